@@ -1,0 +1,45 @@
+#pragma once
+// Writes the editing component's UTF-8 text to a file in the document's encoding, one range after
+// another, with the byte-order mark before the first. A range may end inside a character: the
+// unfinished form is carried into the next Write and Close() writes what is left.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "text/codec/TextEncoding.h"
+#include "text/codec/TextSink.h"
+
+class CTextEncoder {
+public:
+    // ENCODING_AUTO is written as Ansi. writeBom: false keeps a file that had no mark without one.
+    explicit CTextEncoder(int encoding, bool writeBom = true);
+
+    // True for the encodings this encoder can write (UTF-8, UTF-16, Ansi and Auto).
+    static bool CanEncode(int encoding);
+
+    // Takes the sink (not owned); the next write begins with the byte-order mark.
+    void SetFile(ITextSink* sink);
+    // False when no sink is held, the encoding cannot be written or the sink failed.
+    bool Write(const char* text, size_t length);
+    // Writes the carried bytes (and the mark of an empty text), then forgets the sink.
+    bool Close();
+    // Bytes of text put into the file so far, the mark not counted.
+    uint64_t BytesWritten() const { return m_bytesWritten; }
+
+private:
+    bool WriteMarkOnce();
+    bool Emit(const char* data, size_t length);
+    bool WriteUnits(const uint8_t* text, size_t length, bool final);
+    size_t EncodeForm(const uint8_t* text, size_t available, bool final);
+    void PutUnit(uint32_t unit);
+    void PutByte(uint8_t byte);
+
+    int m_encoding;
+    bool m_writeBom;
+    bool m_firstWrite = true;
+    ITextSink* m_sink = nullptr;
+    std::vector<char> m_buffer;
+    size_t m_used = 0;
+    std::vector<uint8_t> m_carry;
+    uint64_t m_bytesWritten = 0;
+};
