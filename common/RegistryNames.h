@@ -1,0 +1,12 @@
+#pragma once
+// Reversible escaping of registry section and value names for the INI store: the store treats '/'
+// and '\' as group separators, so names that hold paths or patterns are escaped first.
+#include <QString>
+
+namespace common {
+
+// '%', '/', '\' and '@' become %XX; the empty name (a key's default value) becomes "@".
+QString EscapeRegistryName(const QString& name);
+QString UnescapeRegistryName(const QString& escaped);
+
+}  // namespace common

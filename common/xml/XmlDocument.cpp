@@ -1,0 +1,118 @@
+#include "common/xml/XmlDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamReader>
+
+#include "common/xml/XmlParser.h"
+#include "common/xml/XmlPath.h"
+#include "common/xml/XmlWriter.h"
+
+namespace {
+
+QString NamespaceAttributeName(const QString& elementName) {
+    const qsizetype colon = elementName.indexOf(u':');
+    return colon < 0 ? QStringLiteral("xmlns") : QStringLiteral("xmlns:") + elementName.left(colon);
+}
+
+}  // namespace
+
+void CXmlDocument::Release() { m_document.reset(); }
+
+bool CXmlDocument::Parse(QXmlStreamReader& reader) {
+    m_lastError.clear();
+    return ParseXmlDocument(reader, m_document, &m_lastError);
+}
+
+bool CXmlDocument::Load(const QString& path) {
+    Release();
+    m_path = path;
+    m_document = CXmlNode::Create(NODE_DOCUMENT);
+    // A FIFO or device would block or never end; only regular files are read.
+    if (!QFileInfo(path).isFile()) {
+        m_lastError = QStringLiteral("%1 is not a file").arg(path);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    QXmlStreamReader reader(&file);
+    if (Parse(reader)) return true;
+    m_document = CXmlNode::Create(NODE_DOCUMENT);
+    return false;
+}
+
+bool CXmlDocument::LoadXml(const QString& text) {
+    Release();
+    m_path.clear();
+    m_document = CXmlNode::Create(NODE_DOCUMENT);
+    QXmlStreamReader reader(text);
+    if (Parse(reader)) return true;
+    m_document = CXmlNode::Create(NODE_DOCUMENT);
+    return false;
+}
+
+bool CXmlDocument::Save() {
+    if (m_path.isEmpty()) return false;
+    return Save(m_path);
+}
+
+bool CXmlDocument::Save(const QString& path) {
+    if (path.isEmpty() || !m_document) return false;
+    m_path = path;
+    if (!GetDocumentElement()) {
+        m_lastError = QStringLiteral("the document has no element");
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    if (!WriteXmlDocument(*m_document, file)) {
+        m_lastError = QStringLiteral("the document holds text that XML cannot carry");
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    m_lastError.clear();
+    return true;
+}
+
+XmlNodePtr CXmlDocument::SelectSingleNode(const QString& path) const {
+    const auto nodes = SelectXmlPath(m_document, path);
+    if (!nodes || nodes->empty()) return nullptr;
+    return nodes->front();
+}
+
+std::unique_ptr<CXmlNodeList> CXmlDocument::SelectNodes(const QString& path) const {
+    auto nodes = SelectXmlPath(m_document, path);
+    if (!nodes) return nullptr;
+    return std::make_unique<CXmlNodeList>(std::move(*nodes));
+}
+
+XmlNodePtr CXmlDocument::CreateNode(int type, const QString& name, const QString& namespaceUri) const {
+    if (!m_document || type == NODE_DOCUMENT) return nullptr;
+    XmlNodePtr node = CXmlNode::Create(type, name);
+    if (!node || namespaceUri.isEmpty() || type != NODE_ELEMENT) return node;
+    node->SetNamedAttribute(CXmlNode::Create(NODE_ATTRIBUTE, NamespaceAttributeName(name), namespaceUri));
+    return node;
+}
+
+XmlNodePtr CXmlDocument::CreateAttribute(const QString& name) const {
+    if (!m_document) return nullptr;
+    return CXmlNode::Create(NODE_ATTRIBUTE, name);
+}
+
+XmlNodePtr CXmlDocument::GetDocumentElement() const {
+    if (!m_document) return nullptr;
+    for (const XmlNodePtr& node : m_document->GetChildNodes())
+        if (node->GetNodeType() == NODE_ELEMENT) return node;
+    return nullptr;
+}

@@ -1,0 +1,161 @@
+#include "common/Registry.h"
+#include "common/RegistryNames.h"
+
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+using common::CRegistryManager;
+using common::RegistryRoot;
+
+namespace {
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        common::SetRegistryFolder(m_dir.path());
+    }
+    void TearDown() override { common::SetRegistryFolder({}); }
+
+    // Closes every store, so the next access reads the files again as a new process would.
+    void Reopen() { common::SetRegistryFolder(m_dir.path()); }
+    QString UserFile() const { return m_dir.path() + "/Mirelight/Scrivora.conf"; }
+    void WriteUserFile(const QByteArray& content) {
+        QDir().mkpath(m_dir.path() + "/Mirelight");
+        QFile f(UserFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray ReadUserFile() const {
+        QFile f(UserFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(RegistryTest, ValueNamesWithSeparatorsRoundTripThroughTheFile) {
+    const QStringList names = {"/home/user/a b.txt",
+                               "C:\\x\\y",
+                               "100%",
+                               "@",
+                               "%2F",
+                               "*.c;*.h",
+                               "é/ü",
+                               "a=b",
+                               "[s]",
+                               " lead",
+                               "x#;y"};
+    for (const QString& n : names) {
+        EXPECT_EQ(common::UnescapeRegistryName(common::EscapeRegistryName(n)), n);
+        EXPECT_TRUE(CRegistryManager().WriteProfileString("FilesToOpen", n, "data:" + n));
+    }
+    Reopen();
+    QStringList expected = names;
+    expected.sort();
+    EXPECT_EQ(CRegistryManager().EnumValues("FilesToOpen"), expected);
+    for (const QString& n : names)
+        EXPECT_EQ(CRegistryManager().GetProfileString("FilesToOpen", n), "data:" + n);
+}
+
+TEST_F(RegistryTest, SectionAndValueNamesIgnoreCase) {
+    const CRegistryManager reg;
+    reg.WriteProfileInt("ViewSettings", "WordWrap", 1);
+    EXPECT_EQ(reg.GetProfileInt("viewsettings", "WORDWRAP", 0), 1);
+    reg.WriteProfileInt("VIEWSETTINGS", "wordwrap", 7);
+    Reopen();
+    EXPECT_EQ(CRegistryManager().EnumValues("ViewSettings"), QStringList{"WordWrap"});
+    EXPECT_EQ(CRegistryManager().GetProfileInt("ViewSettings", "WordWrap", 0), 7);
+    EXPECT_TRUE(CRegistryManager().DeleteValue("viewSETTINGS", "WORDwrap"));
+    EXPECT_FALSE(CRegistryManager().HasValue("ViewSettings", "WordWrap"));
+}
+
+TEST_F(RegistryTest, NumbersAreSignedDwordsAndColoursKeepTheirBytes) {
+    const CRegistryManager reg;
+    reg.WriteProfileInt("S", "Minus", -1);
+    reg.WriteProfileColor("S", "Colour", 0x00EED2C1u);
+    Reopen();
+    EXPECT_EQ(reg.GetProfileInt("S", "Minus", 5), -1);
+    EXPECT_EQ(reg.GetProfileColor("S", "Colour", 0), 0x00EED2C1u);
+    EXPECT_EQ(reg.GetProfileColor("S", "Missing", 0xFFu), 0xFFu);
+}
+
+TEST_F(RegistryTest, StoredTextThatIsNoNumberGivesTheDefault) {
+    WriteUserFile("[S]\nBig=4294967295\nText=abc\nHuge=99999999999\nHex=0x10\nList=a, b\n");
+    const CRegistryManager reg;
+    EXPECT_EQ(reg.GetProfileInt("S", "Big", 0), -1);
+    EXPECT_EQ(reg.GetProfileInt("S", "Text", 3), 3);
+    EXPECT_EQ(reg.GetProfileInt("S", "Huge", 4), 4);
+    EXPECT_EQ(reg.GetProfileInt("S", "Hex", 0), 16);
+    EXPECT_EQ(reg.GetProfileString("S", "List"), "a, b");
+    EXPECT_TRUE(reg.GetProfileBinary("S", "Text").isEmpty());
+}
+
+TEST_F(RegistryTest, BinaryBlocksRoundTrip) {
+    const QByteArray block("\x00\x01\xff[x]=\n", 8);
+    CRegistryManager().WriteProfileBinary("Control Bar State", "State", block);
+    Reopen();
+    EXPECT_EQ(CRegistryManager().GetProfileBinary("Control Bar State", "State"), block);
+}
+
+TEST_F(RegistryTest, ABrokenFileGivesDefaultsAndIsNeverOverwritten) {
+    const QByteArray broken("\x01\x02\xff garbage [[[ ===\n[ViewSettings\nWordWrap=1\n");
+    WriteUserFile(broken);
+    const CRegistryManager reg;
+    EXPECT_EQ(reg.GetProfileInt("ViewSettings", "WordWrap", 0), 0);
+    EXPECT_FALSE(reg.IsWritable());
+    EXPECT_FALSE(reg.LoadError().isEmpty());
+    EXPECT_FALSE(reg.WriteProfileInt("ViewSettings", "WordWrap", 1));
+    EXPECT_FALSE(reg.DeleteKey("ViewSettings"));
+    common::SyncRegistry();
+    common::SetRegistryFolder({});
+    EXPECT_EQ(ReadUserFile(), broken);
+}
+
+TEST_F(RegistryTest, DeleteKeyRemovesSubKeysAndLeavesOtherSections) {
+    const CRegistryManager reg;
+    reg.WriteProfileString("FilesToOpen", "a", "1");
+    reg.WriteProfileString("FilesToOpen\\Sub", "b", "2");
+    reg.WriteProfileString("Settings", "DefExt", "c");
+    EXPECT_TRUE(reg.DeleteKey("filestoopen"));
+    Reopen();
+    EXPECT_TRUE(reg.EnumValues("FilesToOpen").isEmpty());
+    EXPECT_FALSE(reg.HasValue("FilesToOpen\\Sub", "b"));
+    EXPECT_EQ(reg.GetProfileString("Settings", "DefExt"), "c");
+}
+
+TEST_F(RegistryTest, MachineFileStartsWithTheShippedDefaultsAndKeepsDeletions) {
+    const CRegistryManager machine(RegistryRoot::LocalMachine);
+    const QStringList filters = machine.EnumValues("FileFilter");
+    ASSERT_FALSE(filters.isEmpty());
+    EXPECT_FALSE(machine.GetProfileString("TemplateSettings", "Directory").isEmpty());
+    for (const QString& f : filters) machine.DeleteValue("FileFilter", f);
+    Reopen();
+    EXPECT_TRUE(machine.EnumValues("FileFilter").isEmpty());
+}
+
+TEST_F(RegistryTest, ClassesRootIsNeverCreated) {
+    const CRegistryManager classes(RegistryRoot::ClassesRoot);
+    EXPECT_FALSE(classes.WriteProfileString("*\\shellex\\ContextMenuHandlers\\Scrivora", "", "on"));
+    EXPECT_EQ(classes.GetProfileString("*\\shellex\\ContextMenuHandlers\\Scrivora", "", "off"), "off");
+    common::SyncRegistry();
+    EXPECT_FALSE(QFile::exists(classes.FilePath()));
+}
+
+TEST_F(RegistryTest, AnotherProcessesWritesAreSeenAfterSync) {
+    const CRegistryManager reg;
+    reg.WriteProfileString("Settings", "Mine", "1");
+    reg.Sync();
+    {
+        QSettings other(UserFile(), QSettings::IniFormat);
+        other.setValue("FilesToOpen/x", "/tmp/x");
+    }
+    reg.Sync();
+    EXPECT_EQ(reg.GetProfileString("FilesToOpen", "x"), "/tmp/x");
+    EXPECT_EQ(reg.GetProfileString("Settings", "Mine"), "1");
+}
+
+}  // namespace
