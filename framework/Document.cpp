@@ -1,0 +1,125 @@
+#include "framework/Document.h"
+
+#include "framework/ChildFrame.h"
+#include "framework/DocTemplate.h"
+#include "framework/MDIFrameWnd.h"
+#include "framework/View.h"
+#include "framework/WinApp.h"
+#include "platform/MessageBox.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+
+using framework::UINT;
+
+CDocument::CDocument() {
+    AddCommand(framework::ID_FILE_CLOSE, [this] { OnFileClose(); });
+    AddCommand(framework::ID_FILE_SAVE, [this] { DoFileSave(); });
+    AddCommand(framework::ID_FILE_SAVE_AS, [this] { DoSave({}); });
+}
+
+CDocument::~CDocument() = default;
+
+void CDocument::SetPathName(const QString& path, bool addToRecentFiles) {
+    m_strPathName = QFileInfo(path).absoluteFilePath();
+    SetTitle(QFileInfo(path).fileName());
+    if (addToRecentFiles && AfxGetApp()) AfxGetApp()->AddToRecentFileList(m_strPathName);
+}
+
+void CDocument::SetTitle(const QString& title) {
+    m_strTitle = title;
+    for (CView* view : m_views) {
+        if (CMDIChildWnd* frame = view->GetParentFrame()) frame->OnUpdateFrameTitle();
+    }
+    emit titleChanged(title);
+}
+
+void CDocument::SetModifiedFlag(bool modified) {
+    if (m_bModified == modified) return;
+    m_bModified = modified;
+    emit modifiedChanged(modified);
+}
+
+void CDocument::AddView(CView* view) {
+    if (!view || m_views.contains(view)) return;
+    m_views.append(view);
+    view->m_pDocument = this;
+}
+
+void CDocument::RemoveView(CView* view) {
+    if (!m_views.removeOne(view)) return;
+    view->m_pDocument = nullptr;
+    if (m_views.isEmpty() && !m_bClosing) OnCloseDocument();
+}
+
+void CDocument::UpdateAllViews(CView* sender, long hint) {
+    for (CView* view : m_views) {
+        if (view != sender) view->OnUpdate(sender, hint);
+    }
+}
+
+bool CDocument::OnNewDocument() {
+    m_strPathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const QString&) {
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnSaveDocument(const QString&) {
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::OnCloseDocument() {
+    if (m_bClosing) return;
+    m_bClosing = true;
+    QList<CMDIChildWnd*> frames;
+    for (CView* view : m_views) {
+        CMDIChildWnd* frame = view->GetParentFrame();
+        if (frame && !frames.contains(frame)) frames.append(frame);
+    }
+    for (CMDIChildWnd* frame : frames) frame->DestroyFrame();
+    for (CView* view : QList<CView*>(m_views)) RemoveView(view);
+    if (m_pDocTemplate) m_pDocTemplate->RemoveDocument(this);
+    deleteLater();
+}
+
+bool CDocument::SaveModified() {
+    if (!IsModified()) return true;
+    const QString name = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+    const int answer = platform::MessageBox(QStringLiteral("Save changes to %1?").arg(name).toStdString(),
+                                            nullptr, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
+    if (answer == platform::IDCANCEL) return false;
+    if (answer == platform::IDYES) return DoFileSave();
+    return true;
+}
+
+bool CDocument::DoFileSave() {
+    const bool writable =
+        m_strPathName.isEmpty() || !QFileInfo::exists(m_strPathName) || QFileInfo(m_strPathName).isWritable();
+    return DoSave(writable ? m_strPathName : QString());
+}
+
+bool CDocument::DoSave(const QString& path) {
+    QString target = path;
+    if (target.isEmpty()) target = PromptSaveAsPath();
+    if (target.isEmpty()) return false;
+    if (!OnSaveDocument(target)) return false;
+    if (target != m_strPathName) SetPathName(target);
+    return true;
+}
+
+QString CDocument::PromptSaveAsPath() {
+    const QString start = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+    return QFileDialog::getSaveFileName(AfxGetMainWnd(), QStringLiteral("Save As"), start);
+}
+
+void CDocument::OnFileClose() {
+    if (!SaveModified()) return;
+    OnCloseDocument();
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The base of every document: its path and title, its modified flag, its views and the hooks that
+// open, save and close it. A document ends with its last view.
+#include "framework/CmdTarget.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class CView;
+class CMultiDocTemplate;
+
+class CDocument : public QObject, public CCmdTarget {
+    Q_OBJECT
+public:
+    CDocument();
+    ~CDocument() override;
+
+    const QString& GetPathName() const { return m_strPathName; }
+    // Also sets the title to the file name and, when asked, adds the path to the recent files.
+    virtual void SetPathName(const QString& path, bool addToRecentFiles = true);
+    const QString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(const QString& title);
+    bool IsModified() const { return m_bModified; }
+    virtual void SetModifiedFlag(bool modified = true);
+
+    CMultiDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+    const QList<CView*>& GetViews() const { return m_views; }
+    CView* GetFirstView() const { return m_views.isEmpty() ? nullptr : m_views.first(); }
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    void UpdateAllViews(CView* sender, long hint = 0);
+
+    // Hooks: a new empty document, a file opened, a file written. False means failure; the hook has
+    // told the user why.
+    virtual bool OnNewDocument();
+    virtual bool OnOpenDocument(const QString& path);
+    virtual bool OnSaveDocument(const QString& path);
+    // Closes every frame of the document and then the document itself.
+    virtual void OnCloseDocument();
+
+    // Asks "Save changes to %1?" when modified: Yes saves, No keeps going, Cancel (or a failed
+    // save) returns false.
+    virtual bool SaveModified();
+    // Saves under the current path, or asks for one where there is none.
+    bool DoFileSave();
+    // Saves under the given path; an empty path asks for one.
+    bool DoSave(const QString& path);
+
+signals:
+    void modifiedChanged(bool modified);
+    void titleChanged(const QString& title);
+
+protected:
+    // Asks the user for a path to save to; empty when cancelled.
+    virtual QString PromptSaveAsPath();
+
+private:
+    friend class CMultiDocTemplate;
+    void OnFileClose();
+
+    QString m_strPathName;
+    QString m_strTitle;
+    bool m_bModified = false;
+    bool m_bClosing = false;
+    CMultiDocTemplate* m_pDocTemplate = nullptr;
+    QList<CView*> m_views;
+};
