@@ -18,7 +18,9 @@ QString NamespaceAttributeName(const QString& elementName) {
 
 }  // namespace
 
-void CXmlDocument::Release() { m_document.reset(); }
+void CXmlDocument::Release() {
+    m_document.reset();
+}
 
 bool CXmlDocument::Parse(QXmlStreamReader& reader) {
     m_lastError.clear();

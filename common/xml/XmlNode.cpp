@@ -19,7 +19,9 @@ QString DefaultName(XmlNodeType type) {
     }
 }
 
-bool IsNameStart(QChar c) { return c.isLetter() || c == u'_' || c == u':'; }
+bool IsNameStart(QChar c) {
+    return c.isLetter() || c == u'_' || c == u':';
+}
 
 bool IsNameChar(QChar c) {
     return IsNameStart(c) || c.isDigit() || c == u'-' || c == u'.' || c.category() == QChar::Mark_NonSpacing;
@@ -89,12 +91,15 @@ QString CXmlNode::GetText() const {
         const CXmlNode* node = pending.back();
         pending.pop_back();
         if (node->m_type == NODE_TEXT || node->m_type == NODE_CDATA_SECTION) text += node->m_value;
-        for (auto it = node->m_children.rbegin(); it != node->m_children.rend(); ++it) pending.push_back(it->get());
+        for (auto it = node->m_children.rbegin(); it != node->m_children.rend(); ++it)
+            pending.push_back(it->get());
     }
     return text;
 }
 
-XmlNodePtr CXmlNode::FirstChild() const { return m_children.empty() ? nullptr : m_children.front(); }
+XmlNodePtr CXmlNode::FirstChild() const {
+    return m_children.empty() ? nullptr : m_children.front();
+}
 
 XmlNodePtr CXmlNode::NextSibling() const {
     const XmlNodePtr parent = m_parent.lock();
@@ -140,7 +145,9 @@ void CXmlNode::Detach() {
 }
 
 XmlNodePtr CXmlNode::AppendChild(const XmlNodePtr& child) {
-    if (!child || !CanHoldChild(*child) || child->IsSelfOrAncestorOf(this)) return nullptr;
+    if (!child || !CanHoldChild(*child)) return nullptr;
+    // Only a node with children can be an ancestor; a fresh node is appended without the walk up.
+    if (child.get() == this || (child->HasChildNodes() && child->IsSelfOrAncestorOf(this))) return nullptr;
     child->Detach();
     child->m_parent = weak_from_this();
     child->m_indexHint = m_children.size();
@@ -160,8 +167,9 @@ XmlNodePtr CXmlNode::SetNamedAttribute(const XmlNodePtr& attribute) {
     if (owner.get() == this) return attribute;
     if (owner) return nullptr;
     attribute->m_parent = weak_from_this();
-    const auto it = std::find_if(m_attributes.begin(), m_attributes.end(),
-                                 [&attribute](const XmlNodePtr& node) { return node->m_name == attribute->m_name; });
+    const auto it =
+        std::find_if(m_attributes.begin(), m_attributes.end(),
+                     [&attribute](const XmlNodePtr& node) { return node->m_name == attribute->m_name; });
     if (it == m_attributes.end()) {
         m_attributes.push_back(attribute);
         return attribute;

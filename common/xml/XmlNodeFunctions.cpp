@@ -2,9 +2,13 @@
 
 #include "common/xml/XmlPath.h"
 
-QString GetNodeText(const XmlNodePtr& node) { return node ? node->GetText() : QString(); }
+QString GetNodeText(const XmlNodePtr& node) {
+    return node ? node->GetText() : QString();
+}
 
-bool SetNodeValue(const XmlNodePtr& node, const QString& text) { return node && node->SetNodeValue(text); }
+bool SetNodeValue(const XmlNodePtr& node, const QString& text) {
+    return node && node->SetNodeValue(text);
+}
 
 XmlNodePtr GetNodeAttribute(const XmlNodePtr& node, const QString& name) {
     return node ? node->GetNamedAttribute(name) : nullptr;

@@ -9,8 +9,8 @@ XmlNodePtr MakeElement(const QXmlStreamReader& reader) {
     XmlNodePtr element = CXmlNode::Create(NODE_ELEMENT, reader.qualifiedName().toString());
     if (!element) return nullptr;
     for (const QXmlStreamAttribute& attribute : reader.attributes()) {
-        XmlNodePtr node =
-            CXmlNode::Create(NODE_ATTRIBUTE, attribute.qualifiedName().toString(), attribute.value().toString());
+        XmlNodePtr node = CXmlNode::Create(NODE_ATTRIBUTE, attribute.qualifiedName().toString(),
+                                           attribute.value().toString());
         if (!node) return nullptr;
         element->SetNamedAttribute(node);
     }
@@ -33,7 +33,10 @@ void AppendCharacters(const QXmlStreamReader& reader, const XmlNodePtr& parent) 
 }
 
 QString Located(const QXmlStreamReader& reader, const QString& message) {
-    return QStringLiteral("line %1, column %2: %3").arg(reader.lineNumber()).arg(reader.columnNumber()).arg(message);
+    return QStringLiteral("line %1, column %2: %3")
+        .arg(reader.lineNumber())
+        .arg(reader.columnNumber())
+        .arg(message);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ struct ParsedPath {
     std::vector<Step> steps;
 };
 
-bool IsStepName(const QString& name) { return name == kAnyElement || name == kSelf || IsValidXmlName(name); }
+bool IsStepName(const QString& name) {
+    return name == kAnyElement || name == kSelf || IsValidXmlName(name);
+}
 
 std::optional<ParsedPath> ParsePath(const QString& path) {
     ParsedPath parsed;
@@ -50,7 +52,8 @@ XmlNodePtr TopOf(XmlNodePtr node) {
 }
 
 bool Matches(const CXmlNode& node, const Step& step) {
-    return node.GetNodeType() == NODE_ELEMENT && (step.name == kAnyElement || node.GetNodeName() == step.name);
+    return node.GetNodeType() == NODE_ELEMENT &&
+           (step.name == kAnyElement || node.GetNodeName() == step.name);
 }
 
 // One pass over the scope's subtree in document order: a node is taken when its parent is a

@@ -84,7 +84,7 @@ bool WriteXmlDocument(const CXmlNode& document, QIODevice& device) {
         writer.writeCharacters(kLineEnd);
         if (!WriteSubtree(*node, writer)) return false;
     }
-    writer.writeCharacters(kLineEnd);
+    // Ends the file with a line end of its own.
     writer.writeEndDocument();
     return !writer.hasError();
 }

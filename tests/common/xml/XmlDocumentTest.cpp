@@ -26,7 +26,8 @@ void WriteAll(const QString& path, const QByteArray& data) {
 
 std::vector<std::string> Ids(CXmlNodeList& list) {
     std::vector<std::string> ids;
-    while (XmlNodePtr node = list.NextNode()) ids.push_back(GetNodeText(GetNodeAttribute(node, "id")).toStdString());
+    while (XmlNodePtr node = list.NextNode())
+        ids.push_back(GetNodeText(GetNodeAttribute(node, "id")).toStdString());
     return ids;
 }
 
@@ -149,7 +150,8 @@ TEST_F(XmlFileTest, RefusedInputLoadsNothing) {
         {"mismatched", "<A><B></A></B>"},
         {"two roots", "<A/><B/>"},
         {"undeclared entity", "<A>&nope;</A>"},
-        {"external entity", ("<!DOCTYPE A [<!ENTITY e SYSTEM \"file://" + secret + "\">]><A>&e;</A>").toUtf8()},
+        {"external entity",
+         ("<!DOCTYPE A [<!ENTITY e SYSTEM \"file://" + secret + "\">]><A>&e;</A>").toUtf8()},
         {"billion laughs", laughs.toUtf8()},
         {"internal subset only", "<!DOCTYPE A [<!ELEMENT A ANY>]><A/>"},
     };
@@ -248,7 +250,8 @@ TEST_F(XmlFileTest, BuiltTreeSavesAndReadsBack) {
     ASSERT_TRUE(doc.LoadXml("<ROOT/>"));
     auto addNode = [&doc](const XmlNodePtr& parent, const QString& label) {
         XmlNodePtr node = doc.CreateNode(NODE_ELEMENT, "NODE", "");
-        for (const auto& [name, value] : {std::pair{"label", label}, {"pathname", QString()}, {"folder", "1"}}) {
+        for (const auto& [name, value] :
+             {std::pair{"label", label}, {"pathname", QString()}, {"folder", "1"}}) {
             XmlNodePtr attribute = doc.CreateAttribute(name);
             EXPECT_TRUE(SetNodeValue(attribute, value));
             EXPECT_TRUE(SetNodeAttribute(node, attribute));
