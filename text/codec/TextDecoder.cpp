@@ -9,6 +9,7 @@ void CTextDecoder::Init(int encoding, int bomLength) {
     m_encoding = encoding;
     m_bomLength = bomLength;
     m_firstChunk = true;
+    m_skippedMark = false;
     m_output = nullptr;
     m_used = 0;
     m_pendingLength = 0;
@@ -36,6 +37,7 @@ size_t CTextDecoder::SkipMark(const char* chunk, size_t length) {
     std::string_view mark = ByteOrderMarkOf(m_encoding);
     if (m_bomLength <= 0 || mark.size() != static_cast<size_t>(m_bomLength)) return 0;
     if (length < mark.size() || std::memcmp(chunk, mark.data(), mark.size()) != 0) return 0;
+    m_skippedMark = true;
     return mark.size();
 }
 

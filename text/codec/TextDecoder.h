@@ -21,6 +21,8 @@ public:
     // Converts what the last chunk left over (an odd byte, a lone high surrogate); returns its length.
     size_t Finish();
     const char* Output() const { return m_output; }
+    // Whether the first chunk began with the mark and it was skipped.
+    bool SkippedMark() const { return m_skippedMark; }
 
     // True for the encodings this decoder turns into UTF-8 text; the rest pass through as bytes.
     static bool CanDecode(int encoding);
@@ -38,6 +40,7 @@ private:
     int m_encoding = ENCODING_ANSI;
     int m_bomLength = 0;
     bool m_firstChunk = true;
+    bool m_skippedMark = false;
     const char* m_output = nullptr;
     std::vector<char> m_buffer;
     size_t m_used = 0;

@@ -115,6 +115,14 @@ TEST(TextDecoder, OnlyTheFirstChunkLosesItsMark) {
     EXPECT_EQ(Decode(ENCODING_UTF8, 3, file, {5}),
               "ab\xEF\xBB\xBF"
               "cd");
+
+    CTextDecoder decoder;
+    decoder.Init(ENCODING_UTF16LE, 2);
+    decoder.Convert("\xFF\xFE\x41\x00", 4);
+    EXPECT_TRUE(decoder.SkippedMark());
+    decoder.Init(ENCODING_UTF16LE, 2);
+    decoder.Convert("\x41\x00", 2);
+    EXPECT_FALSE(decoder.SkippedMark());
 }
 
 TEST(TextEncoder, WritesTheMarkOnceAndSurrogatePairs) {

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+#include "text/EditorContextMenu.h"
+#include "text/MFCScintilla.h"
+
+namespace {
+
+using Sci = QsciScintillaBase;
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_editor.resize(600, 400);
+        m_editor.PrepareEditor();
+    }
+    void Show() {
+        m_editor.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_editor));
+    }
+    // Lets the component paint, which is when it reports SCN_UPDATEUI.
+    void Settle() {
+        m_editor.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    QPoint PointOf(CMFCScintilla::Position position) const {
+        return QPoint(static_cast<int>(m_editor.Call(Sci::SCI_POINTXFROMPOSITION, 0, position)),
+                      static_cast<int>(m_editor.Call(Sci::SCI_POINTYFROMPOSITION, 0, position)) + 3);
+    }
+    std::string Property(const char* name) const {
+        char value[64] = {};
+        m_editor.Call(Sci::SCI_GETPROPERTY, reinterpret_cast<uintptr_t>(name),
+                      reinterpret_cast<intptr_t>(value));
+        return value;
+    }
+    CMFCScintilla m_editor;
+};
+
+TEST_F(Editor, PrepareEditorSetsUpTheComponent) {
+    struct Expect {
+        unsigned message;
+        uintptr_t wParam;
+        intptr_t value;
+    } expected[] = {
+        {Sci::SCI_GETCODEPAGE, 0, Sci::SC_CP_UTF8},
+        {Sci::SCI_GETMODEVENTMASK, 0,
+         Sci::SC_MOD_CHANGESTYLE | Sci::SC_MOD_CHANGEFOLD | Sci::SC_MOD_CHANGEMARKER},
+        {Sci::SCI_GETINDICATORCURRENT, 0, 1},
+        {Sci::SCI_GETMARGINTYPEN, 0, Sci::SC_MARGIN_COLOUR},
+        {Sci::SCI_GETMARGINTYPEN, 1, Sci::SC_MARGIN_NUMBER},
+        {Sci::SCI_GETMARGINTYPEN, 2, Sci::SC_MARGIN_SYMBOL},
+        {Sci::SCI_GETMARGINWIDTHN, 0, 16},
+        {Sci::SCI_GETMARGINWIDTHN, 1, 0},
+        {Sci::SCI_GETMARGINWIDTHN, 2, 16},
+        {Sci::SCI_GETMARGINWIDTHN, 3, 0},
+        {Sci::SCI_GETMARGINWIDTHN, 4, 0},
+        {Sci::SCI_GETMARGINMASKN, 0, 0x01FFFFFF},
+        {Sci::SCI_GETMARGINMASKN, 1, 0},
+        {Sci::SCI_GETMARGINMASKN, 2, static_cast<int>(0xFE000000)},
+        {Sci::SCI_GETMARGINSENSITIVEN, 0, 1},
+        {Sci::SCI_GETMARGINSENSITIVEN, 2, 0},
+        {Sci::SCI_STYLEGETBACK, Sci::STYLE_LINENUMBER, 0xFFFFFF},
+        {Sci::SCI_STYLEGETFORE, Sci::STYLE_LINENUMBER, 0x808000},
+        {Sci::SCI_MARKERSYMBOLDEFINED, CMFCScintilla::BOOKMARK_MARKER, Sci::SC_MARK_ROUNDRECT},
+        {Sci::SCI_MARKERSYMBOLDEFINED, 15, Sci::SC_MARK_EMPTY},
+    };
+    for (const Expect& e : expected) {
+        EXPECT_EQ(m_editor.Call(e.message, e.wParam), e.value) << "message " << e.message << " " << e.wParam;
+    }
+    QColor button = m_editor.palette().color(QPalette::Button);
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETMARGINBACKN, 0),
+              button.red() | button.green() << 8 | button.blue() << 16);
+}
+
+TEST_F(Editor, InsertsAndDeletesSendNoModificationNotices) {
+    QSignalSpy modified(&m_editor, &Sci::SCN_MODIFIED);
+    QSignalSpy savePointLeft(&m_editor, &Sci::SCN_SAVEPOINTLEFT);
+    m_editor.AddText("abc\ndef");
+    m_editor.Call(Sci::SCI_DELETERANGE, 0, 2);
+    m_editor.Undo();
+    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(savePointLeft.count(), 1);
+    m_editor.Call(Sci::SCI_MARKERADD, 0, CMFCScintilla::BOOKMARK_MARKER);
+    EXPECT_EQ(modified.count(), 1);
+}
+
+TEST_F(Editor, CaretLineTransparency255IsOpaqueBehindTheText) {
+    struct Case {
+        int transparency;
+        intptr_t alpha;
+    } cases[] = {{255, Sci::SC_ALPHA_NOALPHA}, {100, 100}, {0, 0}};
+    for (const Case& c : cases) {
+        m_editor.SetCaretLine(true, 0x00FFFF, c.transparency);
+        EXPECT_EQ(m_editor.Call(Sci::SCI_GETCARETLINEBACKALPHA), c.alpha);
+    }
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETCARETLINEVISIBLE), 1);
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETCARETLINEBACK), 0x00FFFF);
+}
+
+TEST_F(Editor, LineNumberMarginFollowsTheLineCount) {
+    Show();
+    auto digit = static_cast<int>(m_editor.CallPtr(Sci::SCI_TEXTWIDTH, Sci::STYLE_LINENUMBER, "9"));
+    auto width = [&](int digits) { return std::max(36, digit * digits + 4); };
+    m_editor.AddText("1\n2\n3\n4\n5");
+    m_editor.SetLineNumberMargin(1, CMFCScintilla::MARGIN_LINE_NUMBERS);
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETMARGINWIDTHN, 1), width(4));
+
+    std::string lines(123456, '\n');
+    m_editor.AddText(lines.data(), static_cast<CMFCScintilla::Position>(lines.size()));
+    Settle();
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETMARGINWIDTHN, 1), width(6));
+
+    m_editor.SetLineNumberMargin(0, CMFCScintilla::MARGIN_LINE_NUMBERS);
+    std::string more(1000000, '\n');
+    m_editor.AddText(more.data(), static_cast<CMFCScintilla::Position>(more.size()));
+    Settle();
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETMARGINWIDTHN, 1), 0);
+}
+
+// The component forgets properties set before its lexer was chosen; the host sends them again.
+TEST_F(Editor, LexerPropertiesSurviveALexerChange) {
+    constexpr int kHeader = 0x2000;
+    m_editor.SetProperty("fold", "0");
+    m_editor.SetProperty("fold", "1");
+    m_editor.AddText("int f() {\n    return 0;\n}\n");
+    for (const char* lexer : {"cpp", "python", "cpp"}) {
+        m_editor.SetLexerLanguage(lexer);
+        m_editor.Colourise();
+        EXPECT_EQ(Property("fold"), "1");
+    }
+    EXPECT_TRUE(m_editor.GetFoldLevel(0) & kHeader);
+}
+
+TEST_F(Editor, BlockSelectionByDragAndByShiftArrows) {
+    Show();
+    m_editor.AddText("abcdefgh\nabcdefgh\nabcdefgh\nabcdefgh\n");
+    for (bool block : {true, false}) {
+        SCOPED_TRACE(block ? "block" : "stream");
+        m_editor.SetBlockSelect(block);
+        QWidget* viewport = m_editor.viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, PointOf(1));
+        QMouseEvent move(QEvent::MouseMove, PointOf(2 * 9 + 4), viewport->mapToGlobal(PointOf(2 * 9 + 4)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, PointOf(2 * 9 + 4));
+        EXPECT_EQ(m_editor.Call(Sci::SCI_SELECTIONISRECTANGLE), block ? 1 : 0);
+        EXPECT_EQ(m_editor.Call(Sci::SCI_GETSELECTIONS), block ? 3 : 1);
+
+        m_editor.GotoPos(2);
+        m_editor.Call(Sci::SCI_CHOOSECARETX);
+        QTest::keyClick(&m_editor, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(&m_editor, Qt::Key_Right, Qt::ShiftModifier);
+        EXPECT_EQ(m_editor.Call(Sci::SCI_SELECTIONISRECTANGLE), block ? 1 : 0);
+        EXPECT_EQ(m_editor.Call(Sci::SCI_GETSELECTIONS), block ? 2 : 1);
+        if (!block) {
+            EXPECT_EQ(m_editor.GetSelectionLength(), 10);
+        }
+    }
+}
+
+TEST_F(Editor, ContextMenuLeavesTheCaretAndHandsOnTheChosenCommand) {
+    Show();
+    m_editor.AddText("some words here");
+    m_editor.SetSel(0, 4);
+    QStringList shown;
+    int commandOfAboutToShow = 0;
+    QObject::connect(&m_editor, &CMFCScintilla::contextMenuAboutToShow,
+                     [&](QMenu* menu) { commandOfAboutToShow = menu->actions().first()->data().toInt(); });
+    m_editor.SetContextMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* chosen = nullptr;
+        for (QAction* action : menu.actions()) {
+            shown << action->text();
+            if (action->text() == "Upper Case") chosen = action;
+        }
+        return chosen;
+    });
+    QSignalSpy commands(&m_editor, &CMFCScintilla::contextCommand);
+    QTest::mouseClick(m_editor.viewport(), Qt::RightButton, {}, PointOf(10));
+    if (commands.isEmpty()) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, PointOf(10),
+                                m_editor.viewport()->mapToGlobal(PointOf(10)));
+        QCoreApplication::sendEvent(m_editor.viewport(), &event);
+    }
+    ASSERT_EQ(commands.count(), 1);
+    EXPECT_EQ(commands.first().first().toInt(), 32846);
+    EXPECT_EQ(commandOfAboutToShow, 57643);
+    EXPECT_EQ(m_editor.GetSelectionStart(), 0);
+    EXPECT_EQ(m_editor.GetSelectionEnd(), 4);
+    EXPECT_EQ(shown, (QStringList{"Undo", "Redo", "", "Cut", "Copy", "Paste", "Delete", "", "Cut Append",
+                                  "Copy Append", "", "Upper Case", "Lower Case", "", "Insert", "",
+                                  "Select All", "", "Create template from Selection"}));
+}
+
+TEST_F(Editor, ContextMenuCommands) {
+    std::vector<std::pair<std::string, int>> entries;
+    for (const EditorContextMenuEntry& entry : EditorContextMenuEntries()) {
+        if (entry.label) entries.emplace_back(entry.label, entry.command);
+    }
+    std::vector<std::pair<std::string, int>> expected = {
+        {"Undo", 57643},       {"Redo", 57644},        {"Cut", 57635},
+        {"Copy", 57634},       {"Paste", 57637},       {"Delete", 57632},
+        {"Cut Append", 32851}, {"Copy Append", 32852}, {"Upper Case", 32846},
+        {"Lower Case", 32847}, {"Date", 32849},        {"Time", 32850},
+        {"File Name", 32799},  {"Select All", 57642},  {"Create template from Selection", 32780}};
+    EXPECT_EQ(entries, expected);
+}
+
+TEST_F(Editor, DroppedFilesAreHandedOn) {
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b c.txt")});
+    QSignalSpy dropped(&m_editor, &CMFCScintilla::filesDropped);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_editor.viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_editor.viewport(), &drop);
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped.first().first().toStringList(), (QStringList{"/tmp/a.txt", "/tmp/b c.txt"}));
+    EXPECT_EQ(m_editor.GetLength(), 0);
+}
+
+TEST_F(Editor, TwoEditorsShareOneDocument) {
+    m_editor.AddText("shared");
+    auto second = std::make_unique<CMFCScintilla>();
+    second->PrepareEditor();
+    second->SetDocPointer(m_editor.GetDocPointer());
+    EXPECT_EQ(second->GetLength(), 6);
+    second->AddText("!");
+    EXPECT_EQ(m_editor.GetLength(), 7);
+    EXPECT_TRUE(m_editor.IsModified());
+    second.reset();
+    EXPECT_EQ(m_editor.GetLength(), 7);
+}
+
+TEST_F(Editor, TypedCallsCarryWholePointersAndPositions) {
+    std::string text = "0123456789";
+    m_editor.AddText(text.c_str());
+    char buffer[8] = {};
+    EXPECT_EQ(m_editor.GetTextRange(2, 6, buffer), 4);
+    EXPECT_STREQ(buffer, "2345");
+    EXPECT_EQ(std::string(m_editor.GetRangePointer(7, 3), 3), "789");
+    m_editor.SetTargetStart(3);
+    m_editor.SetTargetEnd(5);
+    EXPECT_EQ(m_editor.GetCharAt(-1), '5');
+    m_editor.GotoPos(4);
+    EXPECT_EQ(m_editor.GetColumn(-1), 4);
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// Small helpers for the text tests: files in a per-test folder and reference encodings.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <string>
+
+#include "text/codec/TextEncoding.h"
+
+namespace texttest {
+
+class TempFolder {
+public:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString Write(const QString& name, const std::string& bytes) const {
+        QFile file(Path(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return file.fileName();
+    }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline std::string ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
+    QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+// UTF-8 of a code point.
+inline std::string Utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+inline std::string Utf16(char32_t c, bool littleEndian) {
+    auto unit = [littleEndian](char32_t u) {
+        std::string s(2, '\0');
+        s[littleEndian ? 0 : 1] = static_cast<char>(u & 0xFF);
+        s[littleEndian ? 1 : 0] = static_cast<char>(u >> 8);
+        return s;
+    };
+    if (c < 0x10000) return unit(c);
+    char32_t offset = c - 0x10000;
+    return unit(0xD800 + (offset >> 10)) + unit(0xDC00 + (offset & 0x3FF));
+}
+
+// The bytes of a text in an encoding; Ansi writes code points below 0x100 as single bytes.
+inline std::string EncodeAs(const std::u32string& text, int encoding) {
+    std::string out;
+    for (char32_t c : text) {
+        if (encoding == ENCODING_UTF16LE || encoding == ENCODING_UTF16BE) {
+            out += Utf16(c, encoding == ENCODING_UTF16LE);
+        } else if (encoding == ENCODING_ANSI && c < 0x100) {
+            out += static_cast<char>(c);
+        } else {
+            out += Utf8(c);
+        }
+    }
+    return out;
+}
+
+// Drops root's rights for a scope, so that permission checks apply to the test as to a user.
+class ScopedUnprivileged {
+public:
+    ScopedUnprivileged() : m_wasRoot(::geteuid() == 0) {
+        if (m_wasRoot && ::seteuid(kNobody) != 0) m_wasRoot = false;
+    }
+    ~ScopedUnprivileged() {
+        if (m_wasRoot && ::seteuid(0) != 0) std::abort();
+    }
+    ScopedUnprivileged(const ScopedUnprivileged&) = delete;
+    ScopedUnprivileged& operator=(const ScopedUnprivileged&) = delete;
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool m_wasRoot;
+};
+
+}  // namespace texttest

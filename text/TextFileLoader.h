@@ -1,0 +1,33 @@
+#pragma once
+// Loads a text file into an editor: chunks read by CChunkFile, decoded to UTF-8 by CTextDecoder and
+// built into a new component document off-screen. On any failure the editor keeps its document.
+#include <cstdint>
+#include <functional>
+
+#include "text/ChunkFile.h"
+
+class CMFCScintilla;
+
+struct TextLoadResult {
+    enum class Status { Ok, CannotOpen, NotRegularFile, ReadFailed, TooLarge, OutOfMemory };
+    Status status = Status::Ok;
+    int errorNumber = 0;
+    bool readOnly = false;
+    int64_t fileBytes = 0;
+    // Whether the file began with the byte-order mark that was asked to be skipped; a file saved
+    // back gets a mark only when it had one.
+    bool byteOrderMark = false;
+    // The first line end of the text (a LineEnding), -1 when it has none.
+    int lineEnding = -1;
+
+    bool ok() const { return status == Status::Ok; }
+};
+
+// Called between chunks with the file bytes read so far and the file's size.
+using TextLoadProgress = std::function<void(int64_t done, int64_t total)>;
+
+// The largest text the component holds.
+inline constexpr int64_t MAX_DOCUMENT_BYTES = INT32_MAX;
+
+TextLoadResult LoadTextFile(CChunkFile& file, const char* path, int encoding, int bomLength,
+                            CMFCScintilla& editor, const TextLoadProgress& progress = {});

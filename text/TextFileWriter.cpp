@@ -1,0 +1,102 @@
+#include "text/TextFileWriter.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "text/ChunkFile.h"
+#include "text/MFCScintilla.h"
+#include "text/codec/TextEncoder.h"
+
+namespace {
+
+CTextFileWriter::SinkFilter& Filter() {
+    static CTextFileWriter::SinkFilter filter;
+    return filter;
+}
+
+class SaveFileSink : public ITextSink {
+public:
+    explicit SaveFileSink(QSaveFile& file) : m_file(file) {}
+    bool WriteAll(const char* data, size_t length) override {
+        return m_file.write(data, static_cast<qint64>(length)) == static_cast<qint64>(length);
+    }
+
+private:
+    QSaveFile& m_file;
+};
+
+bool IsContinuationByte(int byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The end of the range that starts at start: at most one chunk, never inside a UTF-8 character.
+CMFCScintilla::Position RangeEnd(const CMFCScintilla& editor, CMFCScintilla::Position start,
+                                 CMFCScintilla::Position total) {
+    CMFCScintilla::Position end = std::min<CMFCScintilla::Position>(start + TEXT_CHUNK_SIZE, total);
+    CMFCScintilla::Position cut = end;
+    while (cut > start && cut < total && IsContinuationByte(editor.GetCharAt(cut))) --cut;
+    return cut > start ? cut : end;
+}
+
+bool WriteText(const CMFCScintilla& editor, CTextEncoder& encoder) {
+    const CMFCScintilla::Position total = editor.GetLength();
+    for (CMFCScintilla::Position start = 0; start < total;) {
+        CMFCScintilla::Position end = RangeEnd(editor, start, total);
+        const char* text = editor.GetRangePointer(start, end - start);
+        if (!text || !encoder.Write(text, static_cast<size_t>(end - start))) return false;
+        start = end;
+    }
+    return encoder.Close();
+}
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("CTextFileWriter", text);
+}
+
+}  // namespace
+
+CTextFileWriter::SinkFilter CTextFileWriter::SetSinkFilter(SinkFilter filter) {
+    SinkFilter previous = std::move(Filter());
+    Filter() = std::move(filter);
+    return previous;
+}
+
+QString CTextFileWriter::ResolveTarget(const QString& path) {
+    QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    QString canonical = info.canonicalFilePath();
+    // A dangling link is written through to where it points.
+    return canonical.isEmpty() ? info.symLinkTarget() : canonical;
+}
+
+TextSaveResult CTextFileWriter::Save(const CMFCScintilla& editor, const QString& path, int encoding,
+                                     bool writeBom) {
+    TextSaveResult result;
+    if (!CTextEncoder::CanEncode(encoding)) {
+        result.error = Tr("The file's encoding cannot be written.");
+        return result;
+    }
+    QSaveFile file(ResolveTarget(path));
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = file.errorString();
+        return result;
+    }
+    SaveFileSink fileSink(file);
+    std::unique_ptr<ITextSink> filtered = Filter() ? Filter()(fileSink) : nullptr;
+    CTextEncoder encoder(encoding, writeBom);
+    encoder.SetFile(filtered ? filtered.get() : &fileSink);
+    if (!WriteText(editor, encoder)) {
+        result.error =
+            file.error() != QFileDevice::NoError ? file.errorString() : Tr("Writing the file failed.");
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.error = file.errorString();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
