@@ -1,0 +1,53 @@
+#pragma once
+// The program's command set: the four menu sets, the context menus, the accelerator table and the
+// toolbars, built from one table. Menu items and buttons carry their command id in data(); the
+// main frame routes them.
+#include "resources/CommandIds.h"
+
+#include <QIcon>
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QObject;
+class QWidget;
+
+namespace res {
+
+struct MenuItem {
+    enum class Kind { Command, Separator, Popup };
+    Kind kind = Kind::Command;
+    QString label;     // exact, with its '&'
+    UINT id = 0;       // commands only
+    QString shortcut;  // shown after the label; the accelerator table decides what a key does
+    std::vector<MenuItem> items;
+};
+
+// The top-level menus of a menu set (128, 129, 500, 501); empty for any other id.
+const std::vector<MenuItem>& MenuBar(UINT resourceId);
+// The items of a context menu (117, 133, 138, 139, 141, 142, 143, 180, 6006); empty when unknown.
+const std::vector<MenuItem>& ContextMenu(UINT resourceId);
+QList<QMenu*> BuildMenuBar(UINT resourceId, QWidget* parent);
+QMenu* BuildContextMenu(UINT resourceId, QWidget* parent);
+
+struct Accelerator {
+    QKeySequence keys;
+    UINT id;
+};
+// The main frame's accelerator table (128).
+const std::vector<Accelerator>& AcceleratorTable();
+
+// Toolbar buttons in order; 0 is a separator, ID_FIND_COMBO the place of the find box.
+const std::vector<UINT>& ToolbarButtons(UINT resourceId);
+
+// Status-bar prompt, tooltip and icon of a command (empty when it has none).
+QString CommandPrompt(UINT id);
+QString CommandTooltip(UINT id);
+QIcon CommandIcon(UINT id);
+// A toolbar button for the command: icon, tooltip, prompt and id.
+QAction* CreateToolbarAction(UINT id, QObject* parent);
+
+}  // namespace res
