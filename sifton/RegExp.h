@@ -1,0 +1,106 @@
+#pragma once
+// The expression engine of the find-in-files search: compiles an expression into a program of
+// 16-bit cells and finds the next match in a UTF-16 line. Items: literals, ".", "^", "$", classes,
+// closures "*" and "+" of one item, up to nine groups "\(" "\)", back references "\1" to "\9",
+// word boundaries "\<" "\>" and control-character escapes. Case folding covers A to Z only.
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace sifton {
+
+enum RegExpOpcode : uint16_t {
+    RE_END = 0,
+    RE_CHAR = 1,
+    RE_ANY = 2,
+    RE_CLASS = 3,
+    RE_LINE_START = 4,
+    RE_LINE_END = 5,
+    RE_GROUP_START = 6,
+    RE_GROUP_END = 7,
+    RE_WORD_START = 8,
+    RE_WORD_END = 9,
+    RE_BACKREF = 10,
+    RE_CLOSURE = 11,
+};
+
+// Reads the units of a line; 0 for any index outside it.
+class CRegExpCharSource {
+public:
+    virtual ~CRegExpCharSource() = default;
+    virtual char16_t CharAt(int32_t index) const = 0;
+};
+
+class CWideLineCharSource final : public CRegExpCharSource {
+public:
+    CWideLineCharSource(const char16_t* units, int32_t length) : m_units(units), m_length(length) {}
+    char16_t CharAt(int32_t index) const override {
+        return index >= 0 && index < m_length ? m_units[index] : char16_t{0};
+    }
+    int32_t Length() const { return m_length; }
+
+private:
+    const char16_t* m_units;
+    int32_t m_length;
+};
+
+class CRegExp {
+public:
+    static constexpr size_t PROGRAM_CELLS = 2048;
+    // A new item is refused once the program holds more cells than this.
+    static constexpr size_t PROGRAM_LIMIT = 2006;
+    static constexpr int MAX_GROUPS = 9;
+    static constexpr size_t CLASS_CELLS = 32;
+
+    // The search's whole-words switch has no effect on expressions, so the engine does not take it.
+    explicit CRegExp(bool caseSensitive) : m_bCaseSensitive(caseSensitive) {}
+
+    // nullptr on success, else the error text. An empty pattern keeps a previous program.
+    const char* Compile(std::u16string_view pattern);
+    bool IsCompiled() const { return m_bCompiled; }
+
+    // Position of the next match at or after start, or -1. Matches lie inside the line.
+    int32_t Search(const char16_t* line, int32_t n, int32_t start);
+    int32_t GetMatchLength() const { return m_matchLength; }
+
+    // Lets a search in progress end early; checked every MATCH_STEPS_PER_STOP_CHECK steps.
+    void SetStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
+    bool WasStopped() const { return m_stopped; }
+
+    std::span<const uint16_t> Program() const { return {m_program.data(), m_programLength}; }
+    // Cells an item takes, its opcode included.
+    static size_t ItemLength(const uint16_t* item);
+    static bool ClassContains(const uint16_t* map, char16_t unit);
+    static bool IsWordUnit(char16_t unit);
+
+private:
+    static constexpr uint32_t MATCH_STEPS_PER_STOP_CHECK = 0x10000;
+    static constexpr int NONE = -1;
+
+    class CCompiler;
+
+    bool TryAt(const CWideLineCharSource& line, int32_t position);
+    bool MatchHere(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end);
+    bool MatchClosure(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end);
+    bool BackReferenceMatches(const CWideLineCharSource& line, int group, int32_t& i) const;
+    bool ItemMatches(const uint16_t* item, char16_t unit) const;
+    bool CountStep();
+
+    std::array<int32_t, MAX_GROUPS + 1> m_matchStarts{};
+    std::array<int32_t, MAX_GROUPS + 1> m_matchEnds{};
+    int32_t m_lineStart = 0;
+    std::array<uint16_t, PROGRAM_CELLS> m_program{};
+    size_t m_programLength = 0;
+    bool m_bCompiled = false;
+    int32_t m_matchStart = NONE;
+    int32_t m_matchLength = NONE;
+    bool m_bCaseSensitive;
+    const std::atomic<bool>* m_stop = nullptr;
+    uint32_t m_steps = 0;
+    bool m_stopped = false;
+};
+
+}  // namespace sifton

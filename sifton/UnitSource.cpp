@@ -1,0 +1,52 @@
+#include "sifton/UnitSource.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace sifton {
+
+size_t CFileByteSource::Fill(uint8_t* destination, size_t max) {
+    if (m_ended || max == 0) return 0;
+    for (;;) {
+        const ssize_t got = ::read(m_fd, destination, max);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            m_ended = true;
+            return 0;
+        }
+        return static_cast<size_t>(got);
+    }
+}
+
+size_t CPrefixedByteSource::Fill(uint8_t* destination, size_t max) {
+    if (m_prefix.empty()) return m_rest.Fill(destination, max);
+    const size_t count = std::min(max, m_prefix.size());
+    std::memcpy(destination, m_prefix.data(), count);
+    m_prefix = m_prefix.subspan(count);
+    return count;
+}
+
+size_t CUtf16Source::Fill(char16_t* destination, size_t max) {
+    if (max == 0) return 0;
+    m_raw.resize(max * sizeof(char16_t));
+    size_t have = 0;
+    if (m_hasOddByte) m_raw[have++] = m_oddByte;
+    size_t got;
+    do {
+        got = m_bytes.Fill(m_raw.data() + have, m_raw.size() - have);
+        have += got;
+    } while (got > 0 && have < sizeof(char16_t));
+    if (have < sizeof(char16_t)) return 0;
+    const size_t units = have / sizeof(char16_t);
+    m_hasOddByte = have % sizeof(char16_t) != 0;
+    if (m_hasOddByte) m_oddByte = m_raw[have - 1];
+    const int high = m_swap ? 0 : 1;
+    for (size_t k = 0; k < units; ++k)
+        destination[k] = static_cast<char16_t>(m_raw[2 * k + high] << 8 | m_raw[2 * k + 1 - high]);
+    return units;
+}
+
+}  // namespace sifton

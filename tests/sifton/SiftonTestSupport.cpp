@@ -1,0 +1,137 @@
+#include "SiftonTestSupport.h"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "sifton/Unicode.h"
+
+namespace sifton_test {
+
+TempDir::TempDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/sifton-test-XXXXXX";
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    m_path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::u16string TempDir::Text() const {
+    return U16(m_path);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+void MakeFolder(const std::string& path) {
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path;
+}
+
+std::string Utf16Bytes(std::u16string_view text, bool bigEndian, bool withMark) {
+    std::string bytes;
+    auto put = [&](char16_t unit) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    };
+    if (withMark) put(0xFEFF);
+    for (char16_t unit : text) put(unit);
+    return bytes;
+}
+
+std::u16string U16(std::string_view utf8) {
+    return sifton::Utf8ToUtf16(utf8);
+}
+
+std::string U8(std::u16string_view text) {
+    return sifton::Utf16ToUtf8(text);
+}
+
+void PrintTo(const Hit& hit, std::ostream* os) {
+    *os << "{" << U8(hit.path) << ":" << hit.line << ":" << hit.column << " \"" << U8(hit.text) << "\"}";
+}
+
+void RecordingReceiver::OnText(const char16_t* text) {
+    std::lock_guard lock(m_mutex);
+    m_texts.emplace_back(text);
+}
+
+void RecordingReceiver::OnMatch(const char16_t* filePath, int32_t reserved, int32_t lineNumber,
+                                int32_t column, const char16_t* lineText) {
+    EXPECT_EQ(reserved, 0);
+    if (onMatch) onMatch();
+    std::lock_guard lock(m_mutex);
+    m_hits.push_back({filePath, lineNumber, column, lineText});
+}
+
+void RecordingReceiver::OnFinished() {
+    if (onFinished) onFinished();
+    std::lock_guard lock(m_mutex);
+    ++m_finished;
+    m_done.notify_all();
+}
+
+bool RecordingReceiver::WaitForFinish(int timeoutMs) {
+    std::unique_lock lock(m_mutex);
+    return m_done.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return m_finished > 0; });
+}
+
+std::vector<std::u16string> RecordingReceiver::Texts() const {
+    std::lock_guard lock(m_mutex);
+    return m_texts;
+}
+
+std::vector<Hit> RecordingReceiver::Hits() const {
+    std::lock_guard lock(m_mutex);
+    return m_hits;
+}
+
+int RecordingReceiver::Finished() const {
+    std::lock_guard lock(m_mutex);
+    return m_finished;
+}
+
+std::u16string RecordingReceiver::Totals() const {
+    std::lock_guard lock(m_mutex);
+    return m_texts.empty() ? std::u16string() : m_texts.back();
+}
+
+MessageBoxAnswerer::MessageBoxAnswerer(int defaultAnswer) : m_default(defaultAnswer) {
+    m_previous = platform::SetMessageBoxHandler(
+        [this](const std::string& text, const std::string& caption, unsigned type) {
+            std::lock_guard lock(m_mutex);
+            m_calls.push_back({text, caption, type});
+            if (m_answers.empty()) return m_default;
+            const int answer = m_answers.front();
+            m_answers.pop_front();
+            return answer;
+        });
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() {
+    platform::SetMessageBoxHandler(std::move(m_previous));
+}
+
+void MessageBoxAnswerer::Queue(int answer) {
+    std::lock_guard lock(m_mutex);
+    m_answers.push_back(answer);
+}
+
+std::vector<MessageBoxCall> MessageBoxAnswerer::Calls() const {
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+}  // namespace sifton_test
