@@ -3,8 +3,6 @@
 #include "duoscan/ListingWriter.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <stdexcept>
 
 namespace duoscan::test {
 
@@ -26,24 +24,6 @@ std::string LinesWithStates(const ItemList& listing, const LineList& left, const
         for (uint32_t i = s->first; i <= s->last; ++i) out += lines.Text(i);
     }
     return out;
-}
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "duoscan-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_root = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_root, ignored);
-}
-
-std::string TempFolder::Write(const std::string& name, const std::string& bytes) const {
-    const std::string path = Path(name);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
 }
 
 }  // namespace duoscan::test
