@@ -1,0 +1,21 @@
+#pragma once
+// Applies a lexer definition to an editing component: tab and brace settings, the lexer, folding
+// properties, style colours and keyword lists. The component styles the text on demand as it is
+// shown, so even a very large document is not styled through before it appears.
+#include "text/lexer/LexerDefinition.h"
+
+class QsciScintillaBase;
+
+// The editor settings the application of a definition reads (fields of ViewSettings).
+struct LexerApplySettings {
+    COLORREF braceBadColour = 0x0000FF;
+    COLORREF braceHighlight = 0x0000FF;
+    bool tabAsSpaces = false;
+    bool tabGuides = false;
+    int tabWidth = 4;
+    bool codeFolding = false;
+};
+
+// Style numbers outside 0 to 255 are never sent: the component would grow its style table to match.
+void ApplyLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
+                          const LexerApplySettings& settings);
