@@ -22,6 +22,10 @@ std::mutex& ComparisonLock() {
     return lock;
 }
 
+std::string PathText(const char* path) {
+    return path ? path : "";
+}
+
 std::optional<std::string> ResolveFile(const char* path) {
     std::optional<ScanRoot> root = ScanRootOf(path);
     return root ? FirstFile(*root) : std::nullopt;
@@ -30,6 +34,7 @@ std::optional<std::string> ResolveFile(const char* path) {
 constexpr mode_t kListingMode = 0600;
 
 CompareStatus WriteEmptyListing(const char* outputPath, CompareStatus status) {
+    if (!outputPath) return status;
     const int fd = open(outputPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, kListingMode);
     if (fd >= 0) close(fd);
     return status;
@@ -41,7 +46,8 @@ CompareStatus Compare(const char* leftPath, const char* rightPath, const char* o
     if (!pool) throw EngineOutOfMemory{};
     const std::optional<std::string> leftFile = ResolveFile(leftPath);
     const std::optional<std::string> rightFile = ResolveFile(rightPath);
-    if (!leftFile || !rightFile) status = {COMPARE_NOT_FOUND, ENOENT, leftFile ? rightPath : leftPath};
+    if (!leftFile || !rightFile)
+        status = {COMPARE_NOT_FOUND, ENOENT, PathText(leftFile ? rightPath : leftPath)};
 
     LineList leftLines(*pool);
     LineList rightLines(*pool);
@@ -56,7 +62,7 @@ CompareStatus Compare(const char* leftPath, const char* rightPath, const char* o
     }
     MatchLines(*pool, item);
     const int error = WriteListing(*item.listing, leftLines, rightLines, outputPath);
-    if (error != 0) status = {COMPARE_WRITE_FAILED, error, outputPath};
+    if (error != 0) status = {COMPARE_WRITE_FAILED, error, PathText(outputPath)};
     return status;
 }
 

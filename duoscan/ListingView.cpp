@@ -492,12 +492,12 @@ void CListingView::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
 // ---- mouse
 
-ListingPosition CListingView::MapPoint(QPoint point) const {
+ListingPosition CListingView::MapPoint(QPoint point) {
     const int x = std::clamp(point.x(), 0, std::max(0, m_clientWidth - 1));
     const int y = std::clamp(point.y(), 0, std::max(0, m_clientHeight - 1));
     const int64_t line = std::clamp<int64_t>(y / m_cellHeight + m_topLine, 0, m_listing.LineCount() - 1);
     int64_t column = x / m_cellWidth + m_firstColumn;
-    const int64_t visible = const_cast<CListing&>(m_listing).VisibleLength(line);
+    const int64_t visible = m_listing.VisibleLength(line);
     if (column > visible) column = std::max<int64_t>(0, visible - 1);
     return {column, line};
 }

@@ -92,7 +92,7 @@ private:
     void BeforeKeyMove(bool shift);
     void AfterKeyMove(int64_t oldEndLine, bool pageMove);
 
-    ListingPosition MapPoint(QPoint point) const;
+    ListingPosition MapPoint(QPoint point);
     void StartAutoScroll(int direction);
     void StopAutoScroll();
     std::pair<ListingPosition, ListingPosition> Ordered() const;

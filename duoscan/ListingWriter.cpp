@@ -73,6 +73,7 @@ const char* MarkerOf(SectionState state) {
 
 int WriteListing(const ItemList& listing, const LineList& left, const LineList& right,
                  const char* outputPath) {
+    if (!outputPath) return EFAULT;
     const int fd = open(outputPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, kListingMode);
     if (fd < 0) return errno;
     BufferedFile file(fd);

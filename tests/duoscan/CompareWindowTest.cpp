@@ -79,6 +79,8 @@ protected:
 
 TEST_F(CompareWindowTest, AnswersItsMessagesAndReplacesTheListing) {
     EXPECT_EQ(Send(CMPWM_COMPARE, 0), 0);
+    CompareRequest noPaths{nullptr, nullptr, nullptr};
+    EXPECT_EQ(Send(CMPWM_COMPARE, reinterpret_cast<platform::WPARAM>(&noPaths)), 0);
     EXPECT_EQ(Send(CMPWM_HASSELECTION), 0);
     EXPECT_EQ(Send(CMPWM_SELECTALL), 0);
     EXPECT_EQ(Send(CMPWM_HASSELECTION), 0);

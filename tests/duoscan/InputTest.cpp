@@ -98,6 +98,12 @@ TEST_F(ComparePathsTest, PathsThatNameNoFileGiveAnEmptyListing) {
     }
 }
 
+TEST_F(ComparePathsTest, NullPathsAreReportedNotFollowed) {
+    EXPECT_EQ(ComparePaths(nullptr, nullptr, Output().c_str()).result, COMPARE_NOT_FOUND);
+    const std::string file = m_folder.Write("file", "a\n");
+    EXPECT_EQ(ComparePaths(file.c_str(), file.c_str(), nullptr).result, COMPARE_WRITE_FAILED);
+}
+
 TEST_F(ComparePathsTest, AFolderStandsForItsFirstFileDepthFirst) {
     m_folder.Write("tree/b/z.txt", "deep\n");
     m_folder.Write("tree/B.txt", "upper\n");
