@@ -31,70 +31,100 @@ private:
     int m_found = -1;
 };
 
-// The most bytes of UTF-8 that a file of the given size can decode to.
-int64_t DecodedSizeLimit(int64_t fileBytes, int encoding) {
-    bool utf16 = encoding == ENCODING_UTF16LE || encoding == ENCODING_UTF16BE;
-    return utf16 ? fileBytes / 2 * 3 + 1 : fileBytes;
+// Room beyond the text: the component grows its buffer (and briefly holds it twice) when an insert
+// would fill it to the last byte.
+constexpr int64_t LOAD_ALLOCATE_EXTRA = 1000;
+// A Unicode file's later chunks may decode to more bytes than its first: room for an eighth more.
+constexpr int64_t ESTIMATE_MARGIN_DIVISOR = 8;
+
+bool IsUtf16(int encoding) {
+    return encoding == ENCODING_UTF16LE || encoding == ENCODING_UTF16BE;
 }
 
-TextLoadResult Fail(TextLoadResult result, TextLoadResult::Status status, int errorNumber = 0) {
-    result.status = status;
-    result.errorNumber = errorNumber;
-    return result;
+// The bytes of text a file decodes to, judged from its first chunk; exact for 8-bit files.
+int64_t EstimateDecodedSize(int64_t fileBytes, int encoding, size_t firstChunk, size_t firstDecoded) {
+    if (!IsUtf16(encoding) || firstChunk == 0 || static_cast<int64_t>(firstChunk) >= fileBytes) {
+        return IsUtf16(encoding) ? fileBytes / 2 * 3 + 1 : fileBytes;
+    }
+    int64_t estimate = fileBytes * static_cast<int64_t>(firstDecoded) / static_cast<int64_t>(firstChunk);
+    return estimate + estimate / ESTIMATE_MARGIN_DIVISOR;
 }
+
+// One load: chunks in, decoded text into an off-screen document, which replaces the editor's at the end.
+class TextLoad {
+public:
+    using Status = TextLoadResult::Status;
+
+    TextLoad(CChunkFile& file, int encoding, CMFCScintilla& editor)
+        : m_file(file), m_encoding(encoding), m_editor(editor) {}
+
+    TextLoadResult Run(const char* path, int bomLength, const TextLoadProgress& progress) {
+        if (!m_file.OpenRead(path, m_encoding)) {
+            bool notRegular = m_file.GetOpenError() == CChunkFile::OpenError::NotRegularFile;
+            return Fail(notRegular ? Status::NotRegularFile : Status::CannotOpen, m_file.GetErrorNumber());
+        }
+        m_result.readOnly = m_file.IsReadOnly();
+        m_result.fileBytes = m_file.GetSize();
+        m_decoder.Init(m_encoding, bomLength);
+        std::vector<char> buffer(TEXT_CHUNK_SIZE + 1);
+        CChunkFile::ReadResult read;
+        while ((read = m_file.ReadChunk(buffer.data(), TEXT_CHUNK_SIZE)) == CChunkFile::READ_CHUNK) {
+            Status status = Add(m_decoder.Convert(buffer.data(), m_file.GetChunkLength()));
+            if (status != Status::Ok) return Fail(status);
+            if (progress) progress(m_file.GetPosition(), m_result.fileBytes);
+        }
+        if (read == CChunkFile::READ_ERROR) return Fail(Status::ReadFailed, m_file.GetErrorNumber());
+        m_file.Close();
+        Status status = Add(m_decoder.Finish());
+        if (status != Status::Ok) return Fail(status);
+        if (!m_builder.AttachTo(m_editor)) return Fail(Status::OutOfMemory);
+        m_result.lineEnding = m_sniffer.Result();
+        m_result.byteOrderMark = m_decoder.SkippedMark();
+        return m_result;
+    }
+
+private:
+    // The document is sized once the first chunk shows how the file decodes.
+    Status Start(size_t firstDecoded) {
+        m_started = true;
+        int64_t estimate = EstimateDecodedSize(m_result.fileBytes, m_encoding,
+                                               static_cast<size_t>(m_file.GetPosition()), firstDecoded);
+        if (estimate > MAX_DOCUMENT_BYTES) return Status::TooLarge;
+        return m_builder.Begin(m_editor, estimate + LOAD_ALLOCATE_EXTRA) ? Status::Ok : Status::OutOfMemory;
+    }
+
+    Status Add(size_t length) {
+        if (!m_started) {
+            Status status = Start(length);
+            if (status != Status::Ok) return status;
+        }
+        m_decodedBytes += static_cast<int64_t>(length);
+        if (m_decodedBytes > MAX_DOCUMENT_BYTES) return Status::TooLarge;
+        m_sniffer.Feed(m_decoder.Output(), length);
+        return m_builder.Add(m_decoder.Output(), length) ? Status::Ok : Status::OutOfMemory;
+    }
+
+    TextLoadResult Fail(Status status, int errorNumber = 0) {
+        m_file.Close();
+        m_result.status = status;
+        m_result.errorNumber = errorNumber;
+        return m_result;
+    }
+
+    CChunkFile& m_file;
+    int m_encoding;
+    CMFCScintilla& m_editor;
+    CTextDecoder m_decoder;
+    CEditorDocumentBuilder m_builder;
+    LineEndingSniffer m_sniffer;
+    TextLoadResult m_result;
+    bool m_started = false;
+    int64_t m_decodedBytes = 0;
+};
 
 }  // namespace
 
 TextLoadResult LoadTextFile(CChunkFile& file, const char* path, int encoding, int bomLength,
                             CMFCScintilla& editor, const TextLoadProgress& progress) {
-    using Status = TextLoadResult::Status;
-    TextLoadResult result;
-    if (!file.OpenRead(path, encoding)) {
-        bool notRegular = file.GetOpenError() == CChunkFile::OpenError::NotRegularFile;
-        return Fail(result, notRegular ? Status::NotRegularFile : Status::CannotOpen, file.GetErrorNumber());
-    }
-    result.readOnly = file.IsReadOnly();
-    result.fileBytes = file.GetSize();
-    int64_t decodedLimit = DecodedSizeLimit(result.fileBytes, encoding);
-    if (decodedLimit > MAX_DOCUMENT_BYTES) {
-        file.Close();
-        return Fail(result, Status::TooLarge);
-    }
-
-    CEditorDocumentBuilder builder;
-    if (!builder.Begin(editor, decodedLimit)) {
-        file.Close();
-        return Fail(result, Status::OutOfMemory);
-    }
-    CTextDecoder decoder;
-    decoder.Init(encoding, bomLength);
-    LineEndingSniffer sniffer;
-    std::vector<char> buffer(TEXT_CHUNK_SIZE + 1);
-    int64_t decodedBytes = 0;
-    auto add = [&](size_t length) {
-        decodedBytes += static_cast<int64_t>(length);
-        sniffer.Feed(decoder.Output(), length);
-        return builder.Add(decoder.Output(), length);
-    };
-
-    CChunkFile::ReadResult read;
-    while ((read = file.ReadChunk(buffer.data(), TEXT_CHUNK_SIZE)) == CChunkFile::READ_CHUNK) {
-        if (!add(decoder.Convert(buffer.data(), file.GetChunkLength()))) {
-            file.Close();
-            return Fail(result, Status::OutOfMemory);
-        }
-        if (decodedBytes > MAX_DOCUMENT_BYTES) {
-            file.Close();
-            return Fail(result, Status::TooLarge);
-        }
-        if (progress) progress(file.GetPosition(), result.fileBytes);
-    }
-    int readError = file.GetErrorNumber();
-    file.Close();
-    if (read == CChunkFile::READ_ERROR) return Fail(result, Status::ReadFailed, readError);
-    if (!add(decoder.Finish())) return Fail(result, Status::OutOfMemory);
-    if (!builder.AttachTo(editor)) return Fail(result, Status::OutOfMemory);
-    result.lineEnding = sniffer.Result();
-    result.byteOrderMark = decoder.SkippedMark();
-    return result;
+    return TextLoad(file, encoding, editor).Run(path, bomLength, progress);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QMenu>
 #include <QMimeData>
@@ -250,6 +251,19 @@ TEST_F(Editor, TypedCallsCarryWholePointersAndPositions) {
     EXPECT_EQ(m_editor.GetCharAt(-1), '5');
     m_editor.GotoPos(4);
     EXPECT_EQ(m_editor.GetColumn(-1), 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The component's own accessible object walks the whole document at every caret move.
+TEST_F(Editor, WithoutAScreenReaderTheEditorIsAPlainAccessibleWidget) {
+    ASSERT_FALSE(QAccessible::isActive());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_editor);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->textInterface(), nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
 }
 
 }  // namespace

@@ -274,3 +274,18 @@ TEST_F(TextSave, AnExplicitUtf8ChoiceWritesTheMarkOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The document is sized from the first chunk; text that decodes longer later still loads whole.
+TEST_F(TextRoundTrip, AUnicodeFileWhoseLaterChunksDecodeLongerLoadsWhole) {
+    std::u32string text =
+        std::u32string(2 * TEXT_CHUNK_SIZE, U'a') + std::u32string(TEXT_CHUNK_SIZE, U'\u4E2D');
+    std::string bytes = EncodeAs(text, ENCODING_UTF16LE);
+    QString path = m_folder.Write("f", bytes);
+    CChunkFile file;
+    ASSERT_TRUE(LoadTextFile(file, path.toUtf8().constData(), ENCODING_UTF16LE, 0, m_editor).ok());
+    EXPECT_TRUE(EditorText() == EncodeAs(text, ENCODING_UTF8));
+}
+
+}  // namespace
