@@ -1,0 +1,55 @@
+#include "search/ModelessSearchDialog.h"
+
+#include <QKeyEvent>
+
+#include "search/DialogPlacement.h"
+#include "search/SearchHost.h"
+
+namespace {
+// Where a dialog opens the first time, from the top left of its owner's window.
+constexpr QPoint kFirstPlacementOffset(650, 50);
+}  // namespace
+
+CModelessSearchDialog::CModelessSearchDialog(CSearchHost& host, QWidget* owner,
+                                             const QString& placementSection)
+    : QDialog(owner ? owner->window() : nullptr, Qt::Tool),
+      m_host(host),
+      m_owner(owner),
+      m_placementSection(placementSection) {}
+
+void CModelessSearchDialog::AddAccelerator(res::UINT command) {
+    m_accelerators.AddFrom(m_host.GetAcceleratorTable(), command);
+}
+
+void CModelessSearchDialog::RestorePlacement() {
+    if (RestoreDialogPlacement(*this, m_placementSection)) return;
+    if (parentWidget()) move(parentWidget()->geometry().topLeft() + kFirstPlacementOffset);
+}
+
+void CModelessSearchDialog::keyPressEvent(QKeyEvent* event) {
+    if (const res::UINT command = m_accelerators.CommandFor(*event)) {
+        event->accept();
+        RunCommand(command);
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CModelessSearchDialog::reject() {
+    if (m_closing) return;
+    SaveSwitches();
+    ClearFromHost();
+    Dismiss();
+}
+
+void CModelessSearchDialog::ForceClose() {
+    if (m_closing) return;
+    Dismiss();
+}
+
+void CModelessSearchDialog::Dismiss() {
+    m_closing = true;
+    SaveDialogPlacement(*this, m_placementSection);
+    QDialog::reject();
+    deleteLater();
+}

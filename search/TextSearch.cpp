@@ -1,0 +1,203 @@
+#include "search/TextSearch.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+constexpr std::string_view kTrimPattern = "[ \t]+$";
+constexpr std::string_view kTab = "\t";
+// With expressions on, "^" alone stands for the start of the range, so its first line is reached.
+constexpr std::string_view kLineStart = "^";
+
+// The component reads a pointer even for an empty text.
+const char* Data(std::string_view text) {
+    return text.empty() ? "" : text.data();
+}
+}  // namespace
+
+void CTextSearch::SetSearchFlags(bool matchCase, bool wholeWord, bool regularExpression) {
+    int flags = 0;
+    if (matchCase) flags |= QsciScintillaBase::SCFIND_MATCHCASE;
+    if (wholeWord) flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
+    if (regularExpression) flags |= QsciScintillaBase::SCFIND_REGEXP;
+    m_editor->SetSearchFlags(flags);
+}
+
+CTextSearch::Position CTextSearch::SearchRange(std::string_view text, Position from, Position to) {
+    m_editor->SetTargetStart(from);
+    m_editor->SetTargetEnd(to);
+    return m_editor->SearchInTarget(Data(text), static_cast<Position>(text.size()));
+}
+
+void CTextSearch::SelectMatch() {
+    const Position start = m_editor->GetTargetStart();
+    const Position end = m_editor->GetTargetEnd();
+    m_editor->EnsureRangeVisible(start, end);
+    m_editor->SetSel(start, end);
+}
+
+CTextSearch::Position CTextSearch::FindText(std::string_view text, bool searchUp, bool wrapAround) {
+    if (text.empty()) return NOT_FOUND;
+    const Position length = m_editor->GetLength();
+    const Position selStart = m_editor->GetSelectionStart();
+    const Position selEnd = m_editor->GetSelectionEnd();
+    const Position from = searchUp ? selStart : selEnd;
+    const Position limit = searchUp ? 0 : length;
+    Position found = SearchRange(text, from, limit);
+    // An empty match where the caret already is would be found again at every request: step past it.
+    const bool emptyAtCaret = found == from && selStart == selEnd && m_editor->GetTargetEnd() == found;
+    if (emptyAtCaret) {
+        const Position next =
+            searchUp ? m_editor->Call(QsciScintillaBase::SCI_POSITIONBEFORE, static_cast<uintptr_t>(from))
+                     : m_editor->PositionAfter(from);
+        found = next == from ? NOT_FOUND : SearchRange(text, next, limit);
+    }
+    if (found == NOT_FOUND && wrapAround)
+        found = searchUp ? SearchRange(text, length, 0) : SearchRange(text, 0, length);
+    if (found == NOT_FOUND) return NOT_FOUND;
+    SelectMatch();
+    return found;
+}
+
+// An empty match at the end of a range lies on the line after it, unless the range ends the text.
+bool CTextSearch::InRange(Position found, Position rangeEnd) const {
+    return found != NOT_FOUND &&
+           (found < rangeEnd || (found == rangeEnd && rangeEnd == m_editor->GetLength()));
+}
+
+bool CTextSearch::SelectionIsMatch(std::string_view text) {
+    const Position selStart = m_editor->GetSelectionStart();
+    const Position selEnd = m_editor->GetSelectionEnd();
+    return SearchRange(text, selStart, selEnd) == selStart && m_editor->GetTargetEnd() == selEnd;
+}
+
+CTextSearch::Position CTextSearch::Replace(std::string_view replacement, bool regularExpressionReplace) {
+    const auto length = static_cast<Position>(replacement.size());
+    return regularExpressionReplace ? m_editor->ReplaceTargetRE(Data(replacement), length)
+                                    : m_editor->ReplaceTarget(Data(replacement), length);
+}
+
+CTextSearch::Position CTextSearch::ReplaceNext(std::string_view text, std::string_view replacement,
+                                               bool regularExpressionReplace, Position position) {
+    if (text.empty()) return NOT_FOUND;
+    if (position != NOT_FOUND && SelectionIsMatch(text)) {
+        const Position start = m_editor->GetTargetStart();
+        m_editor->BeginUndoAction();
+        const Position inserted = Replace(replacement, regularExpressionReplace);
+        m_editor->EndUndoAction();
+        m_editor->SetSel(start, start + inserted);
+    }
+    return FindText(text, false, true);
+}
+
+CTextSearch::Position CTextSearch::ReplaceAll(std::string_view text, std::string_view replacement,
+                                              bool inSelection, bool regularExpressionReplace) {
+    if (text.empty()) return 0;
+    Position start = 0;
+    Position end = m_editor->GetLength();
+    if (inSelection) {
+        if (!m_editor->HasSelection()) return NOTHING_SELECTED;
+        start = m_editor->PositionFromLine(m_editor->LineFromPosition(m_editor->GetSelectionStart()));
+        end = m_editor->PositionFromLine(m_editor->LineFromPosition(m_editor->GetSelectionEnd()) + 1);
+    }
+    const bool expression =
+        (m_editor->Call(QsciScintillaBase::SCI_GETSEARCHFLAGS) & QsciScintillaBase::SCFIND_REGEXP) != 0;
+    Position found = NOT_FOUND;
+    if (expression && text == kLineStart) {
+        m_editor->SetTargetStart(start);
+        m_editor->SetTargetEnd(start);
+        found = start;
+    } else {
+        found = SearchRange(text, start, end);
+    }
+    if (!InRange(found, end)) return 0;
+
+    m_editor->BeginUndoAction();
+    Position count = 0;
+    Position rangeEnd = end;
+    Position next = start;
+    for (;;) {
+        const Position matchStart = m_editor->GetTargetStart();
+        const Position matched = m_editor->GetTargetEnd() - matchStart;
+        const Position replaced = Replace(replacement, regularExpressionReplace);
+        rangeEnd += replaced - matched;
+        next = matchStart + replaced;
+        // Step past an empty match once, so that it is neither replaced again nor a line skipped.
+        if (matched == 0) next = m_editor->PositionAfter(next);
+        ++count;
+        if (next >= rangeEnd || !InRange(SearchRange(text, next, rangeEnd), rangeEnd)) break;
+    }
+    if (inSelection) {
+        m_editor->SetSel(start, rangeEnd);
+    } else {
+        m_editor->SetSel(next, next);
+    }
+    m_editor->EndUndoAction();
+    return count;
+}
+
+void CTextSearch::ToggleBookmark(Position line) {
+    const auto markers = m_editor->Call(QsciScintillaBase::SCI_MARKERGET, static_cast<uintptr_t>(line));
+    const unsigned message = (markers & CMFCScintilla::BOOKMARK_MASK) ? QsciScintillaBase::SCI_MARKERDELETE
+                                                                      : QsciScintillaBase::SCI_MARKERADD;
+    m_editor->Call(message, static_cast<uintptr_t>(line), CMFCScintilla::BOOKMARK_MARKER);
+}
+
+// One walk over the matches from the first one after the caret, wrapping once, up to that first
+// match again: every match is visited once, whatever the text and its overlaps.
+int CTextSearch::BookmarkAll(std::string_view text) {
+    const Position caret = m_editor->GetCurrentPos();
+    const Position first = FindText(text, false, true);
+    if (first == NOT_FOUND) return 0;
+    const Position length = m_editor->GetLength();
+    Position start = first;
+    Position end = m_editor->GetSelectionEnd();
+    bool wrapped = false;
+    for (;;) {
+        ToggleBookmark(m_editor->LineFromPosition(start));
+        const Position from = end > start ? end : m_editor->PositionAfter(end);
+        Position found = from > start ? SearchRange(text, from, length) : NOT_FOUND;
+        if (found == NOT_FOUND) {
+            if (wrapped) break;
+            wrapped = true;
+            found = SearchRange(text, 0, length);
+        }
+        if (found == NOT_FOUND || (wrapped && found >= first)) break;
+        start = found;
+        end = m_editor->GetTargetEnd();
+        m_editor->EnsureRangeVisible(start, end);
+    }
+    m_editor->SetCurrentPos(caret);
+    m_editor->SetSel(caret, caret);
+    return 1;
+}
+
+void CTextSearch::ReplaceAllKeepingLine(std::string_view text, std::string_view replacement,
+                                        bool regularExpressionReplace) {
+    const Position line = m_editor->GetCurrentLine();
+    ReplaceAll(text, replacement, false, regularExpressionReplace);
+    m_editor->GotoLine(line, true);
+}
+
+void CTextSearch::SpacesToTabs(int tabWidth) {
+    if (tabWidth < 1) return;
+    SetSearchFlags(false, false, false);
+    ReplaceAllKeepingLine(std::string(static_cast<size_t>(tabWidth), ' '), kTab, false);
+}
+
+void CTextSearch::TabsToSpaces(int tabWidth) {
+    if (tabWidth < 1) return;
+    SetSearchFlags(false, false, false);
+    ReplaceAllKeepingLine(kTab, std::string(static_cast<size_t>(tabWidth), ' '), false);
+}
+
+void CTextSearch::TrimTrailingSpaces() {
+    SetSearchFlags(false, false, true);
+    ReplaceAllKeepingLine(kTrimPattern, {}, true);
+}
+
+void CTextSearch::GoToLine(int64_t number) {
+    const Position last = std::max<Position>(m_editor->GetLineCount() - 1, 0);
+    const Position line = std::clamp<Position>(static_cast<Position>(number) - 1, 0, last);
+    m_editor->GotoLine(line, false);
+}
