@@ -1,5 +1,8 @@
 #include "text/TextFileWriter.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -51,6 +54,12 @@ bool WriteText(const CMFCScintilla& editor, CTextEncoder& encoder) {
     return encoder.Close();
 }
 
+bool IsExistingButNotWritable(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) == 0 &&
+           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0;
+}
+
 QString Tr(const char* text) {
     return QCoreApplication::translate("CTextFileWriter", text);
 }
@@ -78,7 +87,13 @@ TextSaveResult CTextFileWriter::Save(const CMFCScintilla& editor, const QString&
         result.error = Tr("The file's encoding cannot be written.");
         return result;
     }
-    QSaveFile file(ResolveTarget(path));
+    const QString target = ResolveTarget(path);
+    // Renaming over the file would replace it even where the user may not write it.
+    if (IsExistingButNotWritable(target)) {
+        result.error = Tr("The file is read-only.");
+        return result;
+    }
+    QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly)) {
         result.error = file.errorString();
         return result;

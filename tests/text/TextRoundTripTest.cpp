@@ -244,6 +244,18 @@ TEST_F(TextSave, AReadOnlyFolderLeavesTheOriginal) {
     ::chmod(folder.toUtf8().constData(), 0755);
 }
 
+TEST_F(TextSave, AFileThisUserMayNotWriteIsNotReplaced) {
+    ASSERT_EQ(::chmod(m_folder.path().toUtf8().constData(), 0777), 0);
+    QString path = m_folder.Write("f", "original");
+    ASSERT_EQ(::chmod(path.toUtf8().constData(), 0444), 0);
+    m_editor.AddText("changed");
+    {
+        texttest::ScopedUnprivileged user;
+        EXPECT_FALSE(CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, false).ok);
+    }
+    EXPECT_EQ(ReadFile(path), "original");
+}
+
 TEST_F(TextSave, KeepsPermissionsAndWritesThroughASymlink) {
     QString target = m_folder.Write("target", "old");
     ASSERT_EQ(::chmod(target.toUtf8().constData(), 0640), 0);

@@ -32,10 +32,11 @@ QByteArray DefinitionText(int file) {
     text += "  </KEYWORDS>\n  <COLOURS>\n";
     for (int style = 0; style < kStyles; ++style)
         text += "    <COLOUR STYLE=\"" + QByteArray::number(style) +
-                "\" HEXFORE=\"#0000FF\" HEXBACK=\"#FFFFFF\" EOLFILLED=\"False\">Style " + QByteArray::number(style) +
-                "</COLOUR>\n";
-    text += "  </COLOURS>\n  <COMMENT><GROUPSTART>/*</GROUPSTART><GROUPEND>*/</GROUPEND><LINE>//</LINE>"
-            "</COMMENT>\n</PROPERTIES>\n";
+                "\" HEXFORE=\"#0000FF\" HEXBACK=\"#FFFFFF\" EOLFILLED=\"False\">Style " +
+                QByteArray::number(style) + "</COLOUR>\n";
+    text +=
+        "  </COLOURS>\n  <COMMENT><GROUPSTART>/*</GROUPSTART><GROUPEND>*/</GROUPEND><LINE>//</LINE>"
+        "</COMMENT>\n</PROPERTIES>\n";
     return text;
 }
 
@@ -67,7 +68,8 @@ void ApplyToFiftyMegabytes(benchmark::State& state) {
     list.LoadAll();
     const CLexerDefinition definition = list.GetDefinition(0);
     QsciScintillaBase editor;
-    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()),
+                         text.constData());
     for (auto _ : state) ApplyLexerDefinition(editor, definition, {});
 }
 BENCHMARK(ApplyToFiftyMegabytes)->Unit(benchmark::kMillisecond);
@@ -75,7 +77,8 @@ BENCHMARK(ApplyToFiftyMegabytes)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

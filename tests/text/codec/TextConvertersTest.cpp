@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -196,6 +197,26 @@ TEST(TextConverters, RoundTripIsByteExact) {
                 << "encoding " << c.encoding << " cut " << cut;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TextSink, FileDescriptorSinkWritesAllOrReportsFailure) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    CFdSink sink(fds[1]);
+    CTextEncoder encoder(ENCODING_UTF16BE);
+    encoder.SetFile(&sink);
+    EXPECT_TRUE(encoder.Write("A", 1));
+    EXPECT_TRUE(encoder.Close());
+    char bytes[8] = {};
+    EXPECT_EQ(::read(fds[0], bytes, sizeof bytes), 4);
+    EXPECT_EQ(std::string(bytes, 4), std::string("\xFE\xFF\x00\x41", 4));
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_FALSE(CFdSink(fds[1]).WriteAll("x", 1));
 }
 
 }  // namespace
