@@ -1,8 +1,10 @@
 #include "text/lexer/LexerDefinitionList.h"
 
 #include <QDir>
+#include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "common/xml/XmlDocument.h"
 #include "common/xml/XmlNodeFunctions.h"
@@ -52,6 +54,34 @@ void ReadStyles(const XmlNodePtr& properties, CLexerDefinition& definition) {
     }
 }
 
+struct FileContent {
+    bool loaded = false;
+    std::optional<CLexerDefinition> definition;
+};
+
+// What one *.config file holds: a definition when it has PROPERTIES with a usable COLOUR.
+FileContent ReadFile(const QString& path) {
+    CXmlDocument doc;
+    if (!doc.Load(path)) return {};
+    const XmlNodePtr properties = doc.SelectSingleNode(QStringLiteral("//PROPERTIES"));
+    if (!properties) return {true, std::nullopt};
+
+    CLexerDefinition definition(true);
+    definition.SetPath(path);
+    definition.SetMenuName(ChildText(properties, QStringLiteral("MENU")));
+    definition.SetExtensions(ChildText(properties, QStringLiteral("EXTENSION")));
+    definition.SetLexer(ChildText(properties, QStringLiteral("LEXER")));
+    const QString autoNest = ChildText(properties, QStringLiteral("AUTONEST"));
+    definition.SetAutoNest(autoNest.compare(QStringLiteral("Y"), Qt::CaseInsensitive) == 0);
+    ReadKeywords(properties, definition);
+    ReadStyles(properties, definition);
+    definition.SetComments(ChildText(properties, QStringLiteral("COMMENT/GROUPSTART")),
+                           ChildText(properties, QStringLiteral("COMMENT/GROUPEND")),
+                           ChildText(properties, QStringLiteral("COMMENT/LINE")));
+    if (definition.GetStyleCount() == 0) return {true, std::nullopt};
+    return {true, std::move(definition)};
+}
+
 }  // namespace
 
 bool CLexerDefinitionList::LoadAll(const QString& folder) {
@@ -59,37 +89,24 @@ bool CLexerDefinitionList::LoadAll(const QString& folder) {
     return LoadAll();
 }
 
+// Files are read side by side, each into a document of its own, and kept in name order.
 bool CLexerDefinitionList::LoadAll() {
     m_definitions.clear();
     if (m_folder.isEmpty()) return false;
     const QDir dir(m_folder);
-    QStringList names = dir.entryList({kFilePattern}, QDir::Files, QDir::NoSort);
-    std::sort(names.begin(), names.end());
-    for (const QString& name : names) ParseFile(dir.filePath(name));
-    return !names.isEmpty();
+    QStringList paths = dir.entryList({kFilePattern}, QDir::Files, QDir::NoSort);
+    std::sort(paths.begin(), paths.end());
+    for (QString& name : paths) name = dir.filePath(name);
+    const QList<FileContent> contents = QtConcurrent::blockingMapped<QList<FileContent>>(paths, ReadFile);
+    for (const FileContent& content : contents)
+        if (content.definition) m_definitions.push_back(*content.definition);
+    return !paths.isEmpty();
 }
 
 bool CLexerDefinitionList::ParseFile(const QString& path) {
-    CXmlDocument doc;
-    if (!doc.Load(path)) return false;
-    const XmlNodePtr properties = doc.SelectSingleNode(QStringLiteral("//PROPERTIES"));
-    if (!properties) return true;
-
-    CLexerDefinition definition(true);
-    definition.SetPath(path);
-    definition.SetMenuName(ChildText(properties, QStringLiteral("MENU")));
-    definition.SetExtensions(ChildText(properties, QStringLiteral("EXTENSION")));
-    definition.SetLexer(ChildText(properties, QStringLiteral("LEXER")));
-    definition.SetAutoNest(
-        ChildText(properties, QStringLiteral("AUTONEST")).compare(QStringLiteral("Y"), Qt::CaseInsensitive) ==
-        0);
-    ReadKeywords(properties, definition);
-    ReadStyles(properties, definition);
-    definition.SetComments(ChildText(properties, QStringLiteral("COMMENT/GROUPSTART")),
-                           ChildText(properties, QStringLiteral("COMMENT/GROUPEND")),
-                           ChildText(properties, QStringLiteral("COMMENT/LINE")));
-    if (definition.GetStyleCount() > 0) m_definitions.push_back(std::move(definition));
-    return true;
+    FileContent content = ReadFile(path);
+    if (content.definition) m_definitions.push_back(std::move(*content.definition));
+    return content.loaded;
 }
 
 CLexerDefinition CLexerDefinitionList::GetDefinition(int index) const {
