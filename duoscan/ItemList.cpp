@@ -147,13 +147,6 @@ void* ItemList::InsertBefore(void* before, size_t payloadSize) {
     return PayloadOf(item);
 }
 
-void ItemList::Remove(void* payload) {
-    Item* item = ItemOf(payload);
-    item->prev->next = item->next;
-    item->next->prev = item->prev;
-    FreeItem(item);
-}
-
 void* ItemList::First() const {
     return m_head->next == m_head ? nullptr : PayloadOf(m_head->next);
 }

@@ -22,9 +22,6 @@ public:
     void* Append(size_t payloadSize);
     // A new item before the one whose payload is given (at the end when before is nullptr).
     void* InsertBefore(void* before, size_t payloadSize);
-    // Frees one item of this list.
-    void Remove(void* payload);
-
     void* First() const;
     void* Last() const;
     static void* Next(const void* payload);

@@ -16,17 +16,11 @@ bool CListing::Load(const std::string& path) {
     if (!m_file.Open(path)) return false;
     m_lines.clear();
     m_longest = 0;
-    return BuildIndex();
+    BuildIndex();
+    return true;
 }
 
-void CListing::Clear() {
-    m_file.Close();
-    m_lines.clear();
-    m_lines.shrink_to_fit();
-    m_longest = 0;
-}
-
-bool CListing::BuildIndex() {
+void CListing::BuildIndex() {
     std::vector<char> block(INDEX_BLOCK_SIZE);
     uint64_t lineStart = 0;
     auto addLine = [this](uint64_t start, uint64_t end) {
@@ -47,7 +41,6 @@ bool CListing::BuildIndex() {
         offset += got;
     }
     if (m_file.Size() > 0) addLine(lineStart, m_file.Size());
-    return true;
 }
 
 std::string CListing::LineBytes(int64_t line, int64_t column, size_t maxBytes) {

@@ -33,10 +33,8 @@ public:
 
     // Opens and indexes the listing; false (and nothing changed) when it cannot be opened.
     bool Load(const std::string& path);
-    void Clear();
 
     int64_t LineCount() const { return static_cast<int64_t>(m_lines.size()); }
-    uint64_t Size() const { return m_file.Size(); }
     uint32_t LongestLine() const { return m_longest; }
     const ListingLine& Line(int64_t i) const { return m_lines[static_cast<size_t>(i)]; }
 
@@ -53,7 +51,7 @@ public:
 private:
     static constexpr size_t INDEX_BLOCK_SIZE = 32768;
 
-    bool BuildIndex();
+    void BuildIndex();
 
     CMappedFile m_file;
     std::vector<ListingLine> m_lines;

@@ -57,7 +57,6 @@ public:
     void AutoScroll();
     void Wheel(bool awayFromUser);
 
-    const QFont& Font() const { return m_font; }
     int CellWidth() const { return m_cellWidth; }
     int CellHeight() const { return m_cellHeight; }
     int64_t TopLine() const { return m_topLine; }

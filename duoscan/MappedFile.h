@@ -23,7 +23,6 @@ public:
     // Opens the file read-only and takes its size; false when it cannot be opened.
     bool Open(const std::string& path);
     void Close();
-    bool IsOpen() const { return m_fd >= 0; }
     uint64_t Size() const { return m_size; }
 
     // Copies up to length bytes from offset on, never beyond the size taken at opening; returns
