@@ -50,7 +50,7 @@ CWinApp::~CWinApp() {
 int CWinApp::Run() {
     if (!InitInstance()) {
         ExitInstance();
-        return 1;
+        return m_nInitFailureCode;
     }
     StartIdleEngine();
     QApplication::exec();

@@ -25,8 +25,8 @@ public:
     CWinApp();
     ~CWinApp() override;
 
-    // Runs InitInstance, then the event loop, then ExitInstance; returns the exit code (1 when
-    // InitInstance failed).
+    // Runs InitInstance, then the event loop, then ExitInstance; returns the exit code
+    // (m_nInitFailureCode when InitInstance failed).
     int Run();
     virtual bool InitInstance() { return true; }
     virtual int ExitInstance();
@@ -71,6 +71,9 @@ public:
     CMDIFrameWnd* m_pMainWnd = nullptr;
 
 protected:
+    // What Run returns when InitInstance fails.
+    int m_nInitFailureCode = 1;
+
     void OnFileNew();
     void OnOpenRecentFile(framework::UINT id);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);

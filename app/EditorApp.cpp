@@ -1,0 +1,192 @@
+#include "app/EditorApp.h"
+
+#include "app/HandOff.h"
+#include "app/MainFrame.h"
+#include "common/Registry.h"
+#include "framework/ChildFrame.h"
+#include "framework/DocTemplate.h"
+#include "framework/IdleAdmission.h"
+#include "framework/View.h"
+#include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <cstdio>
+
+CEditorApp theApp;
+
+namespace {
+
+// Loaded at start-up, in this order; each registers its window class.
+constexpr const char* kComponentLibraries[] = {"libduoscan.so", "libnibblestone.so"};
+constexpr int kRecentFileCount = 4;
+const QString kMachineRootSection;  // the application key itself
+const QString kInstallPathValue = QStringLiteral("ScrivoraPath");
+
+}  // namespace
+
+CEditorApp::CEditorApp() {
+    m_componentFolders = {QString(), QStringLiteral(SCRIVORA_LIBDIR)};
+    AddCommand(res::ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
+}
+
+CEditorApp::~CEditorApp() {
+    m_childFrames.clear();
+}
+
+bool CEditorApp::InitInstance() {
+    QCoreApplication::setOrganizationName(QStringLiteral("Mirelight"));
+    QCoreApplication::setApplicationName(res::LoadString(res::AFX_IDS_APP_TITLE));
+    const QString file = m_arguments.isEmpty() ? QString() : m_arguments.first();
+    if (!file.isEmpty() && HandOffToRunningInstance(file)) {
+        m_nInitFailureCode = 0;
+        return false;
+    }
+    LoadStdProfileSettings(kRecentFileCount);
+    if (!LoadComponentLibraries()) return false;
+    RecordInstallPath();
+    CreateDocTemplates();
+
+    auto* frame = new CMainFrame;
+    if (!frame->LoadFrame(res::IDR_MAINFRAME)) {
+        delete frame;
+        return false;
+    }
+    m_pMainFrame = frame;
+    m_pMainWnd = frame;
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+
+    if (HasFilesToOpen())
+        OpenFilesToOpen();
+    else if (!file.isEmpty())
+        OpenDocumentFile(file);
+    else
+        OnFileNew();
+
+    frame->RestoreFrameState();
+    m_pFilesToOpenServer =
+        std::make_unique<CFilesToOpenServer>([frame] { platform::SendMessage(frame, UM_OPENFILESTOOPEN); });
+    m_pFilesToOpenServer->Listen();
+    ReportSettingsErrors();
+    return true;
+}
+
+int CEditorApp::ExitInstance() {
+    m_pFilesToOpenServer.reset();
+    for (auto& module : m_modules) module->unload();
+    m_modules.clear();
+    const int result = CWinApp::ExitInstance();
+    common::SyncRegistry();
+    return result;
+}
+
+bool CEditorApp::IsIdleMessage(QObject*, QEvent* event) {
+    return framework::IsIdleAdmittingEvent(event->type(), IsRefreshPending());
+}
+
+void CEditorApp::SetRefreshFlag(int index, std::int32_t value) {
+    if (index == RF_EDIT_COMMANDS || index == RF_DOCUMENT_TABS)
+        m_bRefreshPending[static_cast<size_t>(index)] = value;
+}
+
+bool CEditorApp::LoadComponentLibraries() {
+    for (const char* name : kComponentLibraries) {
+        auto library = std::make_unique<QLibrary>();
+        QString error;
+        for (const QString& folder : m_componentFolders) {
+            const QString dir = folder.isEmpty() ? QCoreApplication::applicationDirPath() : folder;
+            const QString path = dir + u'/' + QLatin1String(name);
+            if (!QFileInfo::exists(path)) continue;
+            library->setFileName(path);
+            if (library->load()) break;
+            error = library->errorString();
+        }
+        if (!library->isLoaded()) {
+            const QString reason = error.isEmpty() ? QStringLiteral("not found") : error;
+            std::fprintf(stderr, "scrivo: cannot load %s: %s\n", name, qPrintable(reason));
+            return false;
+        }
+        m_modules.push_back(std::move(library));
+    }
+    return true;
+}
+
+void CEditorApp::RecordInstallPath() {
+    const common::CRegistryManager machine(common::RegistryRoot::LocalMachine);
+    const QFileInfo file(machine.FilePath());
+    const bool writable = file.exists() ? file.isWritable() : QFileInfo(file.path()).isWritable();
+    if (!machine.IsWritable() || !writable) return;
+    machine.WriteProfileString(kMachineRootSection, kInstallPathValue,
+                               QCoreApplication::applicationFilePath());
+}
+
+void CEditorApp::ReportSettingsErrors() {
+    for (auto root : {common::RegistryRoot::CurrentUser, common::RegistryRoot::LocalMachine}) {
+        const QString error = common::CRegistryManager(root).LoadError();
+        if (error.isEmpty()) continue;
+        platform::MessageBox(
+            (error +
+             QStringLiteral(" Scrivora starts with its default settings and leaves the file unchanged."))
+                .toStdString(),
+            nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+}
+
+bool CEditorApp::HandOffToRunningInstance(const QString& path) {
+    return HandFileToRunningInstance(path);
+}
+
+void CEditorApp::CreateDocTemplates() {
+    if (m_pTextTemplate) return;
+    const auto add = [this](res::UINT id) {
+        auto docTemplate = std::make_unique<CMultiDocTemplate>(id, res::LoadString(id));
+        CMultiDocTemplate* raw = docTemplate.get();
+        AddDocTemplate(std::move(docTemplate));
+        return raw;
+    };
+    m_pCompareTemplate = add(res::IDR_COMPARE_DOCUMENT);
+    m_pHexTemplate = add(res::IDR_HEX_DOCUMENT);
+    m_pTextTemplate = add(res::IDR_TEXT_DOCUMENT);
+}
+
+void CEditorApp::OnSaveAll() {
+    if (m_pTextTemplate) m_pTextTemplate->SaveAllModified();
+}
+
+void CEditorApp::OnChildFrameCreated(CMDIChildWnd* frame) {
+    if (!m_childFrames.contains(frame)) m_childFrames.append(frame);
+}
+
+void CEditorApp::OnChildFrameDestroyed(CMDIChildWnd* frame) {
+    m_childFrames.removeAll(frame);
+    if (m_pActiveChildFrame == frame) m_pActiveChildFrame = nullptr;
+    if (m_pActiveView && m_pActiveView->GetParentFrame() == frame) m_pActiveView = nullptr;
+}
+
+void CEditorApp::OnChildFrameActivated(CMDIChildWnd*, bool) {
+    SetRefreshFlag(RF_DOCUMENT_TABS, 1);
+}
+
+void CEditorApp::OnViewFocused(CView* view) {
+    m_pActiveView = view;
+    if (CMDIChildWnd* frame = view->GetParentFrame()) m_pActiveChildFrame = frame;
+}
+
+void CEditorApp::OnViewDestroyed(CView* view) {
+    if (m_pActiveView == view) m_pActiveView = nullptr;
+}
+
+QString CEditorApp::GetProfileString(const QString& section, const QString& value, const QString& def) const {
+    return common::CRegistryManager().GetProfileString(section, value, def);
+}
+
+void CEditorApp::WriteProfileString(const QString& section, const QString& value, const QString& data) {
+    common::CRegistryManager().WriteProfileString(section, value, data);
+}
+
+void CEditorApp::DeleteProfileValue(const QString& section, const QString& value) {
+    common::CRegistryManager().DeleteValue(section, value);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The application object: start-up and exit, the idle policy, the process-wide facts every part
+// consults (open child frames, the frame and view that last had the focus, the refresh flags, the
+// document templates, the component libraries) and the open entry points.
+#include "framework/WinApp.h"
+#include "text/codec/TextEncoding.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CMainFrame;
+class CMultiDocTemplate;
+class QLibrary;
+class CFilesToOpenServer;
+
+inline constexpr int RF_EDIT_COMMANDS = 0;
+inline constexpr int RF_DOCUMENT_TABS = 1;
+
+// The pending open mode; 0 to 2 are also the "View As" positions of the file dialog.
+enum OpenMode : std::int32_t { OPENMODE_TEXT = 0, OPENMODE_HEX = 1, OPENMODE_AUTO = 2, OPENMODE_COMPARE = 3 };
+
+class CEditorApp : public CWinApp {
+public:
+    CEditorApp();
+    ~CEditorApp() override;
+
+    bool InitInstance() override;
+    int ExitInstance() override;
+    bool IsIdleMessage(QObject* receiver, QEvent* event) override;
+
+    // The command line without the program name; InitInstance reads it.
+    void SetCommandLine(const QStringList& arguments) { m_arguments = arguments; }
+    // Folders searched for the component libraries, in order; by default the program's own folder
+    // and then the installed library folder.
+    void SetComponentFolders(const QStringList& folders) { m_componentFolders = folders; }
+
+    void SetRefreshFlag(int index, std::int32_t value);
+    bool IsRefreshPending() const { return m_bRefreshPending[0] != 0 || m_bRefreshPending[1] != 0; }
+    void SetActiveView(CView* view) { m_pActiveView = view; }
+
+    // Open entry points; each sets all four pending options before it calls OpenFileByMode.
+    CDocument* OpenDocumentFile(const QString& path) override;
+    CDocument* OpenFileByMode(const QString& path);
+    CDocument* OpenFileAuto(const QString& path);
+    CDocument* OpenFileAsHex(const QString& path);
+    std::pair<std::int32_t, std::int32_t> GetOpenEncoding() const {
+        return {m_nOpenEncoding, m_nOpenBomLength};
+    }
+    bool GetOpenReadOnly() const { return m_bOpenReadOnly; }
+    void SetOpenOptions(std::int32_t mode, std::int32_t encoding, std::int32_t bomLength, bool readOnly);
+
+    // The hand-off of files from another process through "FilesToOpen".
+    bool HasFilesToOpen() const;
+    void OpenFilesToOpen();
+    void CheckFilesToOpen();
+
+    // Creates the three document templates (compare 501, hex 500, text 129); the kinds of
+    // document fill in their factories.
+    void CreateDocTemplates();
+
+    // Reports from the frames and views.
+    void OnChildFrameCreated(CMDIChildWnd* frame) override;
+    void OnChildFrameDestroyed(CMDIChildWnd* frame) override;
+    void OnChildFrameActivated(CMDIChildWnd* frame, bool activate) override;
+    void OnViewFocused(CView* view) override;
+    void OnViewDestroyed(CView* view) override;
+
+    QString GetProfileString(const QString& section, const QString& value,
+                             const QString& def = {}) const override;
+    void WriteProfileString(const QString& section, const QString& value, const QString& data) override;
+    void DeleteProfileValue(const QString& section, const QString& value) override;
+
+    CMainFrame* m_pMainFrame = nullptr;
+    CMDIChildWnd* m_pActiveChildFrame = nullptr;
+    CView* m_pActiveView = nullptr;
+    QList<CMDIChildWnd*> m_childFrames;
+    CMultiDocTemplate* m_pTextTemplate = nullptr;
+    CMultiDocTemplate* m_pCompareTemplate = nullptr;
+    CMultiDocTemplate* m_pHexTemplate = nullptr;
+    std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
+
+    std::int32_t m_nOpenMode = OPENMODE_AUTO;
+    std::int32_t m_nOpenEncoding = ENCODING_AUTO;
+    std::int32_t m_nOpenBomLength = 0;
+    bool m_bOpenReadOnly = false;
+
+private:
+    bool LoadComponentLibraries();
+    void RecordInstallPath();
+    void ReportSettingsErrors();
+    bool HandOffToRunningInstance(const QString& path);
+    void OnSaveAll();
+
+    QStringList m_arguments;
+    QStringList m_componentFolders;
+    std::vector<std::unique_ptr<QLibrary>> m_modules;  // duoscan, nibblestone, in load order
+    std::unique_ptr<CFilesToOpenServer> m_pFilesToOpenServer;
+};
+
+extern CEditorApp theApp;

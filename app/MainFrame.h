@@ -1,0 +1,134 @@
+#pragma once
+// The program's one top-level window: menu bar (switching with the active document's kind),
+// the "Standard Buttons" toolbar with the find box, the seven-pane status bar with its progress
+// bar, the document tabs, the docked explorer and output bars, and the editor's global settings.
+#include "app/ViewSettings.h"
+#include "framework/MDIFrameWnd.h"
+#include "platform/Window.h"
+
+#include <QLocale>
+#include <QMargins>
+#include <QString>
+#include <array>
+#include <memory>
+
+class CDocument;
+class CXTMDIWndTabEx;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QProgressBar;
+class QToolBar;
+
+// The window message that asks the program to open the files of "FilesToOpen".
+inline constexpr platform::UINT UM_OPENFILESTOOPEN = platform::WM_USER + 0x101;
+
+class CMainFrame : public CMDIFrameWnd, public platform::MessageWindow {
+    Q_OBJECT
+public:
+    // Status-bar panes.
+    enum StatusPane {
+        PaneMessage,
+        PanePosition,
+        PaneInsert,
+        PaneCaps,
+        PaneNum,
+        PaneScroll,
+        PaneProgress,
+        PaneCount
+    };
+    // Sides of the document tabs.
+    enum TabSide { TabsLeft, TabsTop, TabsRight, TabsBottom };
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Creates the bars and loads the settings; false when anything could not be created.
+    bool LoadFrame(framework::UINT resourceId);
+    // End of start-up: docking layout, tabs, window placement, show.
+    void RestoreFrameState();
+
+    // Services for views and documents.
+    void SetStatusPaneText(int pane, const QString& text);
+    void SetProgress(bool active, int maximum, int position);
+    QString GetFindComboText() const;
+    // Shows the output bar; returns whether it was visible before.
+    bool ShowOutputWindow();
+    void GetViewSettings(ViewSettings& settings) const { settings = m_viewSettings; }
+    // Brings forward the frame that shows the path; false when none does.
+    bool FindOpenDocument(const QString& path, CDocument** document = nullptr);
+
+    // Document tabs.
+    void ToggleMDITabs();
+    void SetTabAlignment(int side);
+    bool AreTabsShown() const { return m_bMDITabsShown; }
+    void UpdateExplorerBarVisibility();
+
+    // Settings (read at creation, written when the window closes).
+    void RestoreViewSettings();
+    void RestorePrintSettings() { RestorePrintSettings(QLocale::system()); }
+    void RestorePrintSettings(const QLocale& locale);
+    void RestoreBackupSettings();
+    void RestoreEditSettings();
+    void SaveSettings();
+    // Copies a face name into the frame's buffer, cut to 31 bytes on a character boundary.
+    void SetFaceName(const QString& face);
+
+    QToolBar* GetToolBar() const { return m_wndToolBar; }
+    QDockWidget* GetExplorerBar() const { return m_wndSolutionBar; }
+    QDockWidget* GetOutputBar() const { return m_wndOutputBar; }
+    QComboBox* GetFindCombo() const { return m_wndFindCombo; }
+
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override;
+
+    // The settings fields; the options sheet and the views read and change them directly.
+    ViewSettings m_viewSettings;
+    char m_szFaceName[kFaceNameSize] = {};
+    QString m_strPrintHeader;
+    bool m_bPrintHeader = false;
+    bool m_bPrintFooter = false;
+    bool m_bPrintLineNumbers = false;
+    bool m_bMetric = true;
+    QMargins m_rcMargins;
+    bool m_bBackupEnabled = true;
+    QString m_strBackupFolder;
+    int m_nBackupVersions = 1;
+    bool m_bBackupDeleteOnExit = false;
+    bool m_bResetUndoOnSave = true;
+    bool m_bToolRunning = false;
+
+    // Which explorer panes and the output bar are meant to be shown.
+    bool m_bShowFileExplorer = true;
+    bool m_bShowProjectExplorer = true;
+    bool m_bShowCodeLibrary = true;
+    bool m_bShowListExplorer = true;
+    bool m_bShowOutput = true;
+    int m_nExplorerTab = 0;
+
+    void OnIdleUpdateCmdUI() override;
+
+protected:
+    bool OnClose() override;
+
+private:
+    bool CreateToolBar();
+    void CreateFindCombo();
+    void CreateStatusBar();
+    void CreateDockBars();
+    void AddCommands();
+    void UpdateLockIndicators();
+    void OnCheckForUpdates();
+    void ShowTabsContextMenu(const QPoint& globalPos);
+
+    QToolBar* m_wndToolBar = nullptr;
+    QComboBox* m_wndFindCombo = nullptr;
+    QDockWidget* m_wndSolutionBar = nullptr;
+    QDockWidget* m_wndOutputBar = nullptr;
+    std::array<QLabel*, PaneProgress> m_statusPanes = {};
+    QProgressBar* m_wndProgress = nullptr;
+    bool m_bProgressActive = false;
+    std::unique_ptr<CXTMDIWndTabEx> m_wndMDITabs;
+    bool m_bMDITabsShown = false;
+    std::array<bool, 4> m_bTabs = {};  // left, top, right, bottom: exactly one is set
+};

@@ -1,0 +1,84 @@
+#include "app/MessageBoxPresenter.h"
+
+#include "framework/MDIFrameWnd.h"
+#include "framework/WinApp.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QThread>
+
+namespace {
+
+QMessageBox::StandardButtons ButtonsOf(unsigned type) {
+    switch (type & platform::MB_BUTTONMASK) {
+        case platform::MB_OKCANCEL:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case platform::MB_ABORTRETRYIGNORE:
+            return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        case platform::MB_YESNOCANCEL:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case platform::MB_YESNO:
+            return QMessageBox::Yes | QMessageBox::No;
+        case platform::MB_RETRYCANCEL:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconOf(unsigned type) {
+    switch (type & platform::MB_ICONMASK) {
+        case platform::MB_ICONERROR:
+            return QMessageBox::Critical;
+        case platform::MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case platform::MB_ICONWARNING:
+            return QMessageBox::Warning;
+        case platform::MB_ICONINFORMATION:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+int AnswerOf(int button, unsigned type) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return platform::IDOK;
+        case QMessageBox::Cancel:
+            return platform::IDCANCEL;
+        case QMessageBox::Abort:
+            return platform::IDABORT;
+        case QMessageBox::Retry:
+            return platform::IDRETRY;
+        case QMessageBox::Ignore:
+            return platform::IDIGNORE;
+        case QMessageBox::Yes:
+            return platform::IDYES;
+        case QMessageBox::No:
+            return platform::IDNO;
+        default:
+            // Closed with Escape or the close box: the box's cancel answer.
+            return (type & platform::MB_BUTTONMASK) == platform::MB_OK ? platform::IDOK : platform::IDCANCEL;
+    }
+}
+
+int ShowOnThisThread(const std::string& text, const std::string& caption, unsigned type) {
+    QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
+                    ButtonsOf(type), AfxGetMainWnd());
+    return AnswerOf(box.exec(), type);
+}
+
+}  // namespace
+
+void InstallMessageBoxPresenter() {
+    platform::SetMessageBoxHandler([](const std::string& text, const std::string& caption, unsigned type) {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app || QThread::currentThread() == app->thread()) return ShowOnThisThread(text, caption, type);
+        int answer = platform::IDCANCEL;
+        QMetaObject::invokeMethod(
+            app, [&] { answer = ShowOnThisThread(text, caption, type); }, Qt::BlockingQueuedConnection);
+        return answer;
+    });
+}

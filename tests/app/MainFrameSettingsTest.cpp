@@ -1,0 +1,134 @@
+#include "AppTestSupport.h"
+#include "common/UserFolders.h"
+
+#include <QDir>
+#include <QToolBar>
+#include <cstring>
+
+using apptest::AppTest;
+using common::CRegistryManager;
+
+namespace {
+
+using MainFrameSettingsTest = AppTest;
+
+TEST_F(MainFrameSettingsTest, AFirstStartHasTheDefaults) {
+    CMainFrame& frame = OpenFrame();
+    const ViewSettings& v = frame.m_viewSettings;
+    EXPECT_STREQ(v.FontStyle, "Courier New");
+    EXPECT_EQ(v.FontStyle, frame.m_szFaceName);
+    EXPECT_EQ(v.FontSize, 10);
+    EXPECT_EQ(v.TabWidth, 4);
+    EXPECT_EQ(v.TabAsSpaces, 1);
+    EXPECT_EQ(v.LargeTBIcons, 1);
+    EXPECT_EQ(v.CaretLineColour, 0x00EED2C1u);
+    EXPECT_EQ(v.CaretLineTransparency, 255);
+    EXPECT_EQ(v.BraceBadColour, 0x000000FFu);
+    EXPECT_EQ(v.BraceHighlight, 0x000000FFu);
+    for (std::int32_t ViewSettings::*f :
+         {&ViewSettings::WordWrap, &ViewSettings::Whitespace, &ViewSettings::LineEndings,
+          &ViewSettings::CaretLine, &ViewSettings::LineNumbers, &ViewSettings::FontItalic,
+          &ViewSettings::FontBold, &ViewSettings::CodeFolding, &ViewSettings::TabGuides,
+          &ViewSettings::MatchBracket, &ViewSettings::BlockSelect})
+        EXPECT_EQ(v.*f, 0);
+    EXPECT_EQ(frame.GetToolBar()->iconSize(), QSize(24, 24));
+    EXPECT_FALSE(frame.m_bPrintHeader || frame.m_bPrintFooter || frame.m_bPrintLineNumbers);
+    EXPECT_TRUE(frame.m_bBackupEnabled);
+    EXPECT_EQ(frame.m_nBackupVersions, 1);
+    EXPECT_FALSE(frame.m_bBackupDeleteOnExit);
+    EXPECT_EQ(frame.m_strBackupFolder, common::DefaultBackupFolder());
+    EXPECT_TRUE(QDir::isAbsolutePath(frame.m_strBackupFolder));
+    EXPECT_TRUE(frame.m_bResetUndoOnSave);
+    EXPECT_TRUE(frame.AreTabsShown());
+}
+
+TEST_F(MainFrameSettingsTest, EveryFieldSurvivesARestart) {
+    CMainFrame& first = OpenFrame();
+    ViewSettings& v = first.m_viewSettings;
+    v.WordWrap = 1, v.Whitespace = 1, v.LineEndings = 1, v.CaretLine = 1, v.LineNumbers = 1, v.FontItalic = 1;
+    v.FontBold = 1, v.CodeFolding = 1, v.FontSize = 13, v.TabGuides = 1, v.TabAsSpaces = 0, v.TabWidth = 8;
+    v.MatchBracket = 1, v.BraceBadColour = 0x00123456, v.BraceHighlight = 0x00ABCDEF,
+    v.CaretLineColour = 0x00010203;
+    v.CaretLineTransparency = 70, v.BlockSelect = 1, v.LargeTBIcons = 0;
+    first.SetFaceName("DejaVu Sans Mono");
+    first.m_bPrintHeader = true, first.m_bPrintFooter = true, first.m_bPrintLineNumbers = true;
+    first.m_bBackupEnabled = false, first.m_nBackupVersions = 7, first.m_bBackupDeleteOnExit = true;
+    first.m_strBackupFolder = m_dir.path() + "/bk";
+    first.m_bResetUndoOnSave = false;
+    first.ToggleMDITabs();
+    const ViewSettings saved = v;
+    CRegistryManager().WriteProfileString("FindReplace", "LastSelectedValue", "seed");
+
+    CMainFrame& second = OpenFrame();
+    second.RestoreFrameState();
+    const ViewSettings& r = second.m_viewSettings;
+    EXPECT_EQ(std::memcmp(&r, &saved, offsetof(ViewSettings, FontStyle)), 0);
+    EXPECT_STREQ(r.FontStyle, "DejaVu Sans Mono");
+    for (std::int32_t ViewSettings::*f :
+         {&ViewSettings::FontSize, &ViewSettings::TabGuides, &ViewSettings::TabAsSpaces,
+          &ViewSettings::TabWidth, &ViewSettings::MatchBracket, &ViewSettings::CaretLineTransparency,
+          &ViewSettings::BlockSelect, &ViewSettings::LargeTBIcons})
+        EXPECT_EQ(r.*f, saved.*f);
+    EXPECT_EQ(r.BraceBadColour, 0x00123456u);
+    EXPECT_EQ(r.BraceHighlight, 0x00ABCDEFu);
+    EXPECT_EQ(r.CaretLineColour, 0x00010203u);
+    EXPECT_EQ(second.GetToolBar()->iconSize(), QSize(16, 16));
+    EXPECT_TRUE(second.m_bPrintHeader && second.m_bPrintFooter && second.m_bPrintLineNumbers);
+    EXPECT_FALSE(second.m_bBackupEnabled);
+    EXPECT_EQ(second.m_nBackupVersions, 7);
+    EXPECT_TRUE(second.m_bBackupDeleteOnExit);
+    EXPECT_EQ(second.m_strBackupFolder, m_dir.path() + "/bk");
+    EXPECT_FALSE(second.m_bResetUndoOnSave);
+    EXPECT_FALSE(second.AreTabsShown());
+    EXPECT_FALSE(CRegistryManager().HasValue("FindReplace", "LastSelectedValue"));
+}
+
+TEST_F(MainFrameSettingsTest, FaceNameIsCutToThirtyOneBytesOnACharacterBoundary) {
+    CMainFrame& frame = OpenFrame();
+    struct Case {
+        QString stored;
+        QString kept;
+    };
+    const Case cases[] = {
+        {QString(40, u'a'), QString(31, u'a')},
+        {QString(20, u'ä'), QString(15, u'ä')},              // two bytes each: 30 bytes
+        {"a" + QString(20, u'ä'), "a" + QString(15, u'ä')},  // 31 bytes
+        {QString::fromUtf8("\xF0\x9F\x98\x80").repeated(9),
+         QString::fromUtf8("\xF0\x9F\x98\x80").repeated(7)},
+    };
+    for (const Case& c : cases) {
+        CRegistryManager().WriteProfileString("ViewSettings", "FontStyle", c.stored);
+        frame.RestoreViewSettings();
+        EXPECT_EQ(QString::fromUtf8(frame.m_viewSettings.FontStyle), c.kept);
+        EXPECT_LE(std::strlen(frame.m_szFaceName), 31u);
+    }
+}
+
+TEST_F(MainFrameSettingsTest, MarginsFollowTheLocalesMeasurementSystem) {
+    CMainFrame& frame = OpenFrame();
+    frame.RestorePrintSettings(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_FALSE(frame.m_bMetric);
+    EXPECT_EQ(frame.m_rcMargins, QMargins(600, 600, 600, 600));
+    frame.RestorePrintSettings(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(frame.m_bMetric);
+    EXPECT_EQ(frame.m_rcMargins, QMargins(1500, 1500, 1500, 1500));
+}
+
+TEST_F(MainFrameSettingsTest, ARelativeBackupFolderLiesInTheDataFolder) {
+    CRegistryManager().WriteProfileString("BackupSettings", "BackupFolder", "backup");
+    CMainFrame& frame = OpenFrame();
+    EXPECT_EQ(frame.m_strBackupFolder, common::UserDataFolder() + "/backup");
+}
+
+TEST_F(MainFrameSettingsTest, StoredValuesOfTheWrongTypeGiveDefaults) {
+    CRegistryManager reg;
+    reg.WriteProfileString("ViewSettings", "TabWidth", "wide");
+    reg.WriteProfileString("ViewSettings", "CaretLineColour", "blue");
+    reg.WriteProfileString("EditSettings", "ResetUndoOnSave", "");
+    CMainFrame& frame = OpenFrame();
+    EXPECT_EQ(frame.m_viewSettings.TabWidth, 4);
+    EXPECT_EQ(frame.m_viewSettings.CaretLineColour, 0x00EED2C1u);
+    EXPECT_TRUE(frame.m_bResetUndoOnSave);
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+#include "AppTestSupport.h"
+#include "platform/MessageBox.h"
+#include "resources/CommandTable.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+using apptest::AppTest;
+
+namespace {
+
+class MainFrameTest : public AppTest {
+protected:
+    static QStringList MenuTitles(CMainFrame& frame) {
+        QStringList titles;
+        for (QAction* a : frame.menuBar()->actions()) titles << a->text();
+        return titles;
+    }
+    static void Activate(CMainFrame& frame) {
+        frame.show();
+        QApplication::setActiveWindow(&frame);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        frame.MDIClient()->setFocus();
+    }
+};
+
+TEST_F(MainFrameTest, ToolbarHasItsThirtyThreeEntriesAndTheFindBox) {
+    CMainFrame& frame = OpenFrame();
+    const QList<QAction*> actions = frame.GetToolBar()->actions();
+    ASSERT_EQ(actions.size(), 33);
+    EXPECT_EQ(frame.GetToolBar()->windowTitle(), "Standard Buttons");
+    EXPECT_EQ(CommandIdOf(actions[26]), res::ID_FIND_COMBO);
+    EXPECT_EQ(frame.GetToolBar()->widgetForAction(actions[26]),
+              reinterpret_cast<QWidget*>(frame.GetFindCombo()));
+    EXPECT_EQ(CommandIdOf(actions[32]), res::ID_WORD_WRAP);
+}
+
+TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
+    CMainFrame& frame = OpenFrame();
+    frame.RestoreFrameState();
+    frame.OnIdleUpdateCmdUI();
+    for (QAction* a : frame.GetToolBar()->actions()) {
+        if (CommandIdOf(a) == res::ID_FILE_OPEN) {
+            EXPECT_FALSE(a->isEnabled());
+        }
+        if (CommandIdOf(a) == res::ID_FILE_NEW) {
+            EXPECT_TRUE(a->isEnabled());
+        }
+        if (CommandIdOf(a) == res::ID_FILE_SAVE_ALL) {
+            EXPECT_TRUE(a->isEnabled());
+        }
+        EXPECT_TRUE(a->isVisible());
+    }
+    QMenu* file = frame.menuBar()->actions().first()->menu();
+    emit file->aboutToShow();
+    for (QAction* a : file->actions()) {
+        if (CommandIdOf(a) == res::ID_FILE_OPEN_AS_HEX) {
+            EXPECT_FALSE(a->isEnabled());
+        }
+        if (CommandIdOf(a) == res::ID_APP_EXIT) {
+            EXPECT_TRUE(a->isEnabled());
+        }
+    }
+}
+
+TEST_F(MainFrameTest, StatusBarHasSevenPanesAndAProgressBarThatKeepsItsFirstRange) {
+    CMainFrame& frame = OpenFrame();
+    auto* progress = frame.statusBar()->findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->width(), 150);
+    EXPECT_EQ(frame.statusBar()->findChildren<QLabel*>().size(), 6);
+    frame.SetStatusPaneText(CMainFrame::PanePosition, "Ln  1 Col  1");
+    EXPECT_EQ(frame.statusBar()->findChildren<QLabel*>()[1]->text(), "Ln  1 Col  1");
+    frame.SetProgress(true, 100, 10);
+    frame.SetProgress(true, 500, 40);
+    EXPECT_EQ(progress->maximum(), 100);
+    EXPECT_EQ(progress->value(), 40);
+    frame.SetProgress(false, 0, 0);
+    frame.SetProgress(true, 500, 40);
+    EXPECT_EQ(progress->maximum(), 500);
+}
+
+TEST_F(MainFrameTest, LayoutAndPlacementSurviveARestart) {
+    CMainFrame& first = OpenFrame();
+    first.RestoreFrameState();
+    first.setGeometry(40, 50, 900, 640);
+    first.GetOutputBar()->hide();
+    first.removeDockWidget(first.GetExplorerBar());
+    first.addDockWidget(Qt::RightDockWidgetArea, first.GetExplorerBar());
+    first.GetExplorerBar()->show();
+    Settle();
+    const QRect placed = first.geometry();
+
+    CMainFrame& second = OpenFrame();
+    second.RestoreFrameState();
+    Settle();
+    EXPECT_EQ(second.geometry().size(), placed.size());
+    EXPECT_FALSE(second.GetOutputBar()->isVisible());
+    EXPECT_EQ(second.dockWidgetArea(second.GetExplorerBar()), Qt::RightDockWidgetArea);
+}
+
+TEST_F(MainFrameTest, MenuSetsSwitchWithTheDocumentKindAndFallBack) {
+    UsePlainDocumentKinds();
+    CMainFrame& frame = OpenFrame();
+    EXPECT_EQ(MenuTitles(frame), (QStringList{"&File", "&View", "Configure", "Tools", "&Help"}));
+    CDocument* text = theApp.m_pTextTemplate->OpenDocumentFile({});
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(frame.GetMenuSetId(), 129u);
+    EXPECT_TRUE(MenuTitles(frame).contains("Search"));
+    CDocument* hex = theApp.m_pHexTemplate->OpenDocumentFile({});
+    ASSERT_NE(hex, nullptr);
+    EXPECT_EQ(MenuTitles(frame),
+              (QStringList{"&File", "&Edit", "&View", "Configure", "Tools", "&Window", "&Help"}));
+    theApp.m_pCompareTemplate->OpenDocumentFile({});
+    EXPECT_FALSE(MenuTitles(frame).contains("&Edit"));
+    EXPECT_EQ(theApp.m_childFrames.size(), 3);
+    theApp.CloseAllDocuments();
+    Settle();
+    EXPECT_EQ(frame.GetMenuSetId(), 128u);
+    EXPECT_TRUE(theApp.m_childFrames.isEmpty());
+    EXPECT_EQ(theApp.m_pActiveChildFrame, nullptr);
+}
+
+TEST_F(MainFrameTest, EveryAcceleratorReachesItsCommand) {
+    CMainFrame& frame = OpenFrame();
+    QList<res::UINT> reached;
+    for (const res::Accelerator& a : res::AcceleratorTable())
+        frame.AddCommand(a.id, [&reached, id = a.id] { reached << id; });
+    Activate(frame);
+    for (const res::Accelerator& a : res::AcceleratorTable()) {
+        reached.clear();
+        const QKeyCombination key = a.keys[0];
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+        EXPECT_EQ(reached, QList<res::UINT>{a.id}) << a.keys.toString().toStdString();
+    }
+}
+
+TEST_F(MainFrameTest, ADisabledCommandDoesNothingWhenReachedByItsKey) {
+    CMainFrame& frame = OpenFrame();
+    int saves = 0;
+    frame.AddCommand(res::ID_FILE_SAVE_ALL, [&saves] { ++saves; });
+    frame.AddUpdate(res::ID_FILE_SAVE_ALL, [](CCmdUI* ui) { ui->Enable(false); });
+    Activate(frame);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O, Qt::ControlModifier);  // no handler anywhere
+    EXPECT_EQ(saves, 0);
+}
+
+TEST_F(MainFrameTest, TabsToggleAndMoveToTheChosenSide) {
+    CMainFrame& frame = OpenFrame();
+    QMdiArea* area = frame.MDIClient();
+    EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
+    EXPECT_EQ(area->tabPosition(), QTabWidget::North);
+    frame.ToggleMDITabs();
+    EXPECT_FALSE(frame.AreTabsShown());
+    EXPECT_EQ(area->viewMode(), QMdiArea::SubWindowView);
+    frame.SetTabAlignment(CMainFrame::TabsLeft);
+    EXPECT_TRUE(frame.AreTabsShown());
+    EXPECT_EQ(area->tabPosition(), QTabWidget::West);
+    frame.SetTabAlignment(CMainFrame::TabsLeft);
+    EXPECT_TRUE(frame.AreTabsShown());
+    frame.SetTabAlignment(CMainFrame::TabsBottom);
+    EXPECT_EQ(area->tabPosition(), QTabWidget::South);
+}
+
+TEST_F(MainFrameTest, OutputBarAndToolbarAreShownAndHiddenByTheirCommands) {
+    CMainFrame& frame = OpenFrame();
+    frame.RestoreFrameState();
+    Settle();
+    EXPECT_TRUE(frame.ShowOutputWindow());
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_OUTPUT));
+    EXPECT_FALSE(frame.GetOutputBar()->isVisible());
+    EXPECT_FALSE(frame.ShowOutputWindow());
+    EXPECT_TRUE(frame.GetOutputBar()->isVisible());
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_TOOLBAR));
+    EXPECT_FALSE(frame.GetToolBar()->isVisible());
+}
+
+TEST_F(MainFrameTest, SaveAllAsksOnlyTextDocuments) {
+    UsePlainDocumentKinds();
+    CMainFrame& frame = OpenFrame();
+    QStringList asked;
+    platform::SetMessageBoxHandler([&asked](const std::string& text, const std::string&, unsigned) {
+        asked << QString::fromStdString(text);
+        return int(platform::IDNO);
+    });
+    theApp.m_pHexTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
+    theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE_ALL));
+    EXPECT_EQ(asked.size(), 1);
+    EXPECT_TRUE(asked.first().startsWith("Save changes to Untitled"));
+    platform::SetMessageBoxHandler({});
+}
+
+}  // namespace

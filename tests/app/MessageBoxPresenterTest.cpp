@@ -1,0 +1,51 @@
+#include "app/MessageBoxPresenter.h"
+#include "platform/MessageBox.h"
+
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+// Presses a button of the box once it shows, and remembers on which thread the box lives.
+void AnswerNextBox(QMessageBox::StandardButton button, QThread** boxThread, QString* text) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        *boxThread = box->thread();
+        *text = box->text();
+        box->button(button)->click();
+        timer->deleteLater();
+    });
+    timer->start(10);
+}
+
+TEST(MessageBoxPresenterTest, AWorkerThreadsQuestionIsAskedOnTheUserInterfaceThread) {
+    InstallMessageBoxPresenter();
+    QThread* boxThread = nullptr;
+    QString text;
+    AnswerNextBox(QMessageBox::No, &boxThread, &text);
+    std::atomic<int> answer = 0;
+    std::thread worker([&answer] {
+        answer =
+            platform::MessageBox("Continue?", nullptr, platform::MB_YESNOCANCEL | platform::MB_ICONQUESTION);
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&answer] { return answer != 0; }, 5000));
+    worker.join();
+    EXPECT_EQ(answer, platform::IDNO);
+    EXPECT_EQ(boxThread, QApplication::instance()->thread());
+    EXPECT_EQ(text, "Continue?");
+
+    AnswerNextBox(QMessageBox::Ok, &boxThread, &text);
+    EXPECT_EQ(platform::MessageBox("Done", nullptr, platform::MB_OKCANCEL), platform::IDOK);
+    platform::SetMessageBoxHandler({});
+}
+
+}  // namespace
