@@ -227,8 +227,7 @@ TEST_F(CompareWindowTest, DraggingBelowTheWindowScrollsUntilReleased) {
     QTest::mousePress(Viewport(), Qt::LeftButton, {}, CellCenter(3, 0));
     QTest::mouseMove(Viewport(), QPoint(20, Viewport()->height() + 30));
     EXPECT_TRUE(View().IsAutoScrolling());
-    QTest::qWait(100);
-    EXPECT_GT(View().TopLine(), 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return View().TopLine() > 2; }, 5000));
     EXPECT_EQ(View().End().line, View().TopLine() + Viewport()->height() / View().CellHeight() - 1);
     QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, QPoint(20, Viewport()->height() + 30));
     EXPECT_FALSE(View().IsAutoScrolling());
