@@ -325,6 +325,10 @@ bool CMFCScintilla::ToggleFold(Position line) {
 
 void CMFCScintilla::SetLexerLanguage(const char* name) {
     CallPtr(SCI_SETLEXERLANGUAGE, 0, name);
+    ResendLexerProperties();
+}
+
+void CMFCScintilla::ResendLexerProperties() {
     for (const auto& [property, value] : m_properties) {
         CallPtr(SCI_SETPROPERTY, reinterpret_cast<uintptr_t>(property.c_str()), value.c_str());
     }

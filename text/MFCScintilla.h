@@ -169,6 +169,8 @@ public:
     // Lexer. Properties are remembered and sent again after every lexer change, because the component
     // drops those set before its lexer was chosen.
     void SetLexerLanguage(const char* name);
+    // For code that chose the lexer with its own message: sends the remembered properties again.
+    void ResendLexerProperties();
     void SetProperty(const char* name, const char* value);
     void SetKeywords(int list, const char* words);
     void Colourise() { Call(SCI_COLOURISE, 0, -1); }
