@@ -106,9 +106,10 @@ bool ExtendRun(const uint16_t* item, NeedleRun& run) {
 CBytePrefilter::CBytePrefilter(std::vector<NeedleByte> needle, bool nonAsciiEscape)
     : m_nonAsciiEscape(nonAsciiEscape), m_needsNulAsDot(false) {
     for (const NeedleByte& b : needle) {
-        m_value.push_back(b.fold ? static_cast<uint8_t>(LowerAscii(b.value)) : b.value);
-        m_foldBits.push_back(b.fold ? kCaseBit : 0);
-        m_needsNulAsDot = m_needsNulAsDot || (b.value == kDot && !b.fold);
+        const bool fold = b.fold && IsAsciiLetter(b.value);
+        m_value.push_back(fold ? static_cast<uint8_t>(LowerAscii(b.value)) : b.value);
+        m_foldBits.push_back(fold ? kCaseBit : 0);
+        m_needsNulAsDot = m_needsNulAsDot || b.value == kDot;
     }
     auto rarer = [this](size_t a, size_t b) { return Commonness(m_value[a]) < Commonness(m_value[b]); };
     for (size_t k = 1; k < m_value.size(); ++k)

@@ -1,29 +1,31 @@
 #include "sifton/FindInFiles.h"
 
-#include <memory>
 #include <system_error>
 
 #include "sifton/SearchSettings.h"
 #include "sifton/SearchWalk.h"
+#include "sifton/WorkerState.h"
+
+CFindInFiles::CFindInFiles() : m_state(std::make_shared<sifton::WorkerState>()) {}
 
 CFindInFiles::~CFindInFiles() {
     StopSearch();
     if (!m_hThread.joinable()) return;
     if (OnWorkerThread()) {
-        // Destroyed from its own OnFinished: the worker touches nothing of the object afterwards.
+        // Destroyed from its own OnFinished: the worker needs nothing of the object any more.
         m_hThread.detach();
         return;
     }
     JoinWorker();
 }
 
-void CFindInFiles::JoinWorker() {
-    m_hThread.join();
-    m_workerId.store(std::thread::id{});
+bool CFindInFiles::OnWorkerThread() const {
+    return m_state->workerId.load() == std::this_thread::get_id();
 }
 
-bool CFindInFiles::OnWorkerThread() const {
-    return m_workerId.load() == std::this_thread::get_id();
+void CFindInFiles::JoinWorker() {
+    m_hThread.join();
+    m_state->workerId.store(std::thread::id{});
 }
 
 bool CFindInFiles::Find(const std::u16string& findText, const std::u16string& fileMasks,
@@ -32,54 +34,55 @@ bool CFindInFiles::Find(const std::u16string& findText, const std::u16string& fi
     if (findText.size() >= FIND_STRING_LIMIT || fileMasks.size() >= FIND_STRING_LIMIT ||
         folder.size() >= FIND_STRING_LIMIT)
         return false;
-    if (!callback || m_bRunning.load()) return false;
+    if (!callback || m_state->running.load()) return false;
     if (m_hThread.joinable()) {
         if (OnWorkerThread()) return false;
         JoinWorker();
     }
-    m_bStop.store(false);
     auto settings = std::make_unique<sifton::SearchSettings>(sifton::SearchSettings{
         findText, fileMasks, folder, subFolders, caseSensitive, wholeWords, regularExpressions});
-    m_bRunning.store(true);
-    m_bExited.store(false);
+    m_state->stop.store(false);
+    m_state->running.store(true);
+    m_state->exited.store(false);
     try {
-        m_hThread =
-            std::thread([this, callback, job = std::move(settings)] { FindInFilesThread(*job, *callback); });
+        m_hThread = std::thread(FindInFilesThread, m_state, std::move(settings), callback);
     } catch (const std::system_error&) {
-        m_bRunning.store(false);
-        m_bExited.store(true);
+        m_state->running.store(false);
+        m_state->exited.store(true);
         return false;
     }
     return true;
 }
 
-void CFindInFiles::FindInFilesThread(const sifton::SearchSettings& settings, CCallBackClass& callback) {
-    m_workerId.store(std::this_thread::get_id());
+void CFindInFiles::FindInFilesThread(std::shared_ptr<sifton::WorkerState> state,
+                                     std::unique_ptr<sifton::SearchSettings> settings,
+                                     CCallBackClass* callback) {
+    state->workerId.store(std::this_thread::get_id());
     try {
-        sifton::CSearchWalk(settings, callback, m_bStop).Run();
+        sifton::CSearchWalk(*settings, *callback, state->stop).Run();
     } catch (...) {
         // Only the walk's own set-up can get here (out of memory); OnFinished still follows.
     }
-    m_bRunning.store(false);
+    state->running.store(false);
     try {
-        callback.OnFinished();
+        callback->OnFinished();
     } catch (...) {
         // Nothing crosses the library's boundary, not even a receiver's exception.
     }
-    m_bExited.store(true);
+    state->exited.store(true);
 }
 
 void CFindInFiles::StopSearch() {
-    m_bStop.store(true);
+    m_state->stop.store(true);
 }
 
 void CFindInFiles::Cleanup() {
-    if (OnWorkerThread() || !m_bExited.load() || !m_hThread.joinable()) return;
+    if (OnWorkerThread() || !m_state->exited.load() || !m_hThread.joinable()) return;
     JoinWorker();
 }
 
 void CFindInFiles::Initialise() {
-    if (m_bRunning.load()) return;
-    m_bStop.store(false);
+    if (m_state->running.load()) return;
+    m_state->stop.store(false);
     Cleanup();
 }

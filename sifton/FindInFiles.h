@@ -1,8 +1,8 @@
 #pragma once
 // The find-in-files library's entry point: searches every file below a folder for a text or a
 // regular expression on a worker thread and reports through a CCallBackClass.
-#include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -11,14 +11,15 @@
 
 namespace sifton {
 struct SearchSettings;
-}
+struct WorkerState;
+}  // namespace sifton
 
 class SIFTON_EXPORT CFindInFiles {
 public:
     // Each of the three strings must be shorter than this many UTF-16 units.
     static constexpr size_t FIND_STRING_LIMIT = 4096;
 
-    CFindInFiles() = default;
+    CFindInFiles();
     // Stops a running search and waits for its worker.
     ~CFindInFiles();
     CFindInFiles(const CFindInFiles&) = delete;
@@ -39,15 +40,12 @@ public:
     void Initialise();
 
 private:
-    void FindInFilesThread(const sifton::SearchSettings& settings, CCallBackClass& callback);
+    // The worker keeps the state alive, so the object may even be destroyed from OnFinished.
+    static void FindInFilesThread(std::shared_ptr<sifton::WorkerState> state,
+                                  std::unique_ptr<sifton::SearchSettings> settings, CCallBackClass* callback);
     bool OnWorkerThread() const;
     void JoinWorker();
 
-    std::atomic<bool> m_bStop{false};
-    // Set by Find, cleared just before OnFinished.
-    std::atomic<bool> m_bRunning{false};
-    // Cleared by Find, set once OnFinished has returned: the worker touches nothing after that.
-    std::atomic<bool> m_bExited{true};
-    std::atomic<std::thread::id> m_workerId{};
+    std::shared_ptr<sifton::WorkerState> m_state;
     std::thread m_hThread;
 };

@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "sifton/Unicode.h"
-
 namespace sifton_test {
 
 TempDir::TempDir() {
@@ -51,12 +49,49 @@ std::string Utf16Bytes(std::u16string_view text, bool bigEndian, bool withMark) 
     return bytes;
 }
 
+// Well-formed text only: the tests write what they read back.
 std::u16string U16(std::string_view utf8) {
-    return sifton::Utf8ToUtf16(utf8);
+    std::u16string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const int more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : 0;
+        uint32_t code = more ? lead & (0x3F >> more) : lead;
+        for (int k = 1; k <= more && i + k < utf8.size(); ++k) code = code << 6 | (utf8[i + k] & 0x3F);
+        i += static_cast<size_t>(more) + 1;
+        if (code < 0x10000) {
+            out += static_cast<char16_t>(code);
+            continue;
+        }
+        code -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (code >> 10));
+        out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    }
+    return out;
 }
 
 std::string U8(std::u16string_view text) {
-    return sifton::Utf16ToUtf8(text);
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t code = text[i];
+        if (code >= 0xD800 && code <= 0xDBFF && i + 1 < text.size())
+            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (code < 0x80) {
+            out += static_cast<char>(code);
+        } else if (code < 0x800) {
+            out += static_cast<char>(0xC0 | code >> 6);
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += static_cast<char>(0xE0 | code >> 12);
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | code >> 18);
+            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    return out;
 }
 
 void PrintTo(const Hit& hit, std::ostream* os) {

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "SiftonTestSupport.h"
+#include "sifton/FindInFiles.h"
+
+namespace {
+
+using namespace sifton_test;
+using namespace std::chrono_literals;
+
+// Holds the worker inside a callback until the test opens it.
+class Gate {
+public:
+    void Wait() {
+        std::unique_lock lock(m_mutex);
+        m_entered = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    void WaitUntilEntered() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_entered; });
+    }
+    void Open() {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_entered = false;
+    bool m_open = false;
+};
+
+bool Start(CFindInFiles& search, RecordingReceiver& receiver, const std::u16string& text, const TempDir& dir,
+           bool expression = false) {
+    return search.Find(text, u"*", dir.Text(), true, true, false, expression, &receiver);
+}
+
+TEST(FindInFiles, SearchesOnAWorkerAndFinishesWithTheTotals) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "one needle\n");
+    RecordingReceiver receiver;
+    std::thread::id worker;
+    receiver.onFinished = [&] { worker = std::this_thread::get_id(); };
+    CFindInFiles search;
+    ASSERT_TRUE(Start(search, receiver, u"needle", dir));
+    ASSERT_TRUE(receiver.WaitForFinish());
+    EXPECT_NE(worker, std::this_thread::get_id());
+    EXPECT_EQ(receiver.Texts().front(), u"Find all \"needle\", Case sensitive Subfolders  \"*\"");
+    EXPECT_EQ(receiver.Totals(), u"Total found: 1 Matching files: 1 Total Files searched: 3");
+    EXPECT_EQ(receiver.Hits(), (std::vector<Hit>{{dir.Text() + u"/a.txt", 1, 4, u"one needle\n"}}));
+    EXPECT_EQ(receiver.Finished(), 1);
+}
+
+TEST(FindInFiles, RefusesStringsOfTheLimitAndMissingReceivers) {
+    TempDir dir;
+    const std::u16string atLimit(CFindInFiles::FIND_STRING_LIMIT, u'a');
+    const std::u16string belowLimit(CFindInFiles::FIND_STRING_LIMIT - 1, u'a');
+    CFindInFiles search;
+    RecordingReceiver refused;
+    EXPECT_FALSE(search.Find(atLimit, u"*", dir.Text(), false, false, false, false, &refused));
+    EXPECT_FALSE(search.Find(u"a", atLimit, dir.Text(), false, false, false, false, &refused));
+    EXPECT_FALSE(search.Find(u"a", u"*", atLimit, false, false, false, false, &refused));
+    EXPECT_FALSE(search.Find(u"a", u"*", dir.Text(), false, false, false, false, nullptr));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(refused.Texts().empty());
+    EXPECT_EQ(refused.Finished(), 0);
+
+    RecordingReceiver accepted;
+    ASSERT_TRUE(search.Find(belowLimit, belowLimit, belowLimit, false, false, false, false, &accepted));
+    ASSERT_TRUE(accepted.WaitForFinish());
+    EXPECT_EQ(accepted.Texts().front().size(), 2 * belowLimit.size() + 16);
+    EXPECT_EQ(accepted.Totals(), u"Total found: 0 Matching files: 0 Total Files searched: 0");
+}
+
+TEST(FindInFiles, RefusesASecondSearchWhileOneRuns) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "needle\n");
+    Gate gate;
+    RecordingReceiver first;
+    first.onMatch = [&] { gate.Wait(); };
+    CFindInFiles search;
+    ASSERT_TRUE(Start(search, first, u"needle", dir));
+    gate.WaitUntilEntered();
+    RecordingReceiver second;
+    EXPECT_FALSE(Start(search, second, u"needle", dir));
+    search.Initialise();
+    gate.Open();
+    ASSERT_TRUE(first.WaitForFinish());
+    // Right after OnFinished a new search may start.
+    ASSERT_TRUE(Start(search, second, u"needle", dir));
+    ASSERT_TRUE(second.WaitForFinish());
+    EXPECT_EQ(second.Hits().size(), 1u);
+    EXPECT_EQ(second.Texts().size(), 2u);
+}
+
+// A line on which a runaway expression (with no literal the prefilter could look for) backtracks
+// for ages: only Stop ends it.
+void WriteRunawayFile(const TempDir& dir) {
+    WriteFile(dir / "runaway.txt", std::string(6000, 'a') + "\n");
+}
+
+TEST(FindInFiles, StopEndsEvenARunawayExpressionQuickly) {
+    TempDir dir;
+    WriteRunawayFile(dir);
+    RecordingReceiver receiver;
+    CFindInFiles search;
+    ASSERT_TRUE(Start(search, receiver, u"a*a*a*a*a*a*a*a*[bc]", dir, true));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(receiver.Finished(), 0);
+    const auto stoppedAt = std::chrono::steady_clock::now();
+    search.StopSearch();
+    ASSERT_TRUE(receiver.WaitForFinish());
+    // Generous against a loaded machine; the benchmark measures the real figure.
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, 1s);
+    EXPECT_EQ(receiver.Totals(), u"Total found: 0 Matching files: 1 Total Files searched: 3");
+}
+
+TEST(FindInFiles, StopDuringTheWalkFinishesAtMostTheCurrentFile) {
+    TempDir dir;
+    for (int k = 0; k < 50; ++k) WriteFile(dir / ("f" + std::to_string(k)), "needle\n");
+    CFindInFiles search;
+    RecordingReceiver receiver;
+    receiver.onMatch = [&] { search.StopSearch(); };
+    ASSERT_TRUE(Start(search, receiver, u"needle", dir));
+    ASSERT_TRUE(receiver.WaitForFinish());
+    EXPECT_EQ(receiver.Hits().size(), 1u);
+    EXPECT_EQ(receiver.Totals().rfind(u"Total found: 1 Matching files: 1 ", 0), 0u) << U8(receiver.Totals());
+}
+
+TEST(FindInFiles, DestructorStopsAndWaitsForTheWorker) {
+    TempDir dir;
+    WriteRunawayFile(dir);
+    RecordingReceiver receiver;
+    auto search = std::make_unique<CFindInFiles>();
+    ASSERT_TRUE(Start(*search, receiver, u"a*a*a*a*a*a*a*a*[bc]", dir, true));
+    std::this_thread::sleep_for(50ms);
+    search.reset();
+    EXPECT_EQ(receiver.Finished(), 1);
+}
+
+TEST(FindInFiles, CleanupFromOnFinishedNeverWaits) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "needle\n");
+    CFindInFiles search;
+    RecordingReceiver receiver;
+    bool refusedInside = false;
+    receiver.onFinished = [&] {
+        search.Cleanup();
+        RecordingReceiver nested;
+        refusedInside = !Start(search, nested, u"needle", dir);
+    };
+    ASSERT_TRUE(Start(search, receiver, u"needle", dir));
+    ASSERT_TRUE(receiver.WaitForFinish());
+    EXPECT_TRUE(refusedInside);
+    search.Cleanup();
+}
+
+TEST(FindInFiles, MayBeDestroyedFromItsOwnOnFinished) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "needle\n");
+    auto* search = new CFindInFiles;
+    RecordingReceiver receiver;
+    receiver.onFinished = [&] { delete search; };
+    ASSERT_TRUE(Start(*search, receiver, u"needle", dir));
+    ASSERT_TRUE(receiver.WaitForFinish());
+    // Give the detached worker time to end before the receiver goes.
+    std::this_thread::sleep_for(50ms);
+}
+
+class ThrowingReceiver : public RecordingReceiver {
+public:
+    void OnMatch(const char16_t*, int32_t, int32_t, int32_t, const char16_t*) override {
+        throw std::runtime_error("receiver failed");
+    }
+};
+
+TEST(FindInFiles, AFailingReceiverStillGetsTheTotalsAndOnFinished) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "needle\n");
+    ThrowingReceiver receiver;
+    CFindInFiles search;
+    ASSERT_TRUE(Start(search, receiver, u"needle", dir));
+    ASSERT_TRUE(receiver.WaitForFinish());
+    EXPECT_EQ(receiver.Totals().rfind(u"Total found: ", 0), 0u);
+}
+
+}  // namespace
