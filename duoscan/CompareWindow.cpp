@@ -82,10 +82,10 @@ void CCompareWindow::OnScrollAction(bool vertical, int action) {
     const ScrollRequest request = RequestOf(action);
     if (vertical) {
         m_view.VScroll(request, bar->sliderPosition());
-        bar->setSliderPosition(static_cast<int>(m_view.TopLine()));
+        bar->setSliderPosition(bar->value());
     } else {
         m_view.HScroll(request, bar->sliderPosition());
-        bar->setSliderPosition(static_cast<int>(m_view.FirstColumn()));
+        bar->setSliderPosition(bar->value());
     }
 }
 

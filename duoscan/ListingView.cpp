@@ -14,6 +14,8 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 namespace duoscan {
@@ -38,6 +40,11 @@ QColor BackgroundOf(MarkerKind kind) {
         default:
             return Qt::white;
     }
+}
+
+// Scroll bars count in int; a listing line longer than that scrolls only as far as int reaches.
+int BarValue(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
 }
 
 bool Before(const ListingPosition& a, const ListingPosition& b) {
@@ -173,17 +180,17 @@ void CListingView::UpdateScrollBars() {
     if (lines < visible) m_topLine = 0;
     QScrollBar* vertical = m_window.verticalScrollBar();
     const QSignalBlocker blockVertical(vertical);
-    vertical->setRange(0, static_cast<int>(std::max<int64_t>(0, lines - visible)));
-    vertical->setPageStep(static_cast<int>(std::max<int64_t>(1, visible)));
-    vertical->setValue(static_cast<int>(m_topLine));
+    vertical->setRange(0, BarValue(lines - visible));
+    vertical->setPageStep(std::max(1, BarValue(visible)));
+    vertical->setValue(BarValue(m_topLine));
 
     const int64_t maximum = HorizontalMaximum();
     const int64_t page = std::min(VisibleColumns(), maximum + 1);
     QScrollBar* horizontal = m_window.horizontalScrollBar();
     const QSignalBlocker blockHorizontal(horizontal);
-    horizontal->setRange(0, static_cast<int>(std::max<int64_t>(0, maximum - page + 1)));
-    horizontal->setPageStep(static_cast<int>(std::max<int64_t>(1, page)));
-    horizontal->setValue(static_cast<int>(m_firstColumn));
+    horizontal->setRange(0, BarValue(maximum - page + 1));
+    horizontal->setPageStep(std::max(1, BarValue(page)));
+    horizontal->setValue(BarValue(m_firstColumn));
 }
 
 void CListingView::VScroll(ScrollRequest request, int64_t thumb) {
@@ -222,9 +229,13 @@ void CListingView::VScroll(ScrollRequest request, int64_t thumb) {
     if (t != b) {
         RepaintCaret();
         m_topLine = t;
-        m_window.viewport()->scroll(0, static_cast<int>((b - t) * m_cellHeight));
+        if (std::abs(b - t) < visible) {
+            m_window.viewport()->scroll(0, static_cast<int>((b - t) * m_cellHeight));
+        } else {
+            m_window.viewport()->update();
+        }
         const QSignalBlocker block(m_window.verticalScrollBar());
-        m_window.verticalScrollBar()->setValue(static_cast<int>(t));
+        m_window.verticalScrollBar()->setValue(BarValue(t));
         if (keepRow && lines > 0) {
             m_caret.line = std::clamp<int64_t>(m_caret.line + (t - b), 0, lines - 1);
         }
@@ -266,7 +277,7 @@ void CListingView::HScroll(ScrollRequest request, int64_t thumb) {
         m_firstColumn = column;
         m_window.viewport()->scroll(static_cast<int>((c - column) * m_cellWidth), 0);
         const QSignalBlocker block(m_window.horizontalScrollBar());
-        m_window.horizontalScrollBar()->setValue(static_cast<int>(column));
+        m_window.horizontalScrollBar()->setValue(BarValue(column));
     }
     RepaintCaret();
 }
@@ -303,7 +314,8 @@ void CListingView::Paint(QPainter& painter, const QRect& area) {
     const int64_t first = area.top() / m_cellHeight + m_topLine;
     const int64_t last = std::min(lines - 1, area.bottom() / m_cellHeight + m_topLine);
     for (int64_t line = first; line <= last; ++line) PaintRow(painter, line);
-    const int below = static_cast<int>(std::max<int64_t>(0, lines - m_topLine) * m_cellHeight);
+    const int below = static_cast<int>(
+        std::min<int64_t>(std::max<int64_t>(0, lines - m_topLine) * m_cellHeight, m_clientHeight));
     if (below < m_clientHeight)
         painter.fillRect(QRect(0, below, m_clientWidth, m_clientHeight - below), Qt::white);
     PaintCaret(painter);

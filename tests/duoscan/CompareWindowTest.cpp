@@ -197,6 +197,13 @@ TEST_F(CompareWindowTest, ScrollsByLinesPagesColumnsAndTheWheel) {
     View().VScroll(SCROLL_LINE_FORWARD);
     EXPECT_EQ(View().TopLine(), View().LineCount() - page);
     View().VScroll(SCROLL_START);
+    QScrollBar* bar = static_cast<CCompareWindow*>(m_window)->verticalScrollBar();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(View().TopLine(), page);
+    EXPECT_EQ(bar->value(), page);
+    bar->setSliderPosition(40);  // dragging the thumb
+    EXPECT_EQ(View().TopLine(), 40);
+    View().VScroll(SCROLL_START);
     QWheelEvent wheel(QPointF(10, 10), m_window->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Viewport(), &wheel);
