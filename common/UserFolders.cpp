@@ -10,11 +10,11 @@ QString UserDataFolder() {
 }
 
 QString DefaultBackupFolder() {
-    return UserDataFolder() + QStringLiteral("/backup/");
+    return UserDataFolder() + QStringLiteral("/backup");
 }
 
 QString DefaultTemplateFolder() {
-    return UserDataFolder() + QStringLiteral("/templates/");
+    return UserDataFolder() + QStringLiteral("/templates");
 }
 
 }  // namespace common
