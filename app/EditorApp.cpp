@@ -76,6 +76,9 @@ bool CEditorApp::InitInstance() {
 
 int CEditorApp::ExitInstance() {
     m_pFilesToOpenServer.reset();
+    // Windows made by a component library must be gone before the library is.
+    delete m_pMainFrame;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (auto& module : m_modules) module->unload();
     m_modules.clear();
     const int result = CWinApp::ExitInstance();

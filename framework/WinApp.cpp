@@ -34,6 +34,7 @@ CMDIFrameWnd* AfxGetMainWnd() {
 CWinApp::CWinApp() {
     g_pApp = this;
     AddCommand(framework::ID_FILE_NEW, [this] { OnFileNew(); });
+    AddUpdate(framework::ID_FILE_NEW, [this](CCmdUI* ui) { ui->Enable(FileNewTemplate() != nullptr); });
     AddCommand(framework::ID_APP_EXIT, [this] {
         if (m_pMainWnd) m_pMainWnd->close();
     });
@@ -136,13 +137,15 @@ void CWinApp::WriteProfileString(const QString&, const QString&, const QString&)
 
 void CWinApp::DeleteProfileValue(const QString&, const QString&) {}
 
-void CWinApp::OnFileNew() {
+CMultiDocTemplate* CWinApp::FileNewTemplate() const {
     for (const auto& t : m_templates) {
-        if (!t->GetDocString(CMultiDocTemplate::fileNewName).isEmpty()) {
-            t->OpenDocumentFile({});
-            return;
-        }
+        if (!t->GetDocString(CMultiDocTemplate::fileNewName).isEmpty() && t->CanCreate()) return t.get();
     }
+    return nullptr;
+}
+
+void CWinApp::OnFileNew() {
+    if (CMultiDocTemplate* t = FileNewTemplate()) t->OpenDocumentFile({});
 }
 
 void CWinApp::OnOpenRecentFile(UINT id) {

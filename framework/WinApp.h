@@ -75,6 +75,8 @@ protected:
     int m_nInitFailureCode = 1;
 
     void OnFileNew();
+    // The first template that names a file-new type and can create documents.
+    CMultiDocTemplate* FileNewTemplate() const;
     void OnOpenRecentFile(framework::UINT id);
     void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
 

@@ -3,6 +3,7 @@
 #include "resources/CommandTable.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMdiArea>
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QUrl>
 
 using apptest::AppTest;
 
@@ -51,7 +53,7 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
             EXPECT_FALSE(a->isEnabled());
         }
         if (CommandIdOf(a) == res::ID_FILE_NEW) {
-            EXPECT_TRUE(a->isEnabled());
+            EXPECT_EQ(a->isEnabled(), theApp.m_pTextTemplate && theApp.m_pTextTemplate->CanCreate());
         }
         if (CommandIdOf(a) == res::ID_FILE_SAVE_ALL) {
             EXPECT_TRUE(a->isEnabled());
@@ -183,6 +185,48 @@ TEST_F(MainFrameTest, OutputBarAndToolbarAreShownAndHiddenByTheirCommands) {
     EXPECT_FALSE(frame.GetToolBar()->isVisible());
 }
 
+TEST_F(MainFrameTest, CancellingASaveQuestionAtCloseKeepsTheWindowWithSettingsWritten) {
+    UsePlainDocumentKinds();
+    CMainFrame& frame = OpenFrame();
+    frame.RestoreFrameState();
+    frame.m_viewSettings.TabWidth = 6;
+    common::CRegistryManager().WriteProfileString("FindReplace", "LastSelectedValue", "seed");
+    theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
+    platform::SetMessageBoxHandler(
+        [](const std::string&, const std::string&, unsigned) { return int(platform::IDCANCEL); });
+    EXPECT_FALSE(frame.close());
+    platform::SetMessageBoxHandler({});
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(theApp.m_childFrames.size(), 1);
+    EXPECT_EQ(common::CRegistryManager().GetProfileInt("ViewSettings", "TabWidth", 0), 6);
+    EXPECT_FALSE(common::CRegistryManager().HasValue("FindReplace", "LastSelectedValue"));
+    theApp.m_pTextTemplate->GetDocuments().first()->SetModifiedFlag(false);
+}
+
+// Receives the addresses that the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+TEST_F(MainFrameTest, CheckForUpdatesOpensOnlyWebAddresses) {
+    CMainFrame& frame = OpenFrame();
+    UrlCatcher catcher;
+    for (const char* scheme : {"http", "https", "file", "ftp"})
+        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    const common::CRegistryManager machine(common::RegistryRoot::LocalMachine);
+    for (const char* address : {"file:///etc/passwd", "ftp://example.invalid/x", "/usr/bin/xterm", "",
+                                "https://example.invalid/updates"}) {
+        machine.WriteProfileString("Settings", "CheckForUpdates", address);
+        EXPECT_TRUE(frame.ExecuteCommand(res::ID_CHECK_FOR_UPDATES));
+    }
+    for (const char* scheme : {"http", "https", "file", "ftp"}) QDesktopServices::unsetUrlHandler(scheme);
+    EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("https://example.invalid/updates")});
+}
+
 TEST_F(MainFrameTest, SaveAllAsksOnlyTextDocuments) {
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
@@ -200,3 +244,5 @@ TEST_F(MainFrameTest, SaveAllAsksOnlyTextDocuments) {
 }
 
 }  // namespace
+
+#include "MainFrameTest.moc"
