@@ -80,7 +80,7 @@ CTextSearch::Position CTextSearch::Replace(std::string_view replacement, bool re
 CTextSearch::Position CTextSearch::ReplaceNext(std::string_view text, std::string_view replacement,
                                                bool regularExpressionReplace, Position position) {
     if (text.empty()) return NOT_FOUND;
-    if (position != NOT_FOUND && SelectionIsMatch(text)) {
+    if (position != NOT_FOUND && !m_editor->GetReadOnly() && SelectionIsMatch(text)) {
         const Position start = m_editor->GetTargetStart();
         m_editor->BeginUndoAction();
         const Position inserted = Replace(replacement, regularExpressionReplace);
@@ -100,6 +100,8 @@ CTextSearch::Position CTextSearch::ReplaceAll(std::string_view text, std::string
         start = m_editor->PositionFromLine(m_editor->LineFromPosition(m_editor->GetSelectionStart()));
         end = m_editor->PositionFromLine(m_editor->LineFromPosition(m_editor->GetSelectionEnd()) + 1);
     }
+    // A read-only text takes no replacement, and its matches would be found again and again.
+    if (m_editor->GetReadOnly()) return 0;
     const bool expression =
         (m_editor->Call(QsciScintillaBase::SCI_GETSEARCHFLAGS) & QsciScintillaBase::SCFIND_REGEXP) != 0;
     Position found = NOT_FOUND;

@@ -21,11 +21,11 @@ public:
     // Selects the match and returns its start, or NOT_FOUND with the selection unchanged.
     Position FindText(std::string_view text, bool searchUp, bool wrapAround);
     // With a position from the previous call, replaces the selection when it is exactly a match;
-    // then finds the next match.
+    // then finds the next match. A read-only text is only searched.
     Position ReplaceNext(std::string_view text, std::string_view replacement, bool regularExpressionReplace,
                          Position position);
     // The number of replacements, as one undo step; NOTHING_SELECTED when asked for the selected
-    // lines with nothing selected.
+    // lines with nothing selected; 0 for a read-only text.
     Position ReplaceAll(std::string_view text, std::string_view replacement, bool inSelection,
                         bool regularExpressionReplace);
     // Toggles the bookmark of every line that holds a match: 1, or 0 when the text does not occur.

@@ -273,4 +273,12 @@ TEST_F(SearchDialogsTest, EnterInTheReplaceDialogOnlyPressesFindNext) {
     EXPECT_TRUE(StoredHistory("ReplaceHistory").isEmpty());
 }
 
+TEST_F(SearchDialogsTest, EscapeInTheFindBoxClosesTheDialog) {
+    QPointer<CFindDialog> dialog = OpenFind("x");
+    Child<QCheckBox>(dialog, "wrapAround")->click();
+    QTest::keyClick(dialog->GetFindBox(), Qt::Key_Escape);
+    EXPECT_EQ(m_host.dialogs.GetFindDialog(), nullptr);
+    EXPECT_EQ(Stored("WrapAround"), 1);
+}
+
 }  // namespace

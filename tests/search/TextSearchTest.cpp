@@ -114,6 +114,18 @@ TEST(TextSearchTest, ReplaceAllOfAbsentTextRecordsNoUndoStep) {
     EXPECT_EQ(editor->GetSelectionEnd(), 2);
 }
 
+TEST(TextSearchTest, ReadOnlyTextIsOnlySearched) {
+    auto editor = MakeEditor("foo foo");
+    CTextSearch search(editor.get());
+    editor->SetReadOnly(true);
+    search.SetSearchFlags(false, false, false);
+    EXPECT_EQ(search.ReplaceAll("foo", "", false, false), 0);
+    editor->SetSel(0, 3);
+    EXPECT_EQ(search.ReplaceNext("foo", "x", false, 0), 4);
+    search.TrimTrailingSpaces();
+    EXPECT_EQ(Text(*editor), "foo foo");
+}
+
 TEST(TextSearchTest, ReplaceAllTakesTheReplacementLiterallyUnlessAskedToExpand) {
     auto editor = MakeEditor("ab ab");
     CTextSearch search(editor.get());
