@@ -1,0 +1,194 @@
+#include "duoscan/CompareWin.h"
+#include "tests/compareui/CompareTestSupport.h"
+
+#include <sys/stat.h>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QLibrary>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+namespace comparetest {
+namespace {
+
+class CompareDocumentTest : public CompareTest {
+protected:
+    static void SetUpTestSuite() {
+        static QLibrary library(QString::fromUtf8(DUOSCAN_LIBRARY_PATH));
+        ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    }
+    void SetUp() override {
+        CompareTest::SetUp();
+        OpenMain();
+    }
+
+    CCompareView* Compare(const QString& first, const QString& second) {
+        CCompareDocument* doc = NewCompareDocument();
+        if (!doc) return nullptr;
+        doc->CompareFiles(first, second);
+        Settle();
+        return ViewOf(doc);
+    }
+
+    static QByteArray Clipboard() {
+        const QMimeData* mime = QApplication::clipboard()->mimeData();
+        return mime ? mime->data(QStringLiteral("text/plain")) : QByteArray();
+    }
+    static QByteArray ReadFile(const QByteArray& path) {
+        QFile file(QFile::decodeName(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    }
+    static QColor PixelAt(QWidget& widget, QPoint point) { return widget.grab().toImage().pixelColor(point); }
+};
+
+TEST_F(CompareDocumentTest, HeaderNamesBothFilesOverTheListingInAMaximisedFrame) {
+    const QString left = Write(QStringLiteral("a/same.txt"), "one\ntwo\n");
+    const QString right = Write(QStringLiteral("b/same.txt"), "one\nthree\n");
+    CCompareView* view = Compare(left, right);
+    ASSERT_NE(view, nullptr);
+    view->grab();
+    EXPECT_EQ(view->GetHeaderText(), QStringLiteral("same.txt : same.txt"));
+    EXPECT_TRUE(view->GetParentFrame()->isMaximized());
+
+    const QRect first = view->GetFirstNameRect();
+    const QRect second = view->GetSecondNameRect();
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_EQ(first.left(), 2);
+    EXPECT_EQ(second.right(), view->width() - 3);
+    EXPECT_LT(first.right(), second.left());
+    EXPECT_EQ(PixelAt(*view, QPoint(first.left() + 1, first.center().y())), QColor(248, 133, 118));
+    EXPECT_EQ(PixelAt(*view, QPoint(second.right() - 1, second.center().y())), QColor(247, 243, 121));
+
+    const QWidget* window = view->GetCompareWindow().GetWindow();
+    EXPECT_EQ(window->geometry(), QRect(0, view->GetHeaderHeight() + 2, view->width(),
+                                        view->height() - view->GetHeaderHeight() - 2));
+}
+
+TEST_F(CompareDocumentTest, SelectAllAndCopyCommandsPutEveryByteOnTheClipboard) {
+    const QString left = Write(QStringLiteral("left.txt"), "same\r\nleft only\r\n\tend");
+    const QString right = Write(QStringLiteral("right.txt"), "same\r\nright only\r\n\tend");
+    CCompareView* view = Compare(left, right);
+    ASSERT_NE(view, nullptr);
+    const QByteArray listing = ReadFile(view->GetListingPath());
+    ASSERT_TRUE(listing.contains(" <! left only\r\n"));
+    ASSERT_TRUE(listing.contains(" !> right only\r\n"));
+
+    QApplication::clipboard()->clear();
+    EXPECT_FALSE(m_main->IsCommandEnabled(res::ID_EDIT_COPY));
+    EXPECT_FALSE(m_main->ExecuteCommand(res::ID_EDIT_COPY));
+    EXPECT_TRUE(m_main->ExecuteCommand(res::ID_EDIT_SELECT_ALL));
+    EXPECT_TRUE(m_main->IsCommandEnabled(res::ID_EDIT_COPY));
+    EXPECT_TRUE(m_main->ExecuteCommand(res::ID_EDIT_COPY));
+    EXPECT_EQ(Clipboard(), listing);
+}
+
+TEST_F(CompareDocumentTest, KeysOfTheAcceleratorTableReachTheView) {
+    const QString left = Write(QStringLiteral("left.txt"), "x\ny\n");
+    const QString right = Write(QStringLiteral("right.txt"), "x\nz\n");
+    CCompareView* view = Compare(left, right);
+    ASSERT_NE(view, nullptr);
+    m_main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_main.get()));
+    QWidget* window = view->GetCompareWindow().GetWindow();
+    window->setFocus();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), ReadFile(view->GetListingPath()));
+}
+
+TEST_F(CompareDocumentTest, ContextMenuOffersCopyOnlyOnceSomethingIsSelected) {
+    const QString left = Write(QStringLiteral("left.txt"), "x\ny\n");
+    const QString right = Write(QStringLiteral("right.txt"), "x\nz\n");
+    CCompareView* view = Compare(left, right);
+    ASSERT_NE(view, nullptr);
+    QStringList shown;
+    QString pick = QStringLiteral("Select All");
+    view->GetCompareWindow().SetContextMenuRunner([&](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* chosen = nullptr;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator()) continue;
+            shown << action->text() + (action->isEnabled() ? "+" : "-");
+            if (action->text() == pick) chosen = action;
+        }
+        return chosen;
+    });
+    QWidget* window = view->GetCompareWindow().GetWindow();
+    const auto rightClick = [window] {
+        QWidget* viewport = window->findChild<QWidget*>(QStringLiteral("qt_scrollarea_viewport"));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), viewport->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(viewport, &event);
+    };
+    rightClick();
+    EXPECT_EQ(shown, QStringList({"Copy-", "Select All+"}));
+    EXPECT_EQ(platform::SendMessage(window, CMPWM_HASSELECTION), 1);
+
+    shown.clear();
+    pick = QStringLiteral("Copy");
+    QApplication::clipboard()->clear();
+    rightClick();
+    EXPECT_EQ(shown, QStringList({"Copy+", "Select All+"}));
+    EXPECT_EQ(Clipboard(), ReadFile(view->GetListingPath()));
+}
+
+TEST_F(CompareDocumentTest, ASecondCompareReplacesTheListingAndItsFile) {
+    CCompareDocument* doc = NewCompareDocument();
+    ASSERT_NE(doc, nullptr);
+    doc->CompareFiles(Write(QStringLiteral("a.txt"), "1\n"), Write(QStringLiteral("b.txt"), "2\n"));
+    CCompareView* view = ViewOf(doc);
+    const QByteArray firstListing = view->GetListingPath();
+    ASSERT_FALSE(firstListing.isEmpty());
+
+    doc->CompareFiles(Write(QStringLiteral("c.txt"), "3\n4\n"), Write(QStringLiteral("d.txt"), "3\n5\n"));
+    const QByteArray secondListing = view->GetListingPath();
+    EXPECT_NE(secondListing, firstListing);
+    EXPECT_FALSE(QFile::exists(QFile::decodeName(firstListing)));
+    EXPECT_EQ(TempFiles().size(), 1);
+    view->grab();
+    EXPECT_EQ(view->GetHeaderText(), QStringLiteral("c.txt : d.txt"));
+
+    view->GetCompareWindow().SelectAll();
+    view->GetCompareWindow().Copy();
+    EXPECT_EQ(Clipboard(), ReadFile(secondListing));
+    EXPECT_TRUE(Clipboard().startsWith("    3\n"));
+}
+
+TEST_F(CompareDocumentTest, TheListingFileIsPrivateAndGoesWithItsView) {
+    CCompareView* view =
+        Compare(Write(QStringLiteral("a.txt"), "1\n"), Write(QStringLiteral("b.txt"), "2\n"));
+    ASSERT_NE(view, nullptr);
+    const QString listing = QFile::decodeName(view->GetListingPath());
+    const QFileInfo info(listing);
+    EXPECT_EQ(info.path(), TempFolder());
+    EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("wdf")));
+    EXPECT_GT(info.size(), 0);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(listing).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0600u);
+
+    ASSERT_TRUE(view->GetParentFrame()->close());
+    Settle();
+    EXPECT_FALSE(QFile::exists(listing));
+    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_TRUE(m_main->GetChildFrames().isEmpty());
+}
+
+TEST_F(CompareDocumentTest, AnUnusableTemporaryFolderIsReportedAndNothingIsCompared) {
+    qputenv("TMPDIR", m_dir.filePath(QStringLiteral("no-such-folder")).toLocal8Bit());
+    CCompareView* view =
+        Compare(Write(QStringLiteral("a.txt"), "1\n"), Write(QStringLiteral("b.txt"), "2\n"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(m_boxes.size(), 1u);
+    EXPECT_EQ(m_boxes[0].caption, "Compare");
+    EXPECT_EQ(m_boxes[0].text.rfind("Cannot create a temporary file in ", 0), 0u) << m_boxes[0].text;
+    EXPECT_TRUE(view->GetListingPath().isEmpty());
+    EXPECT_EQ(platform::SendMessage(view->GetCompareWindow().GetWindow(), CMPWM_HASSELECTION), 0);
+}
+
+}  // namespace
+}  // namespace comparetest
