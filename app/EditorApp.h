@@ -3,6 +3,7 @@
 // consults (open child frames, the frame and view that last had the focus, the refresh flags, the
 // document templates, the component libraries) and the open entry points.
 #include "framework/WinApp.h"
+#include "search/NavigationHistory.h"
 #include "text/codec/TextEncoding.h"
 
 #include <QList>
@@ -83,6 +84,8 @@ public:
     CMultiDocTemplate* m_pCompareTemplate = nullptr;
     CMultiDocTemplate* m_pHexTemplate = nullptr;
     std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
+    // Where the caret has been in the text views, for Navigate Backward and Forward.
+    CNavigationHistory m_history;
 
     std::int32_t m_nOpenMode = OPENMODE_AUTO;
     std::int32_t m_nOpenEncoding = ENCODING_AUTO;

@@ -8,6 +8,8 @@
 #include "framework/Document.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
+#include "search/SearchDialogs.h"
+#include "search/ToolbarFindComboBox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -55,7 +58,10 @@ QString SamePathKey(const QString& path) {
 
 }  // namespace
 
-CMainFrame::CMainFrame() : CMDIFrameWnd(res::IDR_MAINFRAME) {
+CMainFrame::CMainFrame()
+    : CMDIFrameWnd(res::IDR_MAINFRAME),
+      m_accelerators(res::AcceleratorTable()),
+      m_searchDialogs(std::make_unique<CSearchDialogs>(*this)) {
     m_viewSettings.FontStyle = m_szFaceName;
     SetFaceName(QString::fromLatin1(kDefaultFaceName));
     setObjectName(QStringLiteral("MainFrame"));
@@ -115,12 +121,15 @@ bool CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateFindCombo() {
-    m_wndFindCombo = new QComboBox(m_wndToolBar);
+    m_wndFindCombo = new CToolbarFindComboBox(*this, false, m_wndToolBar);
     m_wndFindCombo->setObjectName(QStringLiteral("FindCombo"));
-    m_wndFindCombo->setEditable(true);
-    m_wndFindCombo->setInsertPolicy(QComboBox::NoInsert);
     m_wndFindCombo->setFixedWidth(kFindComboWidth);
     m_wndFindCombo->view()->setMinimumWidth(kFindDropDownWidth);
+    m_wndFindCombo->LoadSearchHistory();
+    // F3 and the box's own key also work while the box has the focus.
+    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_NEXT);
+    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_COMBO_ACCELERATOR);
+    m_wndFindCombo->SetOwnerFrame(this);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -164,6 +173,9 @@ void CMainFrame::CreateDockBars() {
 
 void CMainFrame::AddCommands() {
     AddCommand(res::ID_CHECK_FOR_UPDATES, [this] { OnCheckForUpdates(); });
+    AddPaneCommands();
+    AddTabCommands();
+    AddNavigationCommands();
 }
 
 void CMainFrame::RestoreFrameState() {

@@ -5,25 +5,33 @@
 #include "app/ViewSettings.h"
 #include "framework/MDIFrameWnd.h"
 #include "platform/Window.h"
+#include "search/AcceleratorTable.h"
+#include "search/SearchHost.h"
+#include "text/lexer/LexerDefinitionList.h"
 
 #include <QLocale>
 #include <QMargins>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <memory>
 
 class CDocument;
+class CMFCScintilla;
+class CSearchDialogs;
+class CToolbarFindComboBox;
 class CXTMDIWndTabEx;
 class QComboBox;
 class QDockWidget;
 class QLabel;
+class QPrinter;
 class QProgressBar;
 class QToolBar;
 
 // The window message that asks the program to open the files of "FilesToOpen".
 inline constexpr platform::UINT UM_OPENFILESTOOPEN = platform::WM_USER + 0x101;
 
-class CMainFrame : public CMDIFrameWnd, public platform::MessageWindow {
+class CMainFrame : public CMDIFrameWnd, public platform::MessageWindow, public CSearchHost {
     Q_OBJECT
 public:
     // Status-bar panes.
@@ -39,6 +47,8 @@ public:
     };
     // Sides of the document tabs.
     enum TabSide { TabsLeft, TabsTop, TabsRight, TabsBottom };
+    // The explorer panes, in the order of their tab icons.
+    enum ExplorerPane { FileExplorer, ProjectExplorer, CodeLibrary, ListExplorer, ExplorerPaneCount };
 
     CMainFrame();
     ~CMainFrame() override;
@@ -63,6 +73,29 @@ public:
     void SetTabAlignment(int side);
     bool AreTabsShown() const { return m_bMDITabsShown; }
     void UpdateExplorerBarVisibility();
+    void SetExplorerPaneVisible(bool show, int pane);
+
+    // Search routing to the active view, and the one Find and one Replace dialog.
+    void FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
+                          bool searchUp, bool wrapAround) override;
+    void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText) override;
+    void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
+                             bool regularExpression) override;
+    intptr_t ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
+                                 bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
+                                 intptr_t position) override;
+    void ShowFindDialog(QWidget* owner, const QString& seed) override;
+    void ShowReplaceDialog(QWidget* owner, const QString& seed) override;
+    void ClearFindDialog() override;
+    void ClearReplaceDialog() override;
+    ViewKind GetFocusedViewKind() const override;
+    const CAcceleratorTable& GetAcceleratorTable() const override { return m_accelerators; }
+    CSearchDialogs& GetSearchDialogs() const { return *m_searchDialogs; }
+
+    // The "View As" popup: one item per lexer definition, the checked one marked.
+    void FillLexerMenu(QMenu* popup, int checkedIndex);
+    // Reads the definitions again; with reapply, every text frame applies its definition anew.
+    void ReloadLexers(bool reapply);
 
     // Settings (read at creation, written when the window closes).
     void RestoreViewSettings();
@@ -74,10 +107,13 @@ public:
     // Copies a face name into the frame's buffer, cut to 31 bytes on a character boundary.
     void SetFaceName(const QString& face);
 
+    // The printer that page setup last chose; the print commands start from it.
+    QPrinter& GetPrinter();
+
     QToolBar* GetToolBar() const { return m_wndToolBar; }
     QDockWidget* GetExplorerBar() const { return m_wndSolutionBar; }
     QDockWidget* GetOutputBar() const { return m_wndOutputBar; }
-    QComboBox* GetFindCombo() const { return m_wndFindCombo; }
+    CToolbarFindComboBox* GetFindCombo() const { return m_wndFindCombo; }
 
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override;
@@ -97,6 +133,8 @@ public:
     bool m_bBackupDeleteOnExit = false;
     bool m_bResetUndoOnSave = true;
     bool m_bToolRunning = false;
+    CLexerDefinitionList m_lexers;
+    QString m_strLastSearch;
 
     // Which explorer panes and the output bar are meant to be shown.
     bool m_bShowFileExplorer = true;
@@ -117,12 +155,25 @@ private:
     void CreateStatusBar();
     void CreateDockBars();
     void AddCommands();
+    // The commands that concern all documents, and their update handlers.
+    void AddEditorToggleCommands();
+    void AddPaneCommands();
+    void AddTabCommands();
+    void AddNavigationCommands();
+    void OnViewFont();
+    void OnFilePageSetup();
+    void OnViewShowAllWindows();
+    void OnNavigate(bool back);
+    void OnCloseAllButSelected();
+    void LoadLexers();
+    // The editor of the active frame's view when that is a text view.
+    CMFCScintilla* GetActiveTextEditor() const;
     void UpdateLockIndicators();
     void OnCheckForUpdates();
     void ShowTabsContextMenu(const QPoint& globalPos);
 
     QToolBar* m_wndToolBar = nullptr;
-    QComboBox* m_wndFindCombo = nullptr;
+    CToolbarFindComboBox* m_wndFindCombo = nullptr;
     QDockWidget* m_wndSolutionBar = nullptr;
     QDockWidget* m_wndOutputBar = nullptr;
     std::array<QLabel*, PaneProgress> m_statusPanes = {};
@@ -131,4 +182,8 @@ private:
     std::unique_ptr<CXTMDIWndTabEx> m_wndMDITabs;
     bool m_bMDITabsShown = false;
     std::array<bool, 4> m_bTabs = {};  // left, top, right, bottom: exactly one is set
+    CAcceleratorTable m_accelerators;
+    std::unique_ptr<CSearchDialogs> m_searchDialogs;
+    QPointer<CView> m_pLastReplaceView;
+    std::unique_ptr<QPrinter> m_printer;
 };

@@ -4,6 +4,7 @@
 #include "common/PathParts.h"
 #include "common/Registry.h"
 #include "common/UserFolders.h"
+#include "search/SearchDialogs.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -134,6 +135,7 @@ void CMainFrame::SaveSettings() {
 }
 
 bool CMainFrame::OnClose() {
+    m_searchDialogs->DestroyAll();
     SaveSettings();
     return CMDIFrameWnd::OnClose();
 }

@@ -1,0 +1,160 @@
+// The main frame's commands that concern no single document: explorer panes, document tabs,
+// navigation through the history, closing the other documents and page setup.
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "app/ModalDialog.h"
+#include "framework/ChildFrame.h"
+#include "framework/View.h"
+#include "resources/CommandIds.h"
+#include "text/MFCScintilla.h"
+
+#include <QDockWidget>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPrinter>
+
+using framework::UINT;
+
+namespace {
+
+struct PaneCommand {
+    UINT id;
+    bool CMainFrame::*flag;
+    int pane;
+};
+// In the order Show All Windows switches them on.
+constexpr PaneCommand kPaneCommands[] = {
+    {res::ID_VIEW_FILE_EXPLORER, &CMainFrame::m_bShowFileExplorer, CMainFrame::FileExplorer},
+    {res::ID_VIEW_PROJECT_EXPLORER, &CMainFrame::m_bShowProjectExplorer, CMainFrame::ProjectExplorer},
+    {res::ID_VIEW_CODE_LIBRARY, &CMainFrame::m_bShowCodeLibrary, CMainFrame::CodeLibrary},
+    {res::ID_VIEW_LIST_EXPLORER, &CMainFrame::m_bShowListExplorer, CMainFrame::ListExplorer},
+};
+
+struct TabCommand {
+    UINT id;
+    int side;
+};
+constexpr TabCommand kTabCommands[] = {
+    {res::ID_TABS_ALIGN_LEFT, CMainFrame::TabsLeft},
+    {res::ID_TABS_ALIGN_RIGHT, CMainFrame::TabsRight},
+    {res::ID_TABS_ALIGN_TOP, CMainFrame::TabsTop},
+    {res::ID_TABS_ALIGN_BOTTOM, CMainFrame::TabsBottom},
+};
+
+// Every pane goes in at the first tab position, so the last one switched on comes first.
+constexpr int kNewPaneTabPosition = 0;
+
+// Margins are kept in hundredths of a millimetre (metric) or thousandths of an inch.
+constexpr double kMetricMarginsPerMillimetre = 100.0;
+constexpr double kImperialMarginsPerInch = 1000.0;
+
+}  // namespace
+
+void CMainFrame::AddPaneCommands() {
+    for (const PaneCommand& command : kPaneCommands) {
+        AddCommand(command.id, [this, command] {
+            this->*command.flag = !(this->*command.flag);
+            SetExplorerPaneVisible(this->*command.flag, command.pane);
+        });
+        // The bar's own close box hides it: its panes count as switched off from then on.
+        AddUpdate(command.id, [this, command](CCmdUI* ui) {
+            if (m_wndSolutionBar->isHidden() && this->*command.flag) {
+                this->*command.flag = false;
+                SetExplorerPaneVisible(false, command.pane);
+            }
+            ui->SetCheck(this->*command.flag ? 1 : 0);
+        });
+    }
+    AddCommand(res::ID_VIEW_SHOW_ALL_WINDOWS, [this] { OnViewShowAllWindows(); });
+    AddUpdate(res::ID_VIEW_SHOW_ALL_WINDOWS, [](CCmdUI* ui) { ui->Enable(); });
+    AddUpdate(res::ID_VIEW_OUTPUT, [this](CCmdUI* ui) {
+        m_bShowOutput = !m_wndOutputBar->isHidden();
+        ui->SetCheck(m_bShowOutput ? 1 : 0);
+    });
+}
+
+void CMainFrame::SetExplorerPaneVisible(bool show, int) {
+    if (show) m_nExplorerTab = kNewPaneTabPosition;
+    UpdateExplorerBarVisibility();
+}
+
+void CMainFrame::OnViewShowAllWindows() {
+    for (const PaneCommand& command : kPaneCommands) {
+        if (this->*command.flag) continue;
+        this->*command.flag = true;
+        SetExplorerPaneVisible(true, command.pane);
+    }
+    m_bShowOutput = !m_wndOutputBar->isHidden();
+    if (!m_bShowOutput) ExecuteCommand(res::ID_VIEW_OUTPUT);
+}
+
+void CMainFrame::AddTabCommands() {
+    for (const TabCommand& command : kTabCommands) {
+        AddCommand(command.id, [this, command] { SetTabAlignment(command.side); });
+        AddUpdate(command.id, [this, command](CCmdUI* ui) {
+            ui->SetCheck(m_bTabs[static_cast<size_t>(command.side)] ? 1 : 0);
+        });
+    }
+    AddCommand(res::ID_VIEW_HIDE_TABS, [this] { ToggleMDITabs(); });
+    AddUpdate(res::ID_VIEW_HIDE_TABS, [this](CCmdUI* ui) { ui->SetCheck(m_bMDITabsShown ? 0 : 1); });
+    AddCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED, [this] { OnCloseAllButSelected(); });
+    AddUpdate(res::ID_FILE_CLOSE_ALL_BUT_SELECTED,
+              [](CCmdUI* ui) { ui->Enable(theApp.m_childFrames.size() > 1); });
+    AddCommand(res::ID_FILE_PAGE_SETUP, [this] { OnFilePageSetup(); });
+}
+
+// Each frame closes later, as if the user had closed it, so its document may still ask to be saved.
+void CMainFrame::OnCloseAllButSelected() {
+    const CMDIChildWnd* active = MDIGetActive();
+    for (CMDIChildWnd* frame : theApp.m_childFrames) {
+        if (frame == active) continue;
+        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+    }
+}
+
+void CMainFrame::AddNavigationCommands() {
+    AddCommand(res::ID_NAVIGATE_BACKWARD, [this] { OnNavigate(true); });
+    AddCommand(res::ID_NAVIGATE_FORWARD, [this] { OnNavigate(false); });
+    AddUpdate(res::ID_NAVIGATE_BACKWARD, [](CCmdUI* ui) { ui->Enable(theApp.m_history.CanGoBack()); });
+    AddUpdate(res::ID_NAVIGATE_FORWARD, [](CCmdUI* ui) { ui->Enable(theApp.m_history.CanGoForward()); });
+}
+
+// Activating the frame and moving its caret report caret moves of their own; the scope keeps them
+// out of the history, so two steps back go back two places.
+void CMainFrame::OnNavigate(bool back) {
+    CNavigationHistory& history = theApp.m_history;
+    if (history.GetCount() == 0) return;
+    CNavigationHistory::NavigationScope scope(history);
+    const NavigationEntry entry = back ? history.Back() : history.Forward();
+    if (entry.IsEmpty()) return;
+    if (CMDIChildWnd* frame = entry.view->GetParentFrame()) {
+        MDIActivate(frame);
+        frame->SetActiveView(entry.view);
+    }
+    entry.view->setFocus();
+    if (CMFCScintilla* editor =
+            entry.view->findChild<CMFCScintilla*>(QString(), Qt::FindDirectChildrenOnly)) {
+        editor->GotoPos(entry.position);
+        editor->ScrollCaret();
+    }
+}
+
+QPrinter& CMainFrame::GetPrinter() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
+}
+
+// The margins chosen hold for this run only; the printer chosen becomes the program's printer.
+void CMainFrame::OnFilePageSetup() {
+    QPrinter& printer = GetPrinter();
+    const QPageLayout::Unit unit = m_bMetric ? QPageLayout::Millimeter : QPageLayout::Inch;
+    const double scale = m_bMetric ? kMetricMarginsPerMillimetre : kImperialMarginsPerInch;
+    printer.setPageMargins(QMarginsF(m_rcMargins.left() / scale, m_rcMargins.top() / scale,
+                                     m_rcMargins.right() / scale, m_rcMargins.bottom() / scale),
+                           unit);
+    QPageSetupDialog dialog(&printer, this);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    const QMarginsF chosen = printer.pageLayout().margins(unit);
+    m_rcMargins = QMargins(qRound(chosen.left() * scale), qRound(chosen.top() * scale),
+                           qRound(chosen.right() * scale), qRound(chosen.bottom() * scale));
+}

@@ -1,0 +1,92 @@
+// The main frame as the hub of searching: requests from the find box and the Find and Replace
+// dialogs go to the active text view, and the frame keeps the one Find and one Replace dialog.
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "framework/View.h"
+#include "platform/MessageBox.h"
+#include "search/SearchDialogs.h"
+#include "search/SearchRequests.h"
+#include "search/TextSearch.h"
+#include "search/ToolbarFindComboBox.h"
+#include "text/MFCScintilla.h"
+
+namespace {
+
+const char* const kNoActiveDocument = "Error: No Active Document to Search";
+
+// A text view is the one kind of view whose editor is a direct child.
+CMFCScintilla* TextEditorOf(const CView* view) {
+    return view ? view->findChild<CMFCScintilla*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+}  // namespace
+
+CMFCScintilla* CMainFrame::GetActiveTextEditor() const {
+    return TextEditorOf(GetActiveView());
+}
+
+void CMainFrame::FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
+                                  bool searchUp, bool wrapAround) {
+    m_strLastSearch = text;
+    CMFCScintilla* editor = GetActiveTextEditor();
+    if (!editor) return;
+    CTextSearch search(editor);
+    search::FindInView(search, text, matchCase, wholeWord, regularExpression, searchUp, wrapAround);
+    m_wndFindCombo->LoadSearchHistory();
+}
+
+// No kind of view searches bytes yet: with a document open the request finds nothing to search.
+void CMainFrame::FindInActiveHexView(const QString& text, bool, bool, bool) {
+    m_strLastSearch = text;
+    if (GetActiveView()) return;
+    platform::MessageBox(kNoActiveDocument, nullptr, platform::MB_OK | platform::MB_ICONINFORMATION);
+}
+
+void CMainFrame::MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
+                                     bool regularExpression) {
+    m_strLastSearch = text;
+    CMFCScintilla* editor = GetActiveTextEditor();
+    if (!editor) return;
+    CTextSearch search(editor);
+    search::MarkAllInView(search, text, matchCase, wholeWord, regularExpression);
+}
+
+// A position handed back for another view means nothing there: the first request in a view only
+// finds.
+intptr_t CMainFrame::ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
+                                         bool wholeWord, bool regularExpression, bool inSelection,
+                                         bool replaceAll, intptr_t position) {
+    m_strLastSearch = text;
+    CView* view = GetActiveView();
+    if (view != m_pLastReplaceView) {
+        position = CTextSearch::NOT_FOUND;
+        m_pLastReplaceView = view;
+    }
+    CMFCScintilla* editor = TextEditorOf(view);
+    if (!editor) return CTextSearch::NOT_FOUND;
+    CTextSearch search(editor);
+    const intptr_t result = search::ReplaceInView(search, text, replacement, matchCase, wholeWord,
+                                                  regularExpression, inSelection, replaceAll, position);
+    m_wndFindCombo->LoadSearchHistory();
+    return result;
+}
+
+void CMainFrame::ShowFindDialog(QWidget* owner, const QString& seed) {
+    m_searchDialogs->ShowFindDialog(owner, seed);
+}
+
+void CMainFrame::ShowReplaceDialog(QWidget* owner, const QString& seed) {
+    m_searchDialogs->ShowReplaceDialog(owner, seed);
+}
+
+void CMainFrame::ClearFindDialog() {
+    m_searchDialogs->ClearFindDialog();
+}
+
+void CMainFrame::ClearReplaceDialog() {
+    m_searchDialogs->ClearReplaceDialog();
+}
+
+CSearchHost::ViewKind CMainFrame::GetFocusedViewKind() const {
+    return TextEditorOf(theApp.m_pActiveView) ? ViewKind::Text : ViewKind::None;
+}
