@@ -111,12 +111,12 @@ CBytePrefilter::CBytePrefilter(std::vector<NeedleByte> needle, bool nonAsciiEsca
         m_foldBits.push_back(fold ? kCaseBit : 0);
         m_needsNulAsDot = m_needsNulAsDot || b.value == kDot;
     }
-    auto rarer = [this](size_t a, size_t b) { return Commonness(m_value[a]) < Commonness(m_value[b]); };
+    // The rarest byte, and the last one: occurrences that share a common prefix with the needle
+    // part ways towards its end.
     for (size_t k = 1; k < m_value.size(); ++k)
-        if (rarer(k, m_rare1)) m_rare1 = k;
-    m_rare2 = m_rare1;
-    for (size_t k = 0; k < m_value.size(); ++k)
-        if (k != m_rare1 && (m_rare2 == m_rare1 || rarer(k, m_rare2))) m_rare2 = k;
+        if (Commonness(m_value[k]) < Commonness(m_value[m_rare1])) m_rare1 = k;
+    m_rare2 = m_value.size() - 1;
+    if (m_rare2 == m_rare1 && m_value.size() > 1) m_rare2 = 0;
 #ifdef SIFTON_X86
     m_useAvx2 = __builtin_cpu_supports("avx2");
 #endif
@@ -137,6 +137,17 @@ std::unique_ptr<CBytePrefilter> CBytePrefilter::ForText(std::u16string_view patt
     for (char c : Utf16ToUtf8(pattern)) {
         const auto b = static_cast<uint8_t>(c);
         needle.push_back({b, !caseSensitive && IsAsciiLetter(b)});
+    }
+    return std::make_unique<CBytePrefilter>(std::move(needle), false);
+}
+
+std::unique_ptr<CBytePrefilter> CBytePrefilter::ForUtf16Text(std::u16string_view pattern,
+                                                             bool caseSensitive) {
+    if (pattern.empty()) return nullptr;
+    std::vector<NeedleByte> needle;
+    for (char16_t unit : pattern) {
+        needle.push_back({static_cast<uint8_t>(unit & 0xFF), !caseSensitive && IsAsciiLetter(unit)});
+        needle.push_back({static_cast<uint8_t>(unit >> 8), false});
     }
     return std::make_unique<CBytePrefilter>(std::move(needle), false);
 }

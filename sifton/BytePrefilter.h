@@ -27,6 +27,9 @@ public:
     // For the plain search; none when the pattern's units have no exact UTF-8 form (U+FFFD, lone
     // surrogates) or the pattern is empty.
     static std::unique_ptr<CBytePrefilter> ForText(std::u16string_view pattern, bool caseSensitive);
+    // For the plain search in UTF-16 text, scanned as the bytes of its (little-endian) units; a
+    // place at an odd byte stands for the unit that holds it.
+    static std::unique_ptr<CBytePrefilter> ForUtf16Text(std::u16string_view pattern, bool caseSensitive);
     // For a compiled expression: its longest run of items that every match must hold; none when
     // it has no such run.
     static std::unique_ptr<CBytePrefilter> ForRegExp(const CRegExp& expression);
@@ -50,7 +53,7 @@ private:
     std::vector<uint8_t> m_foldBits;
     bool m_nonAsciiEscape;
     bool m_needsNulAsDot;
-    // The two rarest needle positions, compared first.
+    // The two needle positions compared first.
     size_t m_rare1 = 0;
     size_t m_rare2 = 0;
     bool m_useAvx2 = false;

@@ -15,9 +15,9 @@ char16_t* CFileLineReader::LineBuffer(size_t units) {
     return m_line.data();
 }
 
-void CFileLineReader::Read(int fd, const char16_t* filePath, CLineMatcher& matcher) {
-    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    CFileByteSource file(fd);
+void CFileLineReader::Read(int fd, int64_t size, const char16_t* filePath, CLineMatcher& matcher) {
+    if (size > SEQUENTIAL_HINT_BYTES) ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    CFileByteSource file(fd, size);
     m_bytes.Start(file, m_stop);
     CSearchEncodingDetector detector;
     int bomLength = 0;
@@ -50,7 +50,7 @@ void CFileLineReader::ReadUnits(CUnitSource<char16_t>& units, const char16_t* fi
                                 const char16_t* encodingName, CLineMatcher& matcher) {
     m_units.Start(units, m_stop);
     LinePiece<char16_t> piece;
-    while (!Stopped() && m_units.Next(piece)) {
+    while (!Stopped() && m_units.Next(piece, matcher.GetUnitPrefilter())) {
         char16_t* line = LineBuffer(piece.length);
         const char16_t* nul = std::find(piece.data, piece.data + piece.length, u'\0');
         std::fill(std::copy(piece.data, nul, line), line + piece.length + 1, u'\0');

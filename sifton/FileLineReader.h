@@ -17,9 +17,13 @@ public:
     explicit CFileLineReader(const std::atomic<bool>* stop) : m_stop(stop) {}
 
     // The path goes with every line to the matcher. A failed read counts as the end of the file.
-    void Read(int fd, const char16_t* filePath, CLineMatcher& matcher);
+    // size is what the file held when it was opened.
+    void Read(int fd, int64_t size, const char16_t* filePath, CLineMatcher& matcher);
 
 private:
+    // Below this size the hint for sequential reading costs more than it brings.
+    static constexpr int64_t SEQUENTIAL_HINT_BYTES = 1 << 20;
+
     void ReadBytes(const char16_t* filePath, const char16_t* encodingName, CLineMatcher& matcher);
     void ReadUnits(CUnitSource<char16_t>& units, const char16_t* filePath, const char16_t* encodingName,
                    CLineMatcher& matcher);

@@ -4,11 +4,12 @@
 
 namespace sifton {
 
-// A descriptor open for reading, or -1.
-using FileOpener = std::function<int(const char* path)>;
+// A descriptor open for reading, or -1. The file is name in the open folder folderFd, or, when
+// folderFd is -1, path.
+using FileOpener = std::function<int(int folderFd, const char* name, const char* path)>;
 
 // Read-only and non-blocking, so that a file swapped for a FIFO after the listing cannot hang the
 // search; the reader checks that it got a regular file.
-int OpenFileForSearch(const char* path);
+int OpenFileForSearch(int folderFd, const char* name, const char* path);
 
 }  // namespace sifton

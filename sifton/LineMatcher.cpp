@@ -19,6 +19,7 @@ CTextLineMatcher::CTextLineMatcher(CCallBackClass& receiver, std::u16string_view
     : CLineMatcher(receiver), m_search(caseSensitive, wholeWords) {
     m_search.SetPattern(pattern);
     m_prefilter = CBytePrefilter::ForText(pattern, caseSensitive);
+    m_unitPrefilter = CBytePrefilter::ForUtf16Text(pattern, caseSensitive);
 }
 
 void CTextLineMatcher::MatchLine(const char16_t* filePath, const char16_t*, const char16_t* line,

@@ -22,8 +22,9 @@ public:
     // line holds length units and a terminating NUL; lineNumber is 1-based.
     virtual void MatchLine(const char16_t* filePath, const char16_t* encodingName, const char16_t* line,
                            int32_t length, int64_t lineNumber) = 0;
-    // The raw-text scan for 8-bit files; none when every line must be matched.
+    // The raw-text scans for 8-bit and for 16-bit files; none when every line must be matched.
     const CBytePrefilter* GetPrefilter() const { return m_prefilter.get(); }
+    const CBytePrefilter* GetUnitPrefilter() const { return m_unitPrefilter.get(); }
     // True when the matcher can never report a hit, so a file's text need not be read.
     virtual bool FindsNothing() const { return false; }
 
@@ -35,6 +36,7 @@ protected:
 
     CCallBackClass& m_receiver;
     std::unique_ptr<CBytePrefilter> m_prefilter;
+    std::unique_ptr<CBytePrefilter> m_unitPrefilter;
     int64_t m_hits = 0;
 };
 

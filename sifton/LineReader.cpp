@@ -4,6 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "sifton/ByteCount.h"
 #include "sifton/BytePrefilter.h"
 
 namespace sifton {
@@ -11,6 +12,10 @@ namespace {
 
 constexpr uint8_t kLineFeedByte = '\n';
 constexpr uint8_t kNulReplacement = '.';
+// A line longer than a piece leaves at least one aligned stretch of this many bytes without a
+// line feed; where there is none, every line is one piece and counting line feeds is enough.
+constexpr size_t kCountingChunk = 4096;
+static_assert(2 * kCountingChunk - 1 <= CLineReader<uint8_t>::LINE_PIECE_UNITS);
 
 size_t FindLineFeed(const uint8_t* data, size_t from, size_t to) {
     const void* hit = std::memchr(data + from, kLineFeedByte, to - from);
@@ -101,10 +106,9 @@ void CLineReader<Unit>::CleanNuls(size_t from, size_t to) {
 
 template <typename Unit>
 size_t CLineReader<Unit>::FindCandidate(const CBytePrefilter* filter) const {
-    if constexpr (std::is_same_v<Unit, uint8_t>) {
-        if (filter) return filter->Find(m_buffer.data(), m_cursor, m_end);
-    }
-    return m_cursor;
+    if (!filter) return m_cursor;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(m_buffer.data());
+    return filter->Find(bytes, m_cursor * sizeof(Unit), m_end * sizeof(Unit)) / sizeof(Unit);
 }
 
 template <typename Unit>
@@ -124,6 +128,17 @@ size_t CLineReader<Unit>::PieceEnd(size_t start) const {
 
 template <typename Unit>
 int64_t CLineReader<Unit>::CountPieces(size_t from, size_t to) const {
+    if constexpr (std::is_same_v<Unit, uint8_t>) {
+        size_t lineFeeds = 0;
+        bool shortLines = true;
+        for (size_t chunk = from; chunk < to && shortLines; chunk += kCountingChunk) {
+            const size_t length = std::min(kCountingChunk, to - chunk);
+            const size_t found = CountByte(m_buffer.data() + chunk, length, kLineFeedByte);
+            shortLines = found > 0 || length < kCountingChunk;
+            lineFeeds += found;
+        }
+        if (shortLines) return static_cast<int64_t>(lineFeeds);
+    }
     int64_t count = 0;
     while (from < to) {
         const size_t lineFeed = FindLineFeed(m_buffer.data(), from, to);

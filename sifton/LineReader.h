@@ -40,8 +40,8 @@ public:
     // The units read and not yet handed out.
     std::span<const Unit> Unread() const { return {m_buffer.data() + m_cursor, m_end - m_cursor}; }
 
-    // The next piece; with a prefilter (8-bit text only) the next piece that holds one of its
-    // places. False at the end of the text.
+    // The next piece; with a prefilter the next piece that holds one of its places (16-bit text
+    // is scanned as the bytes of its units). False at the end of the text.
     bool Next(LinePiece<Unit>& piece, const CBytePrefilter* filter = nullptr);
 
 private:

@@ -35,6 +35,50 @@ bool CRegExp::IsWordUnit(char16_t unit) {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
 }
 
+void CRegExp::ComputeStartFilter() {
+    m_startSet.fill(false);
+    m_startAnywhere = false;
+    m_startAtWord = false;
+    bool passedClosure = false;
+    auto addItem = [this](const uint16_t* item) {
+        for (int b = 0; b < 256; ++b)
+            if (item[0] == RE_ANY || (item[0] == RE_CHAR && (item[1] & 0xFF) == b) ||
+                (item[0] == RE_CLASS && ClassContains(item + 1, static_cast<char16_t>(b))))
+                m_startSet[b] = true;
+    };
+    for (size_t pc = 0;; pc += ItemLength(m_program.data() + pc)) {
+        const uint16_t* item = m_program.data() + pc;
+        switch (item[0]) {
+            case RE_GROUP_START:
+            case RE_GROUP_END:
+                continue;
+            case RE_WORD_START:
+                m_startAtWord = m_startAtWord || !passedClosure;
+                continue;
+            case RE_CHAR:
+            case RE_ANY:
+            case RE_CLASS:
+                addItem(item);
+                return;
+            case RE_CLOSURE:
+                addItem(item + 1);
+                passedClosure = true;
+                continue;
+            default:
+                // The match may be empty here (or begins with "^", which Search handles itself).
+                m_startAnywhere = true;
+                return;
+        }
+    }
+}
+
+bool CRegExp::MayStartAt(const char16_t* line, int32_t position) const {
+    if (m_startAnywhere) return true;
+    if (!m_startSet[line[position] & 0xFF]) return false;
+    if (!m_startAtWord) return true;
+    return IsWordUnit(line[position]) && (position == m_lineStart || !IsWordUnit(line[position - 1]));
+}
+
 int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
     m_matchStart = NONE;
     m_matchLength = NONE;
@@ -62,13 +106,9 @@ int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
             for (int32_t p = start; p < n && !m_stopped; ++p)
                 if (line[p] == first[1] && TryAt(source, p)) break;
             break;
-        case RE_CLASS:
-            for (int32_t p = start; p < n && !m_stopped; ++p)
-                if (ClassContains(first + 1, line[p]) && TryAt(source, p)) break;
-            break;
         default:
             for (int32_t p = start; p < n && !m_stopped; ++p)
-                if (TryAt(source, p)) break;
+                if (MayStartAt(line, p) && TryAt(source, p)) break;
             break;
     }
     return m_matchStart;

@@ -82,6 +82,9 @@ private:
 
     class CCompiler;
 
+    // Works out which units can begin a match, so that Search tries only there.
+    void ComputeStartFilter();
+    bool MayStartAt(const char16_t* line, int32_t position) const;
     bool TryAt(const CWideLineCharSource& line, int32_t position);
     bool MatchHere(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end);
     bool MatchClosure(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end);
@@ -95,6 +98,11 @@ private:
     std::array<uint16_t, PROGRAM_CELLS> m_program{};
     size_t m_programLength = 0;
     bool m_bCompiled = false;
+    // Low bytes of the units a match can begin with (none of it applies with m_startAnywhere), and
+    // whether the match must begin at a word start.
+    std::array<bool, 256> m_startSet{};
+    bool m_startAnywhere = true;
+    bool m_startAtWord = false;
     int32_t m_matchStart = NONE;
     int32_t m_matchLength = NONE;
     bool m_bCaseSensitive;

@@ -269,6 +269,7 @@ const char* CRegExp::Compile(std::u16string_view pattern) {
         return error;
     }
     m_bCompiled = true;
+    ComputeStartFilter();
     return nullptr;
 }
 

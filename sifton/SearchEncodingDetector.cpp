@@ -1,6 +1,7 @@
 #include "sifton/SearchEncodingDetector.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/codec/EncodingDetector.h"
 
@@ -32,6 +33,22 @@ SearchEncoding FromTextEncoding(TextEncoding encoding) {
     }
 }
 
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+constexpr uint64_t kLowBits = 0x0101010101010101ull;
+
+// Seven-bit text without NUL: both odd and even bytes are non-zero (not UTF-16) and no sequence
+// is longer than one byte (not UTF-8), so the shared tests would give ANSI. Most files are such.
+bool IsAsciiWithoutNul(const uint8_t* sample, size_t n) {
+    size_t i = 0;
+    for (uint64_t word; i + sizeof word <= n; i += sizeof word) {
+        std::memcpy(&word, sample + i, sizeof word);
+        if ((word & kHighBits) || ((word - kLowBits) & ~word & kHighBits)) return false;
+    }
+    for (; i < n; ++i)
+        if (sample[i] == 0 || sample[i] >= 0x80) return false;
+    return true;
+}
+
 }  // namespace
 
 SearchEncoding CSearchEncodingDetector::Detect(std::span<const uint8_t> head, int* bomLength) {
@@ -43,6 +60,10 @@ SearchEncoding CSearchEncodingDetector::Detect(std::span<const uint8_t> head, in
         return m_encoding;
     }
     *bomLength = 0;
+    if (n >= 2 && IsAsciiWithoutNul(head.data(), n)) {
+        m_encoding = SEARCH_ENCODING_ANSI;
+        return m_encoding;
+    }
     m_encoding = FromTextEncoding(CEncodingDetector::TestUtf16(head.data(), n));
     if (m_encoding == SEARCH_ENCODING_ANSI && CEncodingDetector::TestUtf8(head.data(), n))
         m_encoding = SEARCH_ENCODING_UTF8;

@@ -1,6 +1,7 @@
 #include "sifton/SearchWalk.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,20 +21,17 @@ constexpr char kPathSeparator = '/';
 // An error message box of the expression search has an empty caption.
 constexpr const char* kEmptyCaption = "";
 
-struct FolderEntry {
-    std::string name;
-    unsigned char type;
-};
-
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
+    ~FileDescriptor() { Close(); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int Get() const { return m_fd; }
+    void Close() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
 
 private:
     int m_fd;
@@ -46,14 +44,17 @@ unsigned char TypeOfMode(mode_t mode) {
     return DT_UNKNOWN;
 }
 
-// The whole listing first, so that no folder stays open while its sub-folders are walked.
-bool ListFolder(const std::string& path, std::vector<FolderEntry>& entries) {
-    if (path.empty()) return false;
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) return false;
-    while (const dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, entry->d_type});
-    ::closedir(dir);
-    return true;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+
+int OpenFolder(int folderFd, const char* name, const std::string& path) {
+    if (folderFd >= 0) return ::openat(folderFd, name, kFolderFlags);
+    return path.empty() ? -1 : ::open(path.c_str(), kFolderFlags);
+}
+
+// stat of an item, through its folder where that is open; follow decides on symbolic links.
+bool StatItem(int folderFd, const char* name, const std::string& path, bool follow, struct stat& info) {
+    if (folderFd >= 0) return ::fstatat(folderFd, name, &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) == 0;
+    return (follow ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info)) == 0;
 }
 
 // The name without its extension, as the large-file question shows it.
@@ -63,6 +64,11 @@ std::u16string FileTitle(const std::u16string& name) {
 }
 
 }  // namespace
+
+struct CSearchWalk::FolderEntry {
+    std::string name;
+    unsigned char type;
+};
 
 CSearchWalk::CSearchWalk(const SearchSettings& settings, CCallBackClass& receiver,
                          const std::atomic<bool>& stop, FileOpener opener)
@@ -97,20 +103,20 @@ void CSearchWalk::Run() {
 }
 
 int CSearchWalk::IterateFileExtensions() {
-    const Folder top{Utf16ToUtf8(m_settings.folder), m_settings.folder};
+    const Item top{Utf16ToUtf8(m_settings.folder), m_settings.folder};
     const std::u16string& masks = m_settings.fileMasks;
     for (size_t begin = 0; begin <= masks.size();) {
         size_t end = masks.find(kMaskSeparator, begin);
         if (end == std::u16string::npos) end = masks.size();
         if (Stopped()) break;
-        if (end > begin && IterateFiles(masks.substr(begin, end - begin), top) == -1) return -1;
+        if (end > begin && IterateFiles(masks.substr(begin, end - begin), top, 0) == -1) return -1;
         begin = end + 1;
     }
     return 0;
 }
 
-CSearchWalk::Folder CSearchWalk::Child(const Folder& folder, const std::string& name) {
-    Folder child = folder;
+CSearchWalk::Item CSearchWalk::Child(const Item& folder, int folderFd, const std::string& name) {
+    Item child{folder.path, folder.text, folderFd, name.c_str()};
     if (child.path.empty() || child.path.back() != kPathSeparator) {
         child.path += kPathSeparator;
         child.text += static_cast<char16_t>(kPathSeparator);
@@ -120,39 +126,56 @@ CSearchWalk::Folder CSearchWalk::Child(const Folder& folder, const std::string& 
     return child;
 }
 
-int CSearchWalk::IterateFiles(const std::u16string& mask, const Folder& folder) {
+// The whole listing is read first; the folder stays open (up to a depth) so that its items are
+// reached relative to it, not by walking the full path again for each.
+int CSearchWalk::IterateFiles(const std::u16string& mask, const Item& folder, int depth) {
+    FileDescriptor fd(OpenFolder(folder.folderFd, folder.name, folder.path));
+    if (fd.Get() < 0) return 1;
     std::vector<FolderEntry> entries;
-    if (!ListFolder(folder.path, entries)) return 1;
+    {
+        DIR* dir = ::fdopendir(::dup(fd.Get()));
+        if (!dir) return 1;
+        while (const dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, entry->d_type});
+        ::closedir(dir);
+    }
+    if (depth >= MAX_OPEN_FOLDERS) fd.Close();
     for (const FolderEntry& entry : entries) {
         if (Stopped()) break;
         ++m_nFilesSearched;
-        if (ProcessEntry(mask, folder, entry.name, entry.type) == -1) return -1;
+        if (ProcessEntry(mask, folder, fd.Get(), entry, depth) == -1) return -1;
     }
     return 0;
 }
 
-int CSearchWalk::ProcessEntry(const std::u16string& mask, const Folder& folder, const std::string& name,
-                              unsigned char type) {
-    const Folder item = Child(folder, name);
+int CSearchWalk::ProcessEntry(const std::u16string& mask, const Item& folder, int folderFd,
+                              const FolderEntry& entry, int depth) {
+    const std::string& name = entry.name;
+    unsigned char type = entry.type;
     struct stat info {};
-    if (type == DT_UNKNOWN && ::lstat(item.path.c_str(), &info) == 0) type = TypeOfMode(info.st_mode);
+    if (type == DT_UNKNOWN) {
+        const Item item = Child(folder, folderFd, name);
+        if (StatItem(folderFd, name.c_str(), item.path, false, info)) type = TypeOfMode(info.st_mode);
+    }
     if (type == DT_DIR) {
         // Dot folders are hidden folders (and "." and ".."); symbolic links to folders are not followed.
         if (!m_settings.subFolders || name[0] == '.') return 0;
-        return IterateFiles(mask, item) == -1 ? -1 : 0;
+        return IterateFiles(mask, Child(folder, folderFd, name), depth + 1) == -1 ? -1 : 0;
     }
-    const std::u16string nameText = Utf8ToUtf16(name);
-    if (!WildCmp(mask, nameText)) return 0;
-    if (type == DT_LNK && (::stat(item.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))) return 0;
     // FIFOs, devices and sockets are never opened.
     if (type != DT_REG && type != DT_LNK) return 0;
+    const std::u16string nameText = Utf8ToUtf16(name);
+    if (!WildCmp(mask, nameText)) return 0;
+    const Item item = Child(folder, folderFd, name);
+    if (type == DT_LNK &&
+        (!StatItem(folderFd, name.c_str(), item.path, true, info) || !S_ISREG(info.st_mode)))
+        return 0;
     return ProcessFile(item, nameText);
 }
 
-int CSearchWalk::ProcessFile(const Folder& file, const std::u16string& name) {
+int CSearchWalk::ProcessFile(const Item& file, const std::u16string& name) {
     if (Stopped()) return 0;
     if (m_compileError) return ReportCompileError(file, name);
-    FileDescriptor fd(m_openFile(file.path.c_str()));
+    FileDescriptor fd(m_openFile(file.folderFd, file.name, file.path.c_str()));
     if (fd.Get() < 0) {
         ReportUnopenable(file);
         ++m_nMatchingFiles;
@@ -166,16 +189,16 @@ int CSearchWalk::ProcessFile(const Folder& file, const std::u16string& name) {
     const int answer = AskAboutLargeFile(info.st_size, name);
     if (answer <= 0) return answer;
     m_matcher->BeginFile();
-    if (!m_matcher->FindsNothing()) m_reader.Read(fd.Get(), file.text.c_str(), *m_matcher);
+    if (!m_matcher->FindsNothing()) m_reader.Read(fd.Get(), info.st_size, file.text.c_str(), *m_matcher);
     m_nTotalFound += m_matcher->GetHitCount();
     ++m_nMatchingFiles;
     return 0;
 }
 
 // The expression does not compile: the error once for every selected file, nothing counted.
-int CSearchWalk::ReportCompileError(const Folder& file, const std::u16string& name) {
+int CSearchWalk::ReportCompileError(const Item& file, const std::u16string& name) {
     struct stat info {};
-    if (::stat(file.path.c_str(), &info) == 0) {
+    if (StatItem(file.folderFd, file.name, file.path, true, info)) {
         const int answer = AskAboutLargeFile(info.st_size, name);
         if (answer <= 0) return answer;
     }
@@ -183,7 +206,7 @@ int CSearchWalk::ReportCompileError(const Folder& file, const std::u16string& na
     return 0;
 }
 
-void CSearchWalk::ReportUnopenable(const Folder& file) {
+void CSearchWalk::ReportUnopenable(const Item& file) {
     m_receiver.OnText(kCouldNotOpenText);
     m_receiver.OnText(file.text.c_str());
     m_receiver.OnText(kLineEnd);

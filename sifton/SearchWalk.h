@@ -30,26 +30,33 @@ public:
     void Run();
 
 private:
-    // A folder and its path as the reports show it.
-    struct Folder {
+    // A folder or file: its path, the path as the reports show it, and where it lies: the open
+    // folder that holds it (-1 when none is kept open) and its name there.
+    struct Item {
         std::string path;
         std::u16string text;
+        int folderFd = -1;
+        const char* name = nullptr;
     };
+    struct FolderEntry;
+
+    // Folders deeper than this are walked by full paths, so the open descriptors stay few.
+    static constexpr int MAX_OPEN_FOLDERS = 64;
 
     // 0, or -1 when the user cancelled at the large-file question.
     int IterateFileExtensions();
     // 0; 1 when the folder cannot be listed; -1 when the user cancelled.
-    int IterateFiles(const std::u16string& mask, const Folder& folder);
-    int ProcessEntry(const std::u16string& mask, const Folder& folder, const std::string& name,
-                     unsigned char type);
+    int IterateFiles(const std::u16string& mask, const Item& folder, int depth);
+    int ProcessEntry(const std::u16string& mask, const Item& folder, int folderFd, const FolderEntry& entry,
+                     int depth);
     // 0, or -1 when the user cancelled.
-    int ProcessFile(const Folder& file, const std::u16string& name);
-    int ReportCompileError(const Folder& file, const std::u16string& name);
-    void ReportUnopenable(const Folder& file);
+    int ProcessFile(const Item& file, const std::u16string& name);
+    int ReportCompileError(const Item& file, const std::u16string& name);
+    void ReportUnopenable(const Item& file);
     // 1 to search, 0 to skip, -1 to end the search.
     int AskAboutLargeFile(int64_t size, const std::u16string& name);
     bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
-    static Folder Child(const Folder& folder, const std::string& name);
+    static Item Child(const Item& folder, int folderFd, const std::string& name);
 
     const SearchSettings& m_settings;
     CCallBackClass& m_receiver;

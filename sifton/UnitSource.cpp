@@ -17,6 +17,8 @@ size_t CFileByteSource::Fill(uint8_t* destination, size_t max) {
             m_ended = true;
             return 0;
         }
+        m_delivered += got;
+        m_ended = static_cast<size_t>(got) < max && m_delivered >= m_size;
         return static_cast<size_t>(got);
     }
 }

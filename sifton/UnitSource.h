@@ -16,13 +16,17 @@ public:
     virtual size_t Fill(Unit* destination, size_t max) = 0;
 };
 
+// The bytes of an open regular file. A short read that reaches the size the file had when it was
+// opened ends it: the read that would only confirm the end is saved.
 class CFileByteSource final : public CUnitSource<uint8_t> {
 public:
-    explicit CFileByteSource(int fd) : m_fd(fd) {}
+    CFileByteSource(int fd, int64_t size) : m_fd(fd), m_size(size) {}
     size_t Fill(uint8_t* destination, size_t max) override;
 
 private:
     int m_fd;
+    int64_t m_size;
+    int64_t m_delivered = 0;
     bool m_ended = false;
 };
 

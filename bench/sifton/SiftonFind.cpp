@@ -18,30 +18,40 @@
 
 namespace {
 
-std::string ToUtf8(const char16_t* text) {
-    std::string out;
-    for (; *text; ++text) {
+// Appends UTF-8 to out, writing straight into its buffer.
+void AppendUtf8(const char16_t* text, std::string& out) {
+    const size_t length = std::char_traits<char16_t>::length(text);
+    const size_t used = out.size();
+    out.resize(used + 3 * length);
+    char* p = out.data() + used;
+    for (const char16_t* end = text + length; text < end; ++text) {
         uint32_t c = *text;
-        if (c >= 0xD800 && c <= 0xDBFF && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
+        if (c < 0x80) {
+            *p++ = static_cast<char>(c);
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && text + 1 < end && text[1] >= 0xDC00 && text[1] <= 0xDFFF) {
             c = 0x10000 + ((c - 0xD800) << 10) + (text[1] - 0xDC00);
             ++text;
         }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+        if (c < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (c >> 6));
         } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<char>(0xE0 | (c >> 12));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
+            *p++ = static_cast<char>(0xF0 | (c >> 18));
+            *p++ = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         }
+        *p++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
+std::string ToUtf8(const char16_t* text) {
+    std::string out;
+    AppendUtf8(text, out);
     return out;
 }
 
@@ -71,7 +81,13 @@ public:
 
     void OnText(const char16_t* text) override { m_lastText = ToUtf8(text); }
     void OnMatch(const char16_t* path, int32_t, int32_t line, int32_t column, const char16_t* text) override {
-        m_formatted = ToUtf8(path);
+        // Hits of one file come together: its path is converted once.
+        if (m_path != path) {
+            m_path = path;
+            m_pathUtf8.clear();
+            AppendUtf8(path, m_pathUtf8);
+        }
+        m_formatted = m_pathUtf8;
         m_formatted += ':';
         m_formatted += std::to_string(line);
         if (m_output == Output::Pairs) {
@@ -80,7 +96,7 @@ public:
             m_formatted += ':';
             m_formatted += std::to_string(column);
             m_formatted += ':';
-            m_formatted += ToUtf8(text);
+            AppendUtf8(text, m_formatted);
             if (m_formatted.empty() || m_formatted.back() != '\n') m_formatted += '\n';
         }
         if (m_output != Output::Quiet) std::fwrite(m_formatted.data(), 1, m_formatted.size(), stdout);
@@ -102,6 +118,8 @@ public:
 private:
     Output m_output;
     std::string m_formatted;
+    std::u16string m_path;
+    std::string m_pathUtf8;
     std::string m_lastText;
     std::mutex m_mutex;
     std::condition_variable m_done;

@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"word_start", u"\\<ab", true, u"cab ab", 0, 4, 2},
         MatchCase{"word_end", u"ab\\>", true, u"abc ab", 0, 4, 2},
         MatchCase{"word_start_at_search_start", u"\\<b", true, u"ab", 1, 1, 1},
+        MatchCase{"closure_before_word_start", u"[+-]*\\<b", true, u"a-b", 0, 1, 2},
         MatchCase{"word_unit_by_low_seven_bits", u"\\<x", true, u"\u00E9x x", 0, 3, 1},
         MatchCase{"line_start", u"^a", true, u"aa", 0, 0, 1},
         MatchCase{"search_start_is_line_start", u"^a", true, u"aa", 1, 1, 1},

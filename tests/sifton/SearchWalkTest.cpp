@@ -118,10 +118,10 @@ TEST(SearchWalkMasks, SelectNamesAsLinuxUsersExpect) {
 class OpenRecorder {
 public:
     sifton::FileOpener Opener(std::string refused = {}) {
-        return [this, refused](const char* path) {
+        return [this, refused](int folderFd, const char* name, const char* path) {
             std::lock_guard lock(m_mutex);
             m_opened.insert(path);
-            return refused == path ? -1 : sifton::OpenFileForSearch(path);
+            return refused == path ? -1 : sifton::OpenFileForSearch(folderFd, name, path);
         };
     }
     std::set<std::string> Opened() const {
