@@ -34,6 +34,8 @@ bool CEditorDocumentBuilder::AttachTo(CMFCScintilla& editor) {
     // The editor now holds its own reference; drop the one the loader gave us.
     editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, document);
     editor.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
+    // The loader builds its document with undo collection off.
+    editor.Call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     editor.EmptyUndoBuffer();
     editor.SetSavePoint();
     editor.GotoPos(0);

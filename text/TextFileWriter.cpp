@@ -54,12 +54,6 @@ bool WriteText(const CMFCScintilla& editor, CTextEncoder& encoder) {
     return encoder.Close();
 }
 
-bool IsExistingButNotWritable(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) == 0 &&
-           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0;
-}
-
 QString Tr(const char* text) {
     return QCoreApplication::translate("CTextFileWriter", text);
 }
@@ -70,6 +64,12 @@ CTextFileWriter::SinkFilter CTextFileWriter::SetSinkFilter(SinkFilter filter) {
     SinkFilter previous = std::move(Filter());
     Filter() = std::move(filter);
     return previous;
+}
+
+bool CTextFileWriter::MayReplace(const QString& path) {
+    const QByteArray name = QFile::encodeName(ResolveTarget(path));
+    return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0 ||
+           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
 }
 
 QString CTextFileWriter::ResolveTarget(const QString& path) {
@@ -89,7 +89,7 @@ TextSaveResult CTextFileWriter::Save(const CMFCScintilla& editor, const QString&
     }
     const QString target = ResolveTarget(path);
     // Renaming over the file would replace it even where the user may not write it.
-    if (IsExistingButNotWritable(target)) {
+    if (!MayReplace(target)) {
         result.error = Tr("The file is read-only.");
         return result;
     }

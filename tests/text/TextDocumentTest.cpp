@@ -1,0 +1,388 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "DocumentTestSupport.h"
+#include "TextTestSupport.h"
+#include "framework/StandardIds.h"
+#include "resources/StringTable.h"
+#include "text/TextFileWriter.h"
+
+namespace {
+
+using texttest::EncodeAs;
+using texttest::ReadFile;
+using texttest::TempFolder;
+using texttest::TextDocumentTest;
+
+constexpr char32_t kGrin = 0x1F600;
+
+struct Variant {
+    const char* name;
+    int encoding;
+    bool mark;
+};
+
+const Variant kVariants[] = {
+    {"Utf8Mark", ENCODING_UTF8, true},       {"Utf8", ENCODING_UTF8, false},
+    {"Utf16LeMark", ENCODING_UTF16LE, true}, {"Utf16Le", ENCODING_UTF16LE, false},
+    {"Utf16BeMark", ENCODING_UTF16BE, true}, {"Utf16Be", ENCODING_UTF16BE, false},
+    {"Ansi", ENCODING_ANSI, false},
+};
+
+std::string Bytes(const Variant& v, const std::u32string& text) {
+    return (v.mark ? EncodeAs(U"\uFEFF", v.encoding) : std::string()) + EncodeAs(text, v.encoding);
+}
+
+// Texts whose file crosses the chunk size, with characters above U+FFFF near the chunk edges and a
+// line longer than a chunk.
+std::u32string AcrossChunks(const std::u32string& eol) {
+    std::u32string text;
+    while (text.size() < 140000) text += U"caf\u00E9 " + std::u32string(1, kGrin) + U" x" + eol;
+    for (int i = 0; i < 70000; ++i) text += (i % 3 == 0) ? kGrin : U'a';
+    return text + eol + U"last";
+}
+
+class TextDocument : public TextDocumentTest {
+protected:
+    TempFolder m_folder;
+};
+
+// What the user gets from opening a file in automatic mode and saving it without a change: the same
+// bytes, in every encoding, with or without a mark, with any line ends.
+TEST_F(TextDocument, SavingAnUnchangedDocumentGivesBackTheFileBytes) {
+    const std::pair<const char*, std::u32string> lineEnds[] = {
+        {"Lf", U"\n"}, {"CrLf", U"\r\n"}, {"Cr", U"\r"}};
+    for (const Variant& variant : kVariants) {
+        for (const auto& [eolName, eol] : lineEnds) {
+            const std::pair<const char*, std::string> contents[] = {
+                {"Empty", Bytes(variant, U"")},
+                {"OneByte", Bytes(variant, U"") + "q"},
+                {"AcrossChunks", Bytes(variant, AcrossChunks(eol))},
+                {"OddLength", Bytes(variant, U"ab" + eol + U"c") + "z"},
+            };
+            for (const auto& [contentName, bytes] : contents) {
+                SCOPED_TRACE(std::string(variant.name) + " " + eolName + " " + contentName);
+                const QString path = m_folder.Write("file.txt", bytes);
+                CQuireDoc* doc = Open(path);
+                ASSERT_NE(doc, nullptr);
+                EXPECT_FALSE(doc->IsModified());
+                EXPECT_FALSE(EditorOf(doc).CanUndo());
+                ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+                EXPECT_TRUE(ReadFile(path) == bytes);
+                EXPECT_FALSE(doc->IsModified());
+                doc->OnCloseDocument();
+                Settle();
+            }
+        }
+    }
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+}
+
+TEST_F(TextDocument, AnEditIsSavedInTheFilesEncodingAndLineEnd) {
+    struct Case {
+        Variant variant;
+        std::u32string eol;
+    } cases[] = {{{"Utf16BeMark", ENCODING_UTF16BE, true}, U"\r\n"},
+                 {{"Utf8Mark", ENCODING_UTF8, true}, U"\r"},
+                 {{"Utf16LeMark", ENCODING_UTF16LE, true}, U"\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        const QString path = m_folder.Write("edit.txt", Bytes(c.variant, U"\u20AC1" + c.eol));
+        CQuireDoc* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetEncoding(), c.variant.encoding);
+        CMFCScintilla& editor = EditorOf(doc);
+        editor.GotoPos(editor.GetLength());
+        editor.setFocus();
+        Type(editor, "2\r3");
+        EXPECT_TRUE(doc->IsModified());
+        ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+        EXPECT_TRUE(ReadFile(path) == Bytes(c.variant, U"\u20AC1" + c.eol + U"2" + c.eol + U"3"));
+        doc->OnCloseDocument();
+        Settle();
+    }
+}
+
+// A file without the mark of the encoding chosen by hand keeps its first bytes, and gets no mark.
+TEST_F(TextDocument, AnEncodingChosenByHandSkipsOnlyARealMark) {
+    const QString path = m_folder.Write("plain.txt", "abc\n");
+    CQuireDoc* doc = OpenAs(path, ENCODING_UTF8, 3);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(TextOf(EditorOf(doc)), "abc\n");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(ReadFile(path), "abc\n");
+}
+
+class FailingSink : public ITextSink {
+public:
+    explicit FailingSink(ITextSink& file) : m_file(file) {}
+    bool WriteAll(const char* data, size_t length) override {
+        if (m_written + length > TEXT_CHUNK_SIZE) return false;
+        m_written += length;
+        return m_file.WriteAll(data, length);
+    }
+
+private:
+    ITextSink& m_file;
+    size_t m_written = 0;
+};
+
+// A save that fails half way, or cannot create its file, leaves the file as it was; the document
+// stays modified with its undo history, and the user is told.
+TEST_F(TextDocument, AFailedSaveKeepsTheFileAndTheDocumentModified) {
+    std::string original;
+    while (original.size() < 3 * TEXT_CHUNK_SIZE) original += std::string(79, 'o') + "\n";
+    struct Case {
+        const char* name;
+        std::function<void(const QString& folder)> breakIt;
+        std::function<void(const QString& folder)> repair;
+    } cases[] = {
+        {"WriteFailsHalfWay",
+         [](const QString&) {
+             CTextFileWriter::SetSinkFilter(
+                 [](ITextSink& file) { return std::make_unique<FailingSink>(file); });
+         },
+         [](const QString&) { CTextFileWriter::SetSinkFilter({}); }},
+        {"ReadOnlyFolder", [](const QString& folder) { ::chmod(folder.toUtf8().constData(), 0555); },
+         [](const QString& folder) { ::chmod(folder.toUtf8().constData(), 0777); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = m_folder.Path(c.name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ::chmod(m_folder.path().toUtf8().constData(), 0777);
+        ::chmod(folder.toUtf8().constData(), 0777);
+        const QString path = folder + "/f.txt";
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(original.data(), static_cast<qint64>(original.size()));
+        file.close();
+        ::chmod(path.toUtf8().constData(), 0666);
+        CQuireDoc* doc = Open(path);
+        ASSERT_NE(doc, nullptr);
+        CMFCScintilla& editor = EditorOf(doc);
+        editor.setFocus();
+        Type(editor, "new");
+        m_messages.clear();
+        c.breakIt(folder);
+        {
+            texttest::ScopedUnprivileged user;
+            Run(framework::ID_FILE_SAVE);
+        }
+        c.repair(folder);
+        EXPECT_TRUE(ReadFile(path) == original);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"f.txt"});
+        EXPECT_TRUE(doc->IsModified());
+        EXPECT_EQ(doc->GetTitle(), "f.txt*");
+        EXPECT_TRUE(editor.CanUndo());
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_TRUE(m_messages.first().startsWith(res::LoadString(res::IDS_FILE_CREATE_FAILED)));
+        doc->SetModifiedFlag(false);
+        doc->OnCloseDocument();
+        Settle();
+    }
+}
+
+TEST_F(TextDocument, TitleShowsModifiedAndReadOnly) {
+    const QString path = m_folder.Write("notes.txt", "abc");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "notes.txt");
+    CMFCScintilla& editor = EditorOf(doc);
+    editor.setFocus();
+    Type(editor, "x");
+    EXPECT_EQ(doc->GetTitle(), "notes.txt*");
+    EXPECT_EQ(FrameOf(doc)->windowTitle(), "notes.txt*");
+    editor.Undo();
+    EXPECT_EQ(doc->GetTitle(), "notes.txt");
+    Type(editor, "y");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(doc->GetTitle(), "notes.txt");
+    EXPECT_EQ(m_host.refresh[CTextHost::RF_DOCUMENT_TABS], 1);
+
+    CQuireDoc* locked = OpenAs(m_folder.Write("locked.txt", "abc"), ENCODING_ANSI, 0, true);
+    ASSERT_NE(locked, nullptr);
+    EXPECT_EQ(locked->GetTitle(), "locked.txt [Read Only]");
+    CMFCScintilla& lockedEditor = EditorOf(locked);
+    lockedEditor.setFocus();
+    Type(lockedEditor, "z");
+    EXPECT_EQ(TextOf(lockedEditor), "abc");
+    EXPECT_EQ(locked->GetTitle(), "locked.txt [Read Only]");
+}
+
+// A read-only document saves through Save As; the new file is editable.
+TEST_F(TextDocument, ReadOnlyDocumentSavesAsANewEditableFile) {
+    CQuireDoc* doc = OpenAs(m_folder.Write("ro.txt", "abc"), ENCODING_ANSI, 0, true);
+    ASSERT_NE(doc, nullptr);
+    const QString copy = m_folder.Path("copy.txt");
+    m_host.saveAs = [copy](SaveAsChoice& choice) {
+        choice.path = copy;
+        return true;
+    };
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(m_host.saveAsOffered, m_folder.path() + "/ro.txt");
+    EXPECT_EQ(doc->GetTitle(), "copy.txt");
+    EXPECT_EQ(doc->GetPathName(), copy);
+    EXPECT_FALSE(EditorOf(doc).GetReadOnly());
+    EXPECT_EQ(ReadFile(copy), "abc");
+    EXPECT_TRUE(m_host.workspace.contains(copy));
+}
+
+TEST_F(TextDocument, NewDocumentSavesAsPlainBytesUnderTheChosenName) {
+    CQuireDoc* doc = New();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "Untitled1");
+    EXPECT_EQ(doc->GetEncoding(), ENCODING_AUTO);
+    CMFCScintilla& editor = EditorOf(doc);
+    editor.setFocus();
+    Type(editor, QString::fromUtf8("caf\u00E9"));
+    EXPECT_EQ(doc->GetTitle(), "Untitled1*");
+    const QString path = m_folder.Path("new.txt");
+    m_host.saveAs = [path](SaveAsChoice& choice) {
+        EXPECT_EQ(choice.encoding, ENCODING_AUTO);
+        choice.path = path;
+        return true;
+    };
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(m_host.saveAsOffered, "Untitled1");
+    EXPECT_EQ(ReadFile(path), "caf\xC3\xA9");
+    EXPECT_EQ(doc->GetTitle(), "new.txt");
+}
+
+TEST_F(TextDocument, SaveAsInAnotherEncodingWritesItsMarkAndKeepsIt) {
+    const QString path = m_folder.Write("a.txt", "x\n");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    const QString other = m_folder.Path("b.txt");
+    m_host.saveAs = [other](SaveAsChoice& choice) {
+        choice.path = other;
+        choice.encoding = ENCODING_UTF16BE;
+        choice.lineEnding = LINEENDING_CRLF;
+        return true;
+    };
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
+    EXPECT_EQ(ReadFile(other), std::string("\xFE\xFF\0x\0\n", 6));
+    EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF16BE);
+    CMFCScintilla& editor = EditorOf(doc);
+    editor.GotoPos(editor.GetLength());
+    editor.setFocus();
+    Type(editor, "\ry");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(ReadFile(other), std::string("\xFE\xFF\0x\0\n\0\r\0\n\0y", 12));
+    EXPECT_EQ(ReadFile(path), "x\n");
+
+    m_host.saveAs = {};
+    Run(framework::ID_FILE_SAVE_AS);
+    EXPECT_EQ(doc->GetPathName(), other);
+}
+
+// Encodings that can be read but not written open read-only, so no save turns them into garbage.
+TEST_F(TextDocument, AnEncodingThatCannotBeWrittenOpensReadOnly) {
+    const std::string utf32 = std::string("\xFF\xFE\0\0h\0\0\0i\0\0\0", 12);
+    const QString path = m_folder.Write("wide.txt", utf32);
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF32LE);
+    EXPECT_EQ(TextOf(EditorOf(doc)), "hi");
+    EXPECT_TRUE(EditorOf(doc).GetReadOnly());
+    EXPECT_EQ(doc->GetTitle(), "wide.txt [Read Only]");
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains("UTF-32"));
+    m_host.saveAs = {};
+    Run(framework::ID_FILE_SAVE);
+    EXPECT_FALSE(m_host.saveAsOffered.isEmpty());
+    EXPECT_TRUE(ReadFile(path) == utf32);
+}
+
+// Missing, special and unreadable files: a message, and no document bound to the path.
+TEST_F(TextDocument, FilesThatCannotBeReadOpenNoDocument) {
+    const QString fifo = m_folder.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0666), 0);
+    const QString locked = m_folder.Write("locked.txt", "secret");
+    ::chmod(locked.toUtf8().constData(), 0);
+    ::chmod(m_folder.path().toUtf8().constData(), 0755);
+    struct Case {
+        QString path;
+        const char* says;
+    } cases[] = {{m_folder.Path("missing.txt"), "No such file"},
+                 {fifo, "not a regular file"},
+                 {m_folder.path(), "not a regular file"},
+                 {locked, "Permission denied"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        m_messages.clear();
+        texttest::ScopedUnprivileged user;
+        EXPECT_EQ(OpenAs(c.path, ENCODING_ANSI, 0), nullptr);
+        ASSERT_EQ(m_messages.size(), 1);
+        EXPECT_TRUE(m_messages.first().contains(c.says)) << m_messages.first().toStdString();
+    }
+    Settle();
+    EXPECT_TRUE(m_template->GetDocuments().isEmpty());
+    EXPECT_TRUE(m_main->GetChildFrames().isEmpty());
+}
+
+// A file deleted while open is written anew by Save; one made unwritable goes through Save As.
+TEST_F(TextDocument, SaveCopesWithAFileChangedUnderneath) {
+    ::chmod(m_folder.path().toUtf8().constData(), 0777);
+    const QString path = m_folder.Write("gone.txt", "abc");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    QFile::remove(path);
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(ReadFile(path), "abc");
+
+    ::chmod(path.toUtf8().constData(), 0444);
+    m_host.saveAs = {};
+    {
+        texttest::ScopedUnprivileged user;
+        Run(framework::ID_FILE_SAVE);
+    }
+    EXPECT_EQ(m_host.saveAsOffered, m_folder.path() + "/gone.txt");
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(TextDocument, LoadingShowsProgressAndPutsTheCaretAtTheStart) {
+    const QString path = m_folder.Write("big.txt", std::string(3 * TEXT_CHUNK_SIZE, 'a') + "\nend");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_GE(m_host.progress.size(), 3u);
+    EXPECT_TRUE(m_host.progress.front().active);
+    EXPECT_FALSE(m_host.progress.back().active);
+    EXPECT_EQ(m_host.progress[m_host.progress.size() - 2].position, 3 * TEXT_CHUNK_SIZE + 4);
+    EXPECT_EQ(EditorOf(doc).GetCurrentPos(), 0);
+    EXPECT_TRUE(m_host.workspace.contains(path));
+}
+
+TEST_F(TextDocument, TheLexerFollowsTheExtension) {
+    m_host.lexers.LoadAll(QStringLiteral(SCRIVORA_SOURCE_DIR "/resources/lexers"));
+    ASSERT_GT(m_host.lexers.GetCount(), 2u);
+    const int text = m_host.lexers.FindByExtension(".*");
+    struct Case {
+        const char* name;
+        int index;
+    } cases[] = {{"a.cpp", m_host.lexers.FindByExtension(".cpp")},
+                 {"b.PY", m_host.lexers.FindByExtension(".py")},
+                 {"c.unknown", text},
+                 {"Makefile", text}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQuireDoc* doc = Open(m_folder.Write(c.name, "x"));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(FrameOf(doc)->GetLexerIndex(), c.index);
+    }
+    CQuireDoc* fresh = New();
+    EXPECT_EQ(FrameOf(fresh)->GetLexerIndex(), text);
+}
+
+TEST_F(TextDocument, GoToLineColumnMovesTheCaret) {
+    CQuireDoc* doc = Open(m_folder.Write("lines.txt", "one\ntwo\nthree\n"));
+    ASSERT_NE(doc, nullptr);
+    doc->GoToLineColumn(3, 2);
+    CMFCScintilla& editor = EditorOf(doc);
+    EXPECT_EQ(editor.GetCurrentLine(), 2);
+    EXPECT_EQ(editor.GetColumn(-1), 2);
+}
+
+}  // namespace

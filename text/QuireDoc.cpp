@@ -1,0 +1,299 @@
+#include "text/QuireDoc.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <cstring>
+#include <tuple>
+
+#include "common/PathParts.h"
+#include "framework/StandardIds.h"
+#include "platform/MessageBox.h"
+#include "resources/StringTable.h"
+#include "text/MFCScintilla.h"
+#include "text/QuireFrame.h"
+#include "text/QuireView.h"
+#include "text/TextFileLoader.h"
+#include "text/TextFileWriter.h"
+#include "text/codec/TextEncoder.h"
+#include "text/lexer/LexerDefinitionList.h"
+
+namespace {
+
+const QString kAnyExtension = QStringLiteral(".*");
+const QString kReadOnlyMark = QStringLiteral("[Read Only]");
+const QString kReadOnlySuffix = QStringLiteral(" [Read Only]");
+const QChar kModifiedMark = u'*';
+
+// The status-bar progress bar counts in int: large files are counted in coarser units.
+class LoadProgress {
+public:
+    explicit LoadProgress(std::int64_t total) : m_total(total) {
+        while ((total >> m_shift) > INT32_MAX) ++m_shift;
+    }
+    void Show(std::int64_t done) const {
+        if (CTextHost* host = TextHost()) host->SetProgress(true, Scaled(m_total), Scaled(done));
+    }
+    ~LoadProgress() {
+        if (CTextHost* host = TextHost()) host->SetProgress(false, Scaled(m_total), Scaled(m_total));
+    }
+
+private:
+    int Scaled(std::int64_t value) const { return static_cast<int>(value >> m_shift); }
+    std::int64_t m_total;
+    int m_shift = 0;
+};
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+void ShowMessage(const QString& text, unsigned icon) {
+    platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | icon);
+}
+
+QString SystemError(int errorNumber) {
+    return QString::fromLocal8Bit(std::strerror(errorNumber));
+}
+
+QString LoadFailureText(const TextLoadResult& result, const QString& path) {
+    const QString name = QDir::toNativeSeparators(path);
+    using Status = TextLoadResult::Status;
+    switch (result.status) {
+        case Status::NotRegularFile:
+            return QStringLiteral("\"%1\" is not a regular file and cannot be opened as text.").arg(name);
+        case Status::ReadFailed:
+            return QStringLiteral("Reading \"%1\" failed: %2\nThe file was not opened.")
+                .arg(name, SystemError(result.errorNumber));
+        case Status::TooLarge:
+            return QStringLiteral(
+                       "\"%1\" is too large to open as text (%2 bytes); the editor holds at most "
+                       "2 GB of text.")
+                .arg(name)
+                .arg(result.fileBytes);
+        case Status::OutOfMemory:
+            return QStringLiteral("There is not enough memory to open \"%1\".").arg(name);
+        default:
+            return QStringLiteral("Cannot open \"%1\": %2").arg(name, SystemError(result.errorNumber));
+    }
+}
+
+// The names of the encodings the detector recognises but the converters cannot write.
+QString EncodingName(int encoding) {
+    switch (encoding) {
+        case ENCODING_UTF32LE:
+            return QStringLiteral("UTF-32 (little endian)");
+        case ENCODING_UTF32BE:
+            return QStringLiteral("UTF-32 (big endian)");
+        case ENCODING_SCSU:
+            return QStringLiteral("SCSU");
+        case ENCODING_BOCU1:
+            return QStringLiteral("BOCU-1");
+        case ENCODING_UTF7:
+            return QStringLiteral("UTF-7");
+        case ENCODING_UTFEBCDIC:
+            return QStringLiteral("UTF-EBCDIC");
+        default:
+            return QStringLiteral("an unknown encoding");
+    }
+}
+
+// "Auto" means bytes as they are.
+std::int32_t WritableEncoding(std::int32_t encoding) {
+    return encoding == ENCODING_AUTO ? ENCODING_ANSI : encoding;
+}
+
+}  // namespace
+
+CQuireDoc::CQuireDoc() {
+    AddCommand(framework::ID_FILE_SAVE, [this] { OnFileSave(); });
+}
+
+CQuireDoc::~CQuireDoc() = default;
+
+CQuireView* CQuireDoc::GetFirstTextView() const {
+    for (CView* view : GetViews()) {
+        if (auto* text = qobject_cast<CQuireView*>(view)) return text;
+    }
+    return nullptr;
+}
+
+bool CQuireDoc::OnNewDocument() {
+    CQuireView* view = GetFirstTextView();
+    if (!view) return false;
+    view->GetScintilla().SetSavePoint();
+    view->GetScintilla().EmptyUndoBuffer();
+    SelectLexerForExtension(kAnyExtension);
+    return CDocument::OnNewDocument();
+}
+
+bool CQuireDoc::OnOpenDocument(const QString& path) {
+    CQuireView* view = GetFirstTextView();
+    if (!view || !TextHost()) return false;
+    std::tie(m_nEncoding, m_nBomLength) = TextHost()->GetOpenEncoding();
+    CMFCScintilla& editor = view->GetScintilla();
+    if (!LoadFile(path, editor)) return false;
+    AfterLoad(path, editor);
+    return true;
+}
+
+// A failed or short read leaves the editor as it was and opens nothing: a document tied to the path
+// must never hold less than the file.
+bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
+    WaitCursor wait;
+    const QByteArray name = QFile::encodeName(path);
+    std::int64_t total = QFileInfo(path).size();
+    LoadProgress progress(total);
+    progress.Show(0);
+    const TextLoadResult result =
+        LoadTextFile(m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
+                     [&progress](std::int64_t done, std::int64_t) { progress.Show(done); });
+    if (!result.ok()) {
+        ShowMessage(LoadFailureText(result, path), platform::MB_ICONWARNING);
+        return false;
+    }
+    m_pEditorDocument = editor.GetDocPointer();
+    m_bWriteBom = result.byteOrderMark;
+    m_bReadOnly = TextHost()->GetOpenReadOnly() || result.readOnly;
+    if (result.lineEnding >= 0) editor.SetEolMode(result.lineEnding);
+    m_nEolMode = editor.GetEolMode();
+    if (!CTextEncoder::CanEncode(m_nEncoding)) {
+        m_bReadOnly = true;
+        ShowMessage(QStringLiteral("\"%1\" is encoded as %2, which can be shown but not written. It opens "
+                                   "read-only; Save As keeps a copy in another encoding.")
+                        .arg(QDir::toNativeSeparators(path), EncodingName(m_nEncoding)),
+                    platform::MB_ICONINFORMATION);
+    }
+    return true;
+}
+
+void CQuireDoc::AfterLoad(const QString& path, CMFCScintilla& editor) {
+    editor.SetReadOnly(m_bReadOnly);
+    editor.GotoLine(0, true);
+    const QString extension = CPathParts(path).GetExtension();
+    if (extension.isEmpty() || !SelectLexerForExtension(extension)) SelectLexerForExtension(kAnyExtension);
+    if (TextHost()->GetViewSettings().LineNumbers == 1)
+        editor.SetLineNumberMargin(1, CMFCScintilla::MARGIN_LINE_NUMBERS);
+    TextHost()->AddFileToWorkspace(path, m_nEncoding);
+}
+
+void CQuireDoc::OnFileSave() {
+    const bool mustChoose = GetPathName().isEmpty() || m_bReadOnly || !CTextEncoder::CanEncode(m_nEncoding) ||
+                            !CTextFileWriter::MayReplace(GetPathName());
+    DoSave(mustChoose ? QString() : GetPathName());
+}
+
+QString CQuireDoc::PromptSaveAsPath() {
+    m_pendingSaveAs.reset();
+    CTextHost* host = TextHost();
+    if (!host) return {};
+    const CPathParts parts(GetPathName());
+    const bool named = !GetPathName().isEmpty();
+    QString name = parts.GetFileNamePart();
+    if (!named) {
+        name = GetTitle();
+        if (name.endsWith(kModifiedMark)) name.chop(1);
+    }
+    SaveAsChoice choice;
+    choice.encoding = CTextEncoder::CanEncode(m_nEncoding) ? m_nEncoding : ENCODING_UTF8;
+    choice.lineEnding = m_nEolMode;
+    if (!host->PromptSaveAs(named ? parts.GetFolderPart() : QString(), name, choice) || choice.path.isEmpty())
+        return {};
+    m_pendingSaveAs = choice;
+    return choice.path;
+}
+
+// The file is written whole to a temporary file and renamed over the old one, so a failure leaves
+// the old file as it was and the document modified, with its undo history.
+bool CQuireDoc::OnSaveDocument(const QString& path) {
+    const std::optional<SaveAsChoice> saveAs = std::exchange(m_pendingSaveAs, std::nullopt);
+    CQuireView* view = GetFirstTextView();
+    if (!view || !TextHost()) return false;
+    const std::int32_t chosen = saveAs ? saveAs->encoding : m_nEncoding;
+    const std::int32_t encoding = WritableEncoding(chosen);
+    // A file keeps the mark it had; an encoding chosen anew in Save As is written with its mark.
+    const bool writeBom = chosen != m_nEncoding || m_bWriteBom;
+    CMFCScintilla& editor = view->GetScintilla();
+    const TextSaveResult result = CTextFileWriter::Save(editor, path, encoding, writeBom);
+    if (!result.ok) {
+        ShowMessage(res::LoadString(res::IDS_FILE_CREATE_FAILED) + QStringLiteral("\n\n") + result.error,
+                    platform::MB_ICONWARNING);
+        return false;
+    }
+    m_nEncoding = encoding;
+    m_bWriteBom = writeBom;
+    if (saveAs) m_nEolMode = saveAs->lineEnding;
+    editor.SetEolMode(m_nEolMode);
+    AfterSave(path, saveAs.has_value() || QFileInfo(path).absoluteFilePath() != GetPathName(), editor);
+    return true;
+}
+
+void CQuireDoc::AfterSave(const QString& path, bool newPath, CMFCScintilla& editor) {
+    if (newPath) {
+        m_bReadOnly = false;
+        editor.SetReadOnly(false);
+        TextHost()->AddFileToWorkspace(path, ENCODING_AUTO);
+        SetPathName(path);
+        SelectLexerForExtension(CPathParts(path).GetExtension());
+    }
+    editor.SetSavePoint();
+    if (TextHost()->GetResetUndoOnSave()) editor.EmptyUndoBuffer();
+    TextHost()->SetRefreshFlag(CTextHost::RF_DOCUMENT_TABS, 1);
+    SetModifiedFlag(false);
+}
+
+void CQuireDoc::SetModifiedFlag(bool modified) {
+    CDocument::SetModifiedFlag(modified);
+    CQuireView* view = GetFirstTextView();
+    UpdateTitle(modified, view ? view->GetScintilla().GetReadOnly() : m_bReadOnly);
+    if (TextHost()) TextHost()->SetRefreshFlag(CTextHost::RF_DOCUMENT_TABS, 1);
+}
+
+void CQuireDoc::SetPathName(const QString& path, bool addToRecentFiles) {
+    CDocument::SetPathName(path, addToRecentFiles);
+    UpdateTitle(IsModified(), m_bReadOnly);
+}
+
+void CQuireDoc::UpdateTitle(bool modified, bool readOnly) {
+    QString title = GetTitle();
+    if (readOnly) {
+        if (!title.contains(kReadOnlyMark)) title += kReadOnlySuffix;
+    } else {
+        if (title.endsWith(kModifiedMark)) title.chop(1);
+        if (modified) title += kModifiedMark;
+    }
+    if (title != GetTitle()) SetTitle(title);
+}
+
+bool CQuireDoc::SelectLexerForExtension(const QString& extension) {
+    CTextHost* host = TextHost();
+    if (!host) return false;
+    const int index = host->GetLexerDefinitions().FindByExtension(extension);
+    if (index < 0) return false;
+    for (CView* view : GetViews()) {
+        if (auto* text = qobject_cast<CQuireView*>(view)) text->ApplyLexerIndex(index);
+    }
+    return true;
+}
+
+int CQuireDoc::ShareEditorDocument(CMFCScintilla& editor) {
+    if (!m_pEditorDocument) {
+        m_pEditorDocument = editor.GetDocPointer();
+        return 0;
+    }
+    editor.SetDocPointer(m_pEditorDocument);
+    return 1;
+}
+
+void CQuireDoc::GoToLineColumn(std::int64_t line, std::int64_t column) {
+    CQuireView* view = GetFirstTextView();
+    if (!view) return;
+    CMFCScintilla& editor = view->GetScintilla();
+    editor.GotoPos(editor.FindColumn(line - 1, column));
+    editor.ScrollCaret();
+    editor.setFocus();
+}

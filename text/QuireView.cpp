@@ -1,0 +1,536 @@
+#include "text/QuireView.h"
+
+#include <QMenu>
+#include <QVBoxLayout>
+#include <functional>
+#include <utility>
+
+#include "common/FileUtils.h"
+#include "framework/CmdUI.h"
+#include "framework/WinApp.h"
+#include "resources/CommandIds.h"
+#include "resources/StringTable.h"
+#include "search/GotoDialog.h"
+#include "search/NavigationHistory.h"
+#include "search/SearchRequests.h"
+#include "search/TextSearch.h"
+#include "text/EditingOperations.h"
+#include "text/EditorContextMenu.h"
+#include "text/QuireDoc.h"
+#include "text/QuireFrame.h"
+#include "text/TextHost.h"
+#include "text/lexer/LexerApply.h"
+#include "text/lexer/LexerDefinitionList.h"
+
+namespace {
+
+constexpr int kFoldHeader = 0x2000;
+constexpr int kFoldWhite = 0x1000;
+constexpr int kFoldNumberMask = 0x0FFF;
+constexpr int kWrapWord = 1;
+constexpr int kWrapFlagEnd = 1;
+constexpr int kWrapFlagsLocationNearText = 1;
+constexpr int kAllLevels = -1;
+
+void UpdateAction(CCmdTarget& target, QAction* action, QMenu* menu) {
+    const auto id = static_cast<framework::UINT>(action->data().toUInt());
+    if (id == 0 || action->menu() || action->isSeparator()) return;
+    CCmdUI ui(id, action, menu);
+    if (!target.OnCmdMsg(id, &ui)) ui.Enable(false);
+    ui.ApplyTo(*action);
+}
+
+const ViewSettings& DefaultSettings() {
+    static const ViewSettings settings;
+    return settings;
+}
+
+LexerApplySettings ToLexerSettings(const ViewSettings& settings) {
+    LexerApplySettings apply;
+    apply.braceBadColour = settings.BraceBadColour;
+    apply.braceHighlight = settings.BraceHighlight;
+    apply.tabAsSpaces = settings.TabAsSpaces != 0;
+    apply.tabGuides = settings.TabGuides != 0;
+    apply.tabWidth = settings.TabWidth;
+    apply.codeFolding = settings.CodeFolding != 0;
+    return apply;
+}
+
+}  // namespace
+
+CQuireView::CQuireView() : m_editor(this) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(&m_editor);
+    setFocusProxy(&m_editor);
+    AddCommands();
+}
+
+CQuireView::~CQuireView() {
+    CTextHost* host = TextHost();
+    if (CNavigationHistory* history = host ? host->GetNavigationHistory() : nullptr)
+        history->RemoveView(this);
+}
+
+CQuireDoc* CQuireView::GetQuireDoc() const {
+    return qobject_cast<CQuireDoc*>(GetDocument());
+}
+
+CQuireFrame* CQuireView::GetQuireFrame() const {
+    return qobject_cast<CQuireFrame*>(GetParentFrame());
+}
+
+CEditingOperations* CQuireView::Operations() const {
+    return TextHost() ? TextHost()->GetEditingOperations() : nullptr;
+}
+
+const ViewSettings& CQuireView::Settings() const {
+    return TextHost() ? TextHost()->GetViewSettings() : DefaultSettings();
+}
+
+void CQuireView::Create() {
+    m_editor.PrepareEditor();
+    if (CQuireDoc* doc = GetQuireDoc()) doc->ShareEditorDocument(m_editor);
+    ConnectEditor();
+    m_settings = Settings();
+    ApplyWordWrap(m_settings.WordWrap);
+    m_editor.SetViewEol(m_settings.LineEndings != 0);
+    m_editor.SetViewWhitespace(m_settings.Whitespace == 1);
+    m_editor.SetCaretLine(m_settings.CaretLine != 0, static_cast<int>(m_settings.CaretLineColour),
+                          m_settings.CaretLineTransparency);
+    m_editor.SetLineNumberMargin(m_settings.LineNumbers, CMFCScintilla::MARGIN_LINE_NUMBERS);
+    EnableFolding(m_settings.CodeFolding);
+    m_editor.SetBlockSelect(m_settings.BlockSelect != 0);
+    if (TextHost()) {
+        const CQuireFrame* frame = GetQuireFrame();
+        const int index = frame ? frame->GetLexerIndex() : 0;
+        ApplyLexerDefinition(m_editor, TextHost()->GetLexerDefinitions().GetDefinition(index),
+                             ToLexerSettings(m_settings));
+        m_editor.ResendLexerProperties();
+    }
+    if (CEditingOperations* operations = Operations()) {
+        operations->ApplyEditorFont(m_editor, m_settings.FontStyle, m_settings.FontSize,
+                                    m_settings.FontBold != 0, m_settings.FontItalic != 0);
+    }
+    ShowInsertMode();
+}
+
+void CQuireView::ConnectEditor() {
+    connect(&m_editor, &QsciScintillaBase::SCN_CHARADDED, this, &CQuireView::OnCharAdded);
+    connect(&m_editor, &QsciScintillaBase::SCN_SAVEPOINTREACHED, this, [this] {
+        if (CQuireDoc* doc = GetQuireDoc()) doc->SetModifiedFlag(false);
+    });
+    connect(&m_editor, &QsciScintillaBase::SCN_SAVEPOINTLEFT, this, [this] {
+        if (CQuireDoc* doc = GetQuireDoc()) doc->SetModifiedFlag(true);
+    });
+    connect(&m_editor, &CMFCScintilla::updateUi, this, &CQuireView::OnUpdateUi);
+    connect(&m_editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int, int, int, int levelNow, int levelPrev, int,
+                   int) { OnModified(type, position, levelNow, levelPrev); });
+    connect(&m_editor, &QsciScintillaBase::SCN_MARGINCLICK, this,
+            [this](int position, int, int margin) { OnMarginClick(position, margin); });
+    const auto navigate = [this](int position, int) {
+        CTextHost* host = TextHost();
+        if (CNavigationHistory* history = host ? host->GetNavigationHistory() : nullptr)
+            history->Add(this, position);
+    };
+    connect(&m_editor, &QsciScintillaBase::SCN_INDICATORCLICK, this, navigate);
+    connect(&m_editor, &QsciScintillaBase::SCN_INDICATORRELEASE, this, navigate);
+    connect(&m_editor, &CMFCScintilla::contextCommand, this, &CQuireView::OnContextCommand);
+    connect(&m_editor, &CMFCScintilla::contextMenuAboutToShow, this, &CQuireView::OnContextMenuAboutToShow);
+    connect(&m_editor, &CMFCScintilla::filesDropped, this, &CQuireView::OnFilesDropped);
+}
+
+void CQuireView::OnInitialUpdate() {
+    CQuireDoc* doc = GetQuireDoc();
+    if (doc && doc->GetFirstTextView() == this) doc->SetModifiedFlag(false);
+}
+
+void CQuireView::OnActivateView(bool activate, CView*, CView*) {
+    if (!activate || !TextHost()) return;
+    TextHost()->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 1);
+    TextHost()->SetRefreshFlag(CTextHost::RF_DOCUMENT_TABS, 1);
+}
+
+void CQuireView::OnSetFocus() {
+    CView::OnSetFocus();
+    ShowInsertMode();
+}
+
+// Settings
+
+void CQuireView::SetLexerIndex(int index) {
+    if (CQuireFrame* frame = GetQuireFrame()) frame->SetLexerIndex(index);
+}
+
+void CQuireView::ApplyLexerIndex(int index) {
+    CTextHost* host = TextHost();
+    if (!host || index < 0 || static_cast<size_t>(index) >= host->GetLexerDefinitions().GetCount()) return;
+    SetLexerIndex(index);
+    ApplyLexerDefinition(m_editor, host->GetLexerDefinitions().GetDefinition(index),
+                         ToLexerSettings(host->GetViewSettings()));
+    m_editor.ResendLexerProperties();
+}
+
+void CQuireView::ApplyWordWrap(std::int32_t on) {
+    m_editor.SetWrapMode(on == 1 ? kWrapWord : 0);
+    m_editor.SetWrapVisualFlags(on == 1 ? kWrapFlagEnd : 0);
+    m_editor.SetWrapVisualFlagsLocation(kWrapFlagsLocationNearText);
+}
+
+void CQuireView::ApplyWhitespace(std::int32_t on) {
+    m_editor.SetViewWhitespace(on == 1);
+}
+
+void CQuireView::ApplyLineEndings(std::int32_t on) {
+    m_editor.SetViewEol(on != 0);
+}
+
+void CQuireView::ApplyCaretLine(std::int32_t on) {
+    const ViewSettings& settings = Settings();
+    m_editor.SetCaretLine(on != 0, static_cast<int>(settings.CaretLineColour),
+                          settings.CaretLineTransparency);
+}
+
+void CQuireView::ApplyLineNumbers(std::int32_t on) {
+    m_editor.SetLineNumberMargin(on, CMFCScintilla::MARGIN_LINE_NUMBERS);
+}
+
+void CQuireView::ApplyFont(const char* face, std::int32_t size, std::int32_t bold, std::int32_t italic) {
+    if (CEditingOperations* operations = Operations())
+        operations->ApplyEditorFont(m_editor, face, size, bold != 0, italic != 0);
+    if (Settings().LineNumbers == 1) m_editor.SetLineNumberMargin(1, CMFCScintilla::MARGIN_LINE_NUMBERS);
+}
+
+void CQuireView::EnableFolding(std::int32_t on) {
+    if (!on) {
+        for (Position line : m_collapsedFolds) m_editor.ToggleFold(line);
+        m_collapsedFolds.clear();
+        if (m_editor.Call(QsciScintillaBase::SCI_GETALLLINESVISIBLE) == 0)
+            m_editor.Call(QsciScintillaBase::SCI_FOLDALL, QsciScintillaBase::SC_FOLDACTION_EXPAND);
+    }
+    if (CEditingOperations* operations = Operations()) operations->SetupFolding(m_editor, on != 0);
+}
+
+void CQuireView::ApplyBlockSelect(std::int32_t on) {
+    m_editor.SetBlockSelect(on != 0);
+}
+
+void CQuireView::ApplyTabSettings(std::int32_t useTabs, std::int32_t indentationGuides, std::int32_t tabWidth,
+                                  std::int32_t caretLineColour, std::int32_t caretLineTransparency) {
+    m_editor.SetIndentationGuides(indentationGuides != 0);
+    m_editor.SetUseTabs(useTabs != 0);
+    m_editor.SetTabWidth(tabWidth);
+    m_editor.SetCaretLine(Settings().CaretLine != 0, caretLineColour, caretLineTransparency);
+}
+
+void CQuireView::NavigateTo(Position position) {
+    m_editor.GotoPos(position);
+    m_editor.ScrollCaret();
+}
+
+void CQuireView::SetStatusLineColumn(std::int64_t line, std::int64_t column) {
+    if (!TextHost()) return;
+    TextHost()->SetStatusPaneText(CTextHost::PANE_POSITION,
+                                  QString::asprintf("Ln %2lld Col %2lld", static_cast<long long>(line),
+                                                    static_cast<long long>(column)));
+}
+
+void CQuireView::ShowInsertMode() {
+    if (!TextHost()) return;
+    const bool overtype = m_editor.Call(QsciScintillaBase::SCI_GETOVERTYPE) != 0;
+    TextHost()->SetStatusPaneText(CTextHost::PANE_INSERT,
+                                  overtype ? QString() : res::LoadString(res::IDS_INDICATOR_OVR));
+}
+
+// Notifications
+
+void CQuireView::OnCharAdded(int character) {
+    CEditingOperations* operations = Operations();
+    if (!operations || !TextHost()) return;
+    const CQuireFrame* frame = GetQuireFrame();
+    const CLexerDefinition definition =
+        TextHost()->GetLexerDefinitions().GetDefinition(frame ? frame->GetLexerIndex() : 0);
+    operations->AutoIndent(m_editor, definition.GetAutoNest(), character);
+}
+
+void CQuireView::OnUpdateUi(Position caret) {
+    CTextHost* host = TextHost();
+    if (!host) return;
+    if (CNavigationHistory* history = host->GetNavigationHistory())
+        history->Add(this, static_cast<std::int32_t>(caret));
+    SetStatusLineColumn(m_editor.GetCurrentLine() + 1, m_editor.GetColumn(caret));
+    if (hasFocus() || m_editor.hasFocus()) ShowInsertMode();
+    const bool selection = m_editor.HasSelection();
+    if (selection || m_bHadSelection) {
+        m_bHadSelection = selection;
+        host->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 1);
+    }
+    if (host->GetViewSettings().MatchBracket != 0) {
+        if (CEditingOperations* operations = Operations()) operations->HighlightBraces(m_editor);
+    }
+}
+
+void CQuireView::OnModified(int modificationType, Position position, int foldLevelNow, int foldLevelPrev) {
+    if ((modificationType & QsciScintillaBase::SC_MOD_CHANGEFOLD) == 0 || Settings().CodeFolding == 0) return;
+    FoldChanged(m_editor.LineFromPosition(position), foldLevelNow, foldLevelPrev);
+}
+
+void CQuireView::OnMarginClick(Position position, int margin) {
+    const Position line = m_editor.LineFromPosition(position);
+    CEditingOperations* operations = Operations();
+    if (margin == CMFCScintilla::MARGIN_SYMBOLS) {
+        if (operations) operations->ToggleBookmarkAt(m_editor, position);
+        return;
+    }
+    if (margin == CMFCScintilla::MARGIN_LINE_NUMBERS) {
+        if (operations) operations->SelectLine(m_editor, line);
+        return;
+    }
+    if (margin != CMFCScintilla::MARGIN_FOLD || Settings().CodeFolding == 0) return;
+    if ((m_editor.GetFoldLevel(line) & kFoldHeader) == 0) return;
+    if (m_editor.ToggleFold(line)) {
+        std::erase(m_collapsedFolds, line);
+    } else {
+        m_collapsedFolds.push_back(line);
+    }
+}
+
+void CQuireView::FoldChanged(Position line, int levelNow, int levelPrev) {
+    const bool headerNow = (levelNow & kFoldHeader) != 0;
+    const bool headerBefore = (levelPrev & kFoldHeader) != 0;
+    if (headerNow && !headerBefore) {
+        m_editor.SetFoldExpanded(line, true);
+        ExpandFold(line, true, false, 0, levelPrev);
+        return;
+    }
+    if (!headerNow && headerBefore) {
+        if (!m_editor.GetFoldExpanded(line)) {
+            m_editor.SetFoldExpanded(line, true);
+            ExpandFold(line, true, false, 0, levelPrev);
+        }
+        return;
+    }
+    if ((levelNow & kFoldWhite) == 0 && (levelNow & kFoldNumberMask) < (levelPrev & kFoldNumberMask)) {
+        const Position parent = m_editor.GetFoldParent(line);
+        if (parent >= 0 && m_editor.GetFoldExpanded(parent) && m_editor.GetLineVisible(parent))
+            m_editor.ShowLines(line, line);
+    }
+}
+
+void CQuireView::ExpandFold(Position& line, bool expand, bool force, int visibleLevels, int level) {
+    // -1 asks the component for the header's own level.
+    const Position last =
+        m_editor.GetLastChild(line, level == kAllLevels ? kAllLevels : level & kFoldNumberMask);
+    ++line;
+    while (line <= last) {
+        if (force) {
+            if (visibleLevels < 1) {
+                m_editor.HideLines(line, line);
+            } else {
+                m_editor.ShowLines(line, line);
+            }
+        } else if (expand) {
+            m_editor.ShowLines(line, line);
+        }
+        const int lineLevel = level == kAllLevels ? m_editor.GetFoldLevel(line) : level;
+        if ((lineLevel & kFoldHeader) == 0) {
+            ++line;
+            continue;
+        }
+        if (force) {
+            m_editor.SetFoldExpanded(line, visibleLevels > 1);
+        } else if (expand && !m_editor.GetFoldExpanded(line)) {
+            m_editor.SetFoldExpanded(line, true);
+        }
+        ExpandFold(line, expand, force, visibleLevels - 1, kAllLevels);
+    }
+}
+
+void CQuireView::OnContextMenuAboutToShow(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (QMenu* sub = action->menu()) {
+            for (QAction* item : sub->actions()) UpdateAction(*this, item, sub);
+            continue;
+        }
+        UpdateAction(*this, action, menu);
+    }
+}
+
+void CQuireView::OnContextCommand(int id) {
+    const auto command = static_cast<framework::UINT>(id);
+    CCmdUI ui(command);
+    if (OnCmdMsg(command, &ui) && ui.IsEnabled()) OnCmdMsg(command, nullptr);
+}
+
+void CQuireView::OnFilesDropped(const QStringList& paths) {
+    CWinApp* app = AfxGetApp();
+    if (!app) return;
+    for (const QString& path : paths) app->OpenDocumentFile(path);
+}
+
+QString CQuireView::LineComment() const {
+    const CQuireFrame* frame = GetQuireFrame();
+    if (!TextHost()) return {};
+    return TextHost()
+        ->GetLexerDefinitions()
+        .GetDefinition(frame ? frame->GetLexerIndex() : 0)
+        .GetLineComment();
+}
+
+// Commands
+
+void CQuireView::AddCommands() {
+    AddEditCommands();
+    AddFormatCommands();
+    AddSearchCommands();
+    AddEditingOperationCommands();
+    AddCommandRange(res::ID_VIEW_AS_FIRST, res::ID_VIEW_AS_MORE - 1, [this](framework::UINT id) {
+        ApplyLexerIndex(static_cast<int>(id - res::ID_VIEW_AS_FIRST));
+    });
+    AddUpdateRange(res::ID_VIEW_AS_FIRST, res::ID_VIEW_AS_MORE - 1, [this](CCmdUI* ui) {
+        const auto index = static_cast<int>(ui->m_nID - res::ID_VIEW_AS_FIRST);
+        const size_t count = TextHost() ? TextHost()->GetLexerDefinitions().GetCount() : 0;
+        ui->Enable(static_cast<size_t>(index) < count);
+        const CQuireFrame* frame = GetQuireFrame();
+        ui->SetCheck(frame && frame->GetLexerIndex() == index ? 1 : 0);
+    });
+}
+
+void CQuireView::AddEditCommands() {
+    const auto editUpdate = [this](bool (CMFCScintilla::*enabled)() const) {
+        return [this, enabled](CCmdUI* ui) {
+            if (TextHost()) TextHost()->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 0);
+            ui->Enable((m_editor.*enabled)());
+        };
+    };
+    AddCommand(res::ID_EDIT_UNDO, [this] { m_editor.Undo(); });
+    AddUpdate(res::ID_EDIT_UNDO, editUpdate(&CMFCScintilla::CanUndo));
+    AddCommand(res::ID_EDIT_REDO, [this] { m_editor.Redo(); });
+    AddUpdate(res::ID_EDIT_REDO, editUpdate(&CMFCScintilla::CanRedo));
+    AddCommand(res::ID_EDIT_CUT, [this] { m_editor.Cut(); });
+    AddUpdate(res::ID_EDIT_CUT, editUpdate(&CMFCScintilla::HasSelection));
+    AddCommand(res::ID_EDIT_COPY, [this] { m_editor.Copy(); });
+    AddUpdate(res::ID_EDIT_COPY, editUpdate(&CMFCScintilla::HasSelection));
+    AddCommand(res::ID_EDIT_PASTE, [this] { m_editor.Paste(); });
+    AddUpdate(res::ID_EDIT_PASTE, editUpdate(&CMFCScintilla::CanPaste));
+    AddCommand(EDITOR_COMMAND_CLEAR, [this] { m_editor.Clear(); });
+    AddUpdate(EDITOR_COMMAND_CLEAR, [this](CCmdUI* ui) { ui->Enable(m_editor.HasSelection()); });
+    AddCommand(res::ID_EDIT_SELECT_ALL, [this] { m_editor.SelectAll(); });
+    AddCommand(res::ID_EDIT_CUT_LINE, [this] { m_editor.LineCut(); });
+    AddCommand(res::ID_EDIT_COPY_LINE, [this] { m_editor.LineCopy(); });
+    AddCommand(res::ID_EDIT_DELETE_TO_END_OF_LINE, [this] { m_editor.DelLineRight(); });
+    AddCommand(res::ID_EDIT_DELETE_LINE, [this] { m_editor.LineDelete(); });
+    const auto hasPath = [this](CCmdUI* ui) {
+        ui->Enable(GetDocument() && !GetDocument()->GetPathName().isEmpty());
+    };
+    AddCommand(res::ID_EDIT_COPY_FILEPATH,
+               [this] { common::CopyTextToClipboard(GetDocument()->GetPathName()); });
+    AddUpdate(res::ID_EDIT_COPY_FILEPATH, hasPath);
+    AddCommand(res::ID_TOOLS_OPEN_IN_FILE_MANAGER,
+               [this] { common::OpenWithShell(GetDocument()->GetPathName()); });
+    AddUpdate(res::ID_TOOLS_OPEN_IN_FILE_MANAGER, hasPath);
+}
+
+void CQuireView::AddFormatCommands() {
+    AddCommand(res::ID_FORMAT_UPPER_CASE, [this] { m_editor.UpperCase(); });
+    AddCommand(res::ID_FORMAT_LOWER_CASE, [this] { m_editor.LowerCase(); });
+    AddCommand(res::ID_FORMAT_INDENT_LEFT, [this] { m_editor.BackTab(); });
+    AddCommand(res::ID_FORMAT_SWAP_LINES, [this] { m_editor.LineTranspose(); });
+    AddCommand(res::ID_FORMAT_SPACES_TO_TABS, [this] { OnSpacesToTabs(true); });
+    AddCommand(res::ID_FORMAT_TABS_TO_SPACES, [this] { OnSpacesToTabs(false); });
+    AddCommand(res::ID_FORMAT_TRIM_TRAILING_SPACES, [this] { OnTrimTrailingSpaces(); });
+    AddCommand(res::ID_BOOKMARK_CLEAR, [this] { m_editor.ClearBookmarks(); });
+}
+
+void CQuireView::AddSearchCommands() {
+    const auto seed = [this] {
+        CEditingOperations* operations = Operations();
+        return operations ? operations->GetFindSeedText(m_editor) : QString();
+    };
+    AddCommand(res::ID_EDIT_FIND, [this, seed] {
+        if (TextHost()) TextHost()->ShowFindDialog(this, seed());
+    });
+    AddCommand(res::ID_EDIT_REPLACE, [this, seed] {
+        if (TextHost()) TextHost()->ShowReplaceDialog(this, seed());
+    });
+    AddCommand(res::ID_FIND_NEXT, [this] { OnFindNext(false); });
+    AddCommand(res::ID_FIND_PREVIOUS, [this] { OnFindNext(true); });
+    AddCommand(res::ID_GOTO, [this] { OnGoto(); });
+}
+
+void CQuireView::AddOperation(unsigned id, void (CEditingOperations::*operation)(CMFCScintilla&)) {
+    AddCommand(id, [this, operation] {
+        if (CEditingOperations* operations = Operations()) (operations->*operation)(m_editor);
+    });
+    AddUpdate(id, [this](CCmdUI* ui) { ui->Enable(Operations() != nullptr); });
+}
+
+void CQuireView::AddEditingOperationCommands() {
+    AddOperation(res::ID_INSERT_DATE, &CEditingOperations::InsertDate);
+    AddOperation(res::ID_INSERT_TIME, &CEditingOperations::InsertTime);
+    AddOperation(res::ID_EDIT_DELETE_WORD, &CEditingOperations::DeleteWord);
+    AddOperation(res::ID_FORMAT_INDENT_RIGHT, &CEditingOperations::Indent);
+    AddOperation(res::ID_EDIT_CUT_APPEND, &CEditingOperations::CutAppend);
+    AddOperation(res::ID_EDIT_COPY_APPEND, &CEditingOperations::CopyAppend);
+    const auto appendUpdate = [this](CCmdUI* ui) {
+        if (TextHost()) TextHost()->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 0);
+        ui->Enable(Operations() != nullptr && m_editor.HasSelection());
+    };
+    AddUpdate(res::ID_EDIT_CUT_APPEND, appendUpdate);
+    AddUpdate(res::ID_EDIT_COPY_APPEND, appendUpdate);
+
+    const auto run = [this](auto action) {
+        return [this, action] {
+            if (CEditingOperations* operations = Operations()) action(*operations);
+        };
+    };
+    const auto available = [this](CCmdUI* ui) { ui->Enable(Operations() != nullptr); };
+    const std::pair<unsigned, std::function<void(CEditingOperations&)>> commands[] = {
+        {res::ID_EDIT_SELECT_WORD,
+         [this](CEditingOperations& op) { op.SelectWordAt(m_editor, m_editor.GetCurrentPos()); }},
+        {res::ID_EDIT_SELECT_LINE,
+         [this](CEditingOperations& op) { op.SelectLine(m_editor, m_editor.GetCurrentLine()); }},
+        {res::ID_INSERT_FILE_NAME,
+         [this](CEditingOperations& op) {
+             op.InsertSnippet(m_editor, GetDocument() ? GetDocument()->GetTitle() : QString());
+         }},
+        {res::ID_FORMAT_COMMENT,
+         [this](CEditingOperations& op) { op.CommentLines(m_editor, LineComment()); }},
+        {res::ID_FORMAT_UNCOMMENT,
+         [this](CEditingOperations& op) { op.UncommentLines(m_editor, LineComment()); }},
+        {res::ID_BOOKMARK_TOGGLE, [this](CEditingOperations& op) { op.ToggleBookmark(m_editor, -1); }},
+        {res::ID_BOOKMARK_NEXT, [this](CEditingOperations& op) { op.GotoBookmark(m_editor, true); }},
+        {res::ID_BOOKMARK_PREVIOUS, [this](CEditingOperations& op) { op.GotoBookmark(m_editor, false); }},
+    };
+    for (const auto& [id, action] : commands) {
+        AddCommand(id, run(action));
+        AddUpdate(id, available);
+    }
+}
+
+void CQuireView::OnFindNext(bool searchUp) {
+    if (!TextHost()) return;
+    CTextSearch search(&m_editor);
+    search::FindFromFindBox(search, TextHost()->GetFindComboText(), searchUp);
+}
+
+void CQuireView::OnGoto() {
+    CGotoDialog dialog(this, m_editor.GetLineCount());
+    if (dialog.exec() != QDialog::Accepted) return;
+    CTextSearch(&m_editor).GoToLine(dialog.GetLine());
+}
+
+void CQuireView::OnSpacesToTabs(bool toTabs) {
+    CTextSearch search(&m_editor);
+    const int width = Settings().TabWidth;
+    if (toTabs) {
+        search.SpacesToTabs(width);
+    } else {
+        search.TabsToSpaces(width);
+    }
+}
+
+void CQuireView::OnTrimTrailingSpaces() {
+    CTextSearch(&m_editor).TrimTrailingSpaces();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// What text documents, frames and views ask of the application and its main frame: the pending
+// open options, the editor settings and lexer definitions, the status bar, the refresh flags, the
+// navigation history, the search dialogs, the Save As dialog and the workspace. The application
+// installs one host at start-up; tests install their own.
+#include <QString>
+#include <cstdint>
+#include <utility>
+
+#include "text/ViewSettings.h"
+
+class CEditingOperations;
+class CLexerDefinitionList;
+class CNavigationHistory;
+class CView;
+
+// The choice made in the Save As dialog.
+struct SaveAsChoice {
+    QString path;
+    std::int32_t encoding = 0;
+    std::int32_t lineEnding = 0;
+};
+
+class CTextHost {
+public:
+    // The status-bar panes the views write.
+    static constexpr int PANE_POSITION = 1;
+    static constexpr int PANE_INSERT = 2;
+    // The application's refresh flags.
+    static constexpr int RF_EDIT_COMMANDS = 0;
+    static constexpr int RF_DOCUMENT_TABS = 1;
+
+    virtual ~CTextHost() = default;
+
+    // The pending open options: (encoding, byte-order-mark length to skip), and read-only.
+    virtual std::pair<std::int32_t, std::int32_t> GetOpenEncoding() const = 0;
+    virtual bool GetOpenReadOnly() const = 0;
+
+    virtual const ViewSettings& GetViewSettings() const = 0;
+    virtual bool GetResetUndoOnSave() const = 0;
+    virtual const CLexerDefinitionList& GetLexerDefinitions() const = 0;
+
+    virtual void SetStatusPaneText(int pane, const QString& text) = 0;
+    // maximum and position are in the same unit; inactive resets the bar.
+    virtual void SetProgress(bool active, int maximum, int position) = 0;
+    virtual void SetRefreshFlag(int index, std::int32_t value) = 0;
+    // Null while the application keeps none.
+    virtual CNavigationHistory* GetNavigationHistory() = 0;
+
+    // The main frame's search routing: the dialogs seeded with a text, and the toolbar find box.
+    virtual void ShowFindDialog(CView* view, const QString& seed) = 0;
+    virtual void ShowReplaceDialog(CView* view, const QString& seed) = 0;
+    virtual QString GetFindComboText() const = 0;
+
+    // The Save As dialog, preset with the folder, the file name, the encoding and the line ending
+    // in choice; false when cancelled.
+    virtual bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) = 0;
+    // A file that was loaded or saved joins the open workspace.
+    virtual void AddFileToWorkspace(const QString& path, std::int32_t encoding) = 0;
+    // The composite editing operations; null while none are installed (their commands are off).
+    virtual CEditingOperations* GetEditingOperations() = 0;
+};
+
+// The installed host; null before the application installs one.
+CTextHost* TextHost();
+void SetTextHost(CTextHost* host);
