@@ -2,8 +2,6 @@
 
 #include <QMenu>
 #include <QVBoxLayout>
-#include <functional>
-#include <utility>
 
 #include "common/FileUtils.h"
 #include "framework/CmdUI.h"
@@ -14,11 +12,23 @@
 #include "search/NavigationHistory.h"
 #include "search/SearchRequests.h"
 #include "search/TextSearch.h"
-#include "text/EditingOperations.h"
 #include "text/EditorContextMenu.h"
 #include "text/QuireDoc.h"
 #include "text/QuireFrame.h"
 #include "text/TextHost.h"
+#include "text/editing/AutoIndent.h"
+#include "text/editing/Bookmarks.h"
+#include "text/editing/BraceHighlight.h"
+#include "text/editing/CaseChange.h"
+#include "text/editing/ClipboardAppend.h"
+#include "text/editing/DateTimeInsert.h"
+#include "text/editing/EditorFont.h"
+#include "text/editing/FindSeedText.h"
+#include "text/editing/Folding.h"
+#include "text/editing/Indent.h"
+#include "text/editing/LineComments.h"
+#include "text/editing/SelectionOps.h"
+#include "text/editing/Snippet.h"
 #include "text/lexer/LexerApply.h"
 #include "text/lexer/LexerDefinitionList.h"
 
@@ -80,10 +90,6 @@ CQuireFrame* CQuireView::GetQuireFrame() const {
     return qobject_cast<CQuireFrame*>(GetParentFrame());
 }
 
-CEditingOperations* CQuireView::Operations() const {
-    return TextHost() ? TextHost()->GetEditingOperations() : nullptr;
-}
-
 const ViewSettings& CQuireView::Settings() const {
     return TextHost() ? TextHost()->GetViewSettings() : DefaultSettings();
 }
@@ -101,17 +107,10 @@ void CQuireView::Create() {
     m_editor.SetLineNumberMargin(m_settings.LineNumbers, CMFCScintilla::MARGIN_LINE_NUMBERS);
     EnableFolding(m_settings.CodeFolding);
     m_editor.SetBlockSelect(m_settings.BlockSelect != 0);
-    if (TextHost()) {
-        const CQuireFrame* frame = GetQuireFrame();
-        const int index = frame ? frame->GetLexerIndex() : 0;
-        ApplyLexerDefinition(m_editor, TextHost()->GetLexerDefinitions().GetDefinition(index),
-                             ToLexerSettings(m_settings));
-        m_editor.ResendLexerProperties();
-    }
-    if (CEditingOperations* operations = Operations()) {
-        operations->ApplyEditorFont(m_editor, m_settings.FontStyle, m_settings.FontSize,
-                                    m_settings.FontBold != 0, m_settings.FontItalic != 0);
-    }
+    ApplyLexerDefinition(m_editor, Definition(), ToLexerSettings(m_settings));
+    m_editor.ResendLexerProperties();
+    editing::ApplyEditorFont(m_editor, QString::fromUtf8(m_settings.FontStyle ? m_settings.FontStyle : ""),
+                             m_settings.FontSize, m_settings.FontBold != 0, m_settings.FontItalic != 0);
     ShowInsertMode();
 }
 
@@ -197,8 +196,7 @@ void CQuireView::ApplyLineNumbers(std::int32_t on) {
 }
 
 void CQuireView::ApplyFont(const char* face, std::int32_t size, std::int32_t bold, std::int32_t italic) {
-    if (CEditingOperations* operations = Operations())
-        operations->ApplyEditorFont(m_editor, face, size, bold != 0, italic != 0);
+    editing::ApplyEditorFont(m_editor, QString::fromUtf8(face ? face : ""), size, bold != 0, italic != 0);
     if (Settings().LineNumbers == 1) m_editor.SetLineNumberMargin(1, CMFCScintilla::MARGIN_LINE_NUMBERS);
 }
 
@@ -209,7 +207,7 @@ void CQuireView::EnableFolding(std::int32_t on) {
         if (m_editor.Call(QsciScintillaBase::SCI_GETALLLINESVISIBLE) == 0)
             m_editor.Call(QsciScintillaBase::SCI_FOLDALL, QsciScintillaBase::SC_FOLDACTION_EXPAND);
     }
-    if (CEditingOperations* operations = Operations()) operations->SetupFolding(m_editor, on != 0);
+    editing::SetupFolding(m_editor, on != 0);
 }
 
 void CQuireView::ApplyBlockSelect(std::int32_t on) {
@@ -246,12 +244,7 @@ void CQuireView::ShowInsertMode() {
 // Notifications
 
 void CQuireView::OnCharAdded(int character) {
-    CEditingOperations* operations = Operations();
-    if (!operations || !TextHost()) return;
-    const CQuireFrame* frame = GetQuireFrame();
-    const CLexerDefinition definition =
-        TextHost()->GetLexerDefinitions().GetDefinition(frame ? frame->GetLexerIndex() : 0);
-    operations->AutoIndent(m_editor, definition.GetAutoNest(), character);
+    editing::AutoIndent(m_editor, Definition().GetAutoNest(), character);
 }
 
 void CQuireView::OnUpdateUi(Position caret) {
@@ -266,9 +259,7 @@ void CQuireView::OnUpdateUi(Position caret) {
         m_bHadSelection = selection;
         host->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 1);
     }
-    if (host->GetViewSettings().MatchBracket != 0) {
-        if (CEditingOperations* operations = Operations()) operations->HighlightBraces(m_editor);
-    }
+    if (host->GetViewSettings().MatchBracket != 0) editing::HighlightBraces(m_editor);
 }
 
 void CQuireView::OnModified(int modificationType, Position position, int foldLevelNow, int foldLevelPrev) {
@@ -278,13 +269,12 @@ void CQuireView::OnModified(int modificationType, Position position, int foldLev
 
 void CQuireView::OnMarginClick(Position position, int margin) {
     const Position line = m_editor.LineFromPosition(position);
-    CEditingOperations* operations = Operations();
     if (margin == CMFCScintilla::MARGIN_SYMBOLS) {
-        if (operations) operations->ToggleBookmarkAt(m_editor, position);
+        editing::ToggleBookmarkAt(m_editor, position);
         return;
     }
     if (margin == CMFCScintilla::MARGIN_LINE_NUMBERS) {
-        if (operations) operations->SelectLine(m_editor, line);
+        editing::SelectLine(m_editor, line);
         return;
     }
     if (margin != CMFCScintilla::MARGIN_FOLD || Settings().CodeFolding == 0) return;
@@ -369,13 +359,11 @@ void CQuireView::OnFilesDropped(const QStringList& paths) {
     for (const QString& path : paths) app->OpenDocumentFile(path);
 }
 
-QString CQuireView::LineComment() const {
+CLexerDefinition CQuireView::Definition() const {
     const CQuireFrame* frame = GetQuireFrame();
-    if (!TextHost()) return {};
-    return TextHost()
-        ->GetLexerDefinitions()
-        .GetDefinition(frame ? frame->GetLexerIndex() : 0)
-        .GetLineComment();
+    const int index = frame ? frame->GetLexerIndex() : 0;
+    return TextHost() ? TextHost()->GetLexerDefinitions().GetDefinition(index)
+                      : CLexerDefinitionList::GetFallbackDefinition();
 }
 
 // Commands
@@ -384,7 +372,7 @@ void CQuireView::AddCommands() {
     AddEditCommands();
     AddFormatCommands();
     AddSearchCommands();
-    AddEditingOperationCommands();
+    AddInsertCommands();
     AddCommandRange(res::ID_VIEW_AS_FIRST, res::ID_VIEW_AS_MORE - 1, [this](framework::UINT id) {
         ApplyLexerIndex(static_cast<int>(id - res::ID_VIEW_AS_FIRST));
     });
@@ -421,6 +409,15 @@ void CQuireView::AddEditCommands() {
     AddCommand(res::ID_EDIT_COPY_LINE, [this] { m_editor.LineCopy(); });
     AddCommand(res::ID_EDIT_DELETE_TO_END_OF_LINE, [this] { m_editor.DelLineRight(); });
     AddCommand(res::ID_EDIT_DELETE_LINE, [this] { m_editor.LineDelete(); });
+    AddCommand(res::ID_EDIT_DELETE_WORD, [this] { editing::DeleteWord(m_editor); });
+    AddCommand(res::ID_EDIT_SELECT_WORD,
+               [this] { editing::SelectWordAt(m_editor, m_editor.GetCurrentPos()); });
+    AddCommand(res::ID_EDIT_SELECT_LINE,
+               [this] { editing::SelectLine(m_editor, m_editor.GetCurrentLine()); });
+    AddCommand(res::ID_EDIT_CUT_APPEND, [this] { editing::CutAppend(m_editor); });
+    AddUpdate(res::ID_EDIT_CUT_APPEND, editUpdate(&CMFCScintilla::HasSelection));
+    AddCommand(res::ID_EDIT_COPY_APPEND, [this] { editing::CopyAppend(m_editor); });
+    AddUpdate(res::ID_EDIT_COPY_APPEND, editUpdate(&CMFCScintilla::HasSelection));
     const auto hasPath = [this](CCmdUI* ui) {
         ui->Enable(GetDocument() && !GetDocument()->GetPathName().isEmpty());
     };
@@ -433,80 +430,42 @@ void CQuireView::AddEditCommands() {
 }
 
 void CQuireView::AddFormatCommands() {
-    AddCommand(res::ID_FORMAT_UPPER_CASE, [this] { m_editor.UpperCase(); });
-    AddCommand(res::ID_FORMAT_LOWER_CASE, [this] { m_editor.LowerCase(); });
+    AddCommand(res::ID_FORMAT_UPPER_CASE, [this] { editing::UpperCase(m_editor); });
+    AddCommand(res::ID_FORMAT_LOWER_CASE, [this] { editing::LowerCase(m_editor); });
+    AddCommand(res::ID_FORMAT_INDENT_RIGHT, [this] { editing::Indent(m_editor); });
     AddCommand(res::ID_FORMAT_INDENT_LEFT, [this] { m_editor.BackTab(); });
     AddCommand(res::ID_FORMAT_SWAP_LINES, [this] { m_editor.LineTranspose(); });
+    AddCommand(res::ID_FORMAT_COMMENT,
+               [this] { editing::CommentLines(m_editor, Definition().GetLineComment()); });
+    AddCommand(res::ID_FORMAT_UNCOMMENT,
+               [this] { editing::UncommentLines(m_editor, Definition().GetLineComment()); });
     AddCommand(res::ID_FORMAT_SPACES_TO_TABS, [this] { OnSpacesToTabs(true); });
     AddCommand(res::ID_FORMAT_TABS_TO_SPACES, [this] { OnSpacesToTabs(false); });
     AddCommand(res::ID_FORMAT_TRIM_TRAILING_SPACES, [this] { OnTrimTrailingSpaces(); });
-    AddCommand(res::ID_BOOKMARK_CLEAR, [this] { m_editor.ClearBookmarks(); });
 }
 
 void CQuireView::AddSearchCommands() {
-    const auto seed = [this] {
-        CEditingOperations* operations = Operations();
-        return operations ? operations->GetFindSeedText(m_editor) : QString();
-    };
-    AddCommand(res::ID_EDIT_FIND, [this, seed] {
-        if (TextHost()) TextHost()->ShowFindDialog(this, seed());
+    AddCommand(res::ID_EDIT_FIND, [this] {
+        if (TextHost()) TextHost()->ShowFindDialog(this, editing::GetFindSeedText(m_editor));
     });
-    AddCommand(res::ID_EDIT_REPLACE, [this, seed] {
-        if (TextHost()) TextHost()->ShowReplaceDialog(this, seed());
+    AddCommand(res::ID_EDIT_REPLACE, [this] {
+        if (TextHost()) TextHost()->ShowReplaceDialog(this, editing::GetFindSeedText(m_editor));
     });
     AddCommand(res::ID_FIND_NEXT, [this] { OnFindNext(false); });
     AddCommand(res::ID_FIND_PREVIOUS, [this] { OnFindNext(true); });
     AddCommand(res::ID_GOTO, [this] { OnGoto(); });
+    AddCommand(res::ID_BOOKMARK_TOGGLE, [this] { editing::ToggleBookmark(m_editor, -1); });
+    AddCommand(res::ID_BOOKMARK_NEXT, [this] { editing::GotoBookmark(m_editor, true); });
+    AddCommand(res::ID_BOOKMARK_PREVIOUS, [this] { editing::GotoPreviousBookmark(m_editor); });
+    AddCommand(res::ID_BOOKMARK_CLEAR, [this] { m_editor.ClearBookmarks(); });
 }
 
-void CQuireView::AddOperation(unsigned id, void (CEditingOperations::*operation)(CMFCScintilla&)) {
-    AddCommand(id, [this, operation] {
-        if (CEditingOperations* operations = Operations()) (operations->*operation)(m_editor);
+void CQuireView::AddInsertCommands() {
+    AddCommand(res::ID_INSERT_DATE, [this] { editing::InsertDate(m_editor); });
+    AddCommand(res::ID_INSERT_TIME, [this] { editing::InsertTime(m_editor); });
+    AddCommand(res::ID_INSERT_FILE_NAME, [this] {
+        if (GetDocument()) editing::InsertSnippet(m_editor, GetDocument()->GetTitle().toUtf8());
     });
-    AddUpdate(id, [this](CCmdUI* ui) { ui->Enable(Operations() != nullptr); });
-}
-
-void CQuireView::AddEditingOperationCommands() {
-    AddOperation(res::ID_INSERT_DATE, &CEditingOperations::InsertDate);
-    AddOperation(res::ID_INSERT_TIME, &CEditingOperations::InsertTime);
-    AddOperation(res::ID_EDIT_DELETE_WORD, &CEditingOperations::DeleteWord);
-    AddOperation(res::ID_FORMAT_INDENT_RIGHT, &CEditingOperations::Indent);
-    AddOperation(res::ID_EDIT_CUT_APPEND, &CEditingOperations::CutAppend);
-    AddOperation(res::ID_EDIT_COPY_APPEND, &CEditingOperations::CopyAppend);
-    const auto appendUpdate = [this](CCmdUI* ui) {
-        if (TextHost()) TextHost()->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 0);
-        ui->Enable(Operations() != nullptr && m_editor.HasSelection());
-    };
-    AddUpdate(res::ID_EDIT_CUT_APPEND, appendUpdate);
-    AddUpdate(res::ID_EDIT_COPY_APPEND, appendUpdate);
-
-    const auto run = [this](auto action) {
-        return [this, action] {
-            if (CEditingOperations* operations = Operations()) action(*operations);
-        };
-    };
-    const auto available = [this](CCmdUI* ui) { ui->Enable(Operations() != nullptr); };
-    const std::pair<unsigned, std::function<void(CEditingOperations&)>> commands[] = {
-        {res::ID_EDIT_SELECT_WORD,
-         [this](CEditingOperations& op) { op.SelectWordAt(m_editor, m_editor.GetCurrentPos()); }},
-        {res::ID_EDIT_SELECT_LINE,
-         [this](CEditingOperations& op) { op.SelectLine(m_editor, m_editor.GetCurrentLine()); }},
-        {res::ID_INSERT_FILE_NAME,
-         [this](CEditingOperations& op) {
-             op.InsertSnippet(m_editor, GetDocument() ? GetDocument()->GetTitle() : QString());
-         }},
-        {res::ID_FORMAT_COMMENT,
-         [this](CEditingOperations& op) { op.CommentLines(m_editor, LineComment()); }},
-        {res::ID_FORMAT_UNCOMMENT,
-         [this](CEditingOperations& op) { op.UncommentLines(m_editor, LineComment()); }},
-        {res::ID_BOOKMARK_TOGGLE, [this](CEditingOperations& op) { op.ToggleBookmark(m_editor, -1); }},
-        {res::ID_BOOKMARK_NEXT, [this](CEditingOperations& op) { op.GotoBookmark(m_editor, true); }},
-        {res::ID_BOOKMARK_PREVIOUS, [this](CEditingOperations& op) { op.GotoBookmark(m_editor, false); }},
-    };
-    for (const auto& [id, action] : commands) {
-        AddCommand(id, run(action));
-        AddUpdate(id, available);
-    }
 }
 
 void CQuireView::OnFindNext(bool searchUp) {

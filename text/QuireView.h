@@ -8,10 +8,10 @@
 #include "framework/View.h"
 #include "text/MFCScintilla.h"
 #include "text/ViewSettings.h"
+#include "text/lexer/LexerDefinition.h"
 
 class CQuireDoc;
 class CQuireFrame;
-class CEditingOperations;
 class QMenu;
 
 class CQuireView : public CView {
@@ -63,7 +63,7 @@ private:
     void AddEditCommands();
     void AddFormatCommands();
     void AddSearchCommands();
-    void AddEditingOperationCommands();
+    void AddInsertCommands();
     void ConnectEditor();
 
     void OnCharAdded(int character);
@@ -83,11 +83,9 @@ private:
     void OnSpacesToTabs(bool toTabs);
     void OnTrimTrailingSpaces();
 
-    // Registers a command of the editing operations, enabled only while they are installed.
-    void AddOperation(unsigned id, void (CEditingOperations::*operation)(CMFCScintilla&));
-    CEditingOperations* Operations() const;
     const ViewSettings& Settings() const;
-    QString LineComment() const;
+    // The frame's lexer definition.
+    CLexerDefinition Definition() const;
 
     CMFCScintilla m_editor;
     ViewSettings m_settings;

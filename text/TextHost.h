@@ -9,7 +9,6 @@
 
 #include "text/ViewSettings.h"
 
-class CEditingOperations;
 class CLexerDefinitionList;
 class CNavigationHistory;
 class CView;
@@ -57,8 +56,6 @@ public:
     virtual bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) = 0;
     // A file that was loaded or saved joins the open workspace.
     virtual void AddFileToWorkspace(const QString& path, std::int32_t encoding) = 0;
-    // The composite editing operations; null while none are installed (their commands are off).
-    virtual CEditingOperations* GetEditingOperations() = 0;
 };
 
 // The installed host; null before the application installs one.

@@ -18,7 +18,6 @@
 #include "framework/WinApp.h"
 #include "platform/MessageBox.h"
 #include "search/NavigationHistory.h"
-#include "text/EditingOperations.h"
 #include "text/FileDetection.h"
 #include "text/QuireDoc.h"
 #include "text/QuireFrame.h"
@@ -53,7 +52,6 @@ public:
         return saveAs(choice);
     }
     void AddFileToWorkspace(const QString& path, std::int32_t) override { workspace << path; }
-    CEditingOperations* GetEditingOperations() override { return operations; }
 
     // The options the dispatcher would set for a file opened in automatic mode.
     void OpenAuto(const QString& path) {
@@ -84,42 +82,6 @@ public:
     std::function<bool(SaveAsChoice&)> saveAs;
     QString saveAsOffered;
     QStringList workspace;
-    CEditingOperations* operations = nullptr;
-};
-
-// Editing operations that only record their calls.
-class RecordingOperations : public CEditingOperations {
-public:
-    void ApplyEditorFont(CMFCScintilla&, const char* face, int size, bool, bool) override {
-        calls << QString("font %1 %2").arg(face).arg(size);
-    }
-    void SetupFolding(CMFCScintilla&, bool enable) override { calls << QString("folding %1").arg(enable); }
-    void AutoIndent(CMFCScintilla&, bool autoNest, int character) override {
-        calls << QString("indent %1 %2").arg(autoNest).arg(character);
-    }
-    void HighlightBraces(CMFCScintilla&) override { calls << "braces"; }
-    void ToggleBookmark(CMFCScintilla&, Position line) override { calls << QString("bookmark %1").arg(line); }
-    void ToggleBookmarkAt(CMFCScintilla&, Position position) override {
-        calls << QString("bookmark at %1").arg(position);
-    }
-    void GotoBookmark(CMFCScintilla&, bool next) override { calls << QString("goto bookmark %1").arg(next); }
-    void CommentLines(CMFCScintilla&, const QString& token) override { calls << "comment " + token; }
-    void UncommentLines(CMFCScintilla&, const QString& token) override { calls << "uncomment " + token; }
-    void InsertSnippet(CMFCScintilla&, const QString& text) override { calls << "snippet " + text; }
-    void InsertDate(CMFCScintilla&) override { calls << "date"; }
-    void InsertTime(CMFCScintilla&) override { calls << "time"; }
-    void CopyAppend(CMFCScintilla&) override { calls << "copy append"; }
-    void CutAppend(CMFCScintilla&) override { calls << "cut append"; }
-    QString GetSelectedText(const CMFCScintilla&) override { return {}; }
-    QString GetFindSeedText(CMFCScintilla&) override { return "seed"; }
-    void SelectWordAt(CMFCScintilla&, Position position) override {
-        calls << QString("word %1").arg(position);
-    }
-    void SelectLine(CMFCScintilla&, Position line) override { calls << QString("line %1").arg(line); }
-    void DeleteWord(CMFCScintilla&) override { calls << "delete word"; }
-    void Indent(CMFCScintilla&) override { calls << "indent right"; }
-
-    QStringList calls;
 };
 
 class TextDocumentTest : public ::testing::Test {

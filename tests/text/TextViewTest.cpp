@@ -85,7 +85,7 @@ TEST_F(TextView, EditCommandsFollowTheEditor) {
     emit editor.contextCommand(EDITOR_COMMAND_CLEAR);
     EXPECT_EQ(TextOf(editor), "TWO\n");
     EXPECT_TRUE(m_main->IsCommandEnabled(res::ID_EDIT_COPY_FILEPATH));
-    EXPECT_FALSE(m_main->IsCommandEnabled(res::ID_INSERT_DATE));
+    EXPECT_FALSE(m_main->IsCommandEnabled(res::ID_EDIT_CUT_APPEND));
 }
 
 TEST_F(TextView, BlockSelectionByDrag) {
@@ -128,31 +128,28 @@ TEST_F(TextView, FoldMarginCollapsesAndFoldingOffOpensEverything) {
     for (int line = 0; line < editor.GetLineCount(); ++line) EXPECT_TRUE(editor.GetLineVisible(line)) << line;
 }
 
-// The composite editing operations are reached through the host: at creation, as notifications
-// arrive and by their commands; without them their commands are off.
-TEST_F(TextView, EditingOperationsAreCalledWhereTheyPlugIn) {
+// The composite editing operations act where the view plugs them in: at creation, as the user
+// types, on a margin click and by their commands.
+TEST_F(TextView, EditingOperationsActThroughTheView) {
     UseShippedLexers();
-    texttest::RecordingOperations operations;
-    m_host.operations = &operations;
     m_host.settings.CodeFolding = 1;
-    m_host.settings.MatchBracket = 1;
-    m_host.settings.FontSize = 11;
-    CQuireDoc* doc = OpenText("x\n", "ops.cpp");
+    m_host.settings.FontSize = 13;
+    CQuireDoc* doc = OpenText("int f() {", "ops.cpp");
     ASSERT_NE(doc, nullptr);
     CMFCScintilla& editor = EditorOf(doc);
-    EXPECT_TRUE(operations.calls.contains("font Monospace 11"));
-    EXPECT_TRUE(operations.calls.contains("folding 1"));
-    EXPECT_TRUE(operations.calls.contains("braces"));
-    operations.calls.clear();
+    EXPECT_EQ(editor.Call(Sci::SCI_STYLEGETSIZE, Sci::STYLE_DEFAULT), 13);
+    EXPECT_EQ(editor.Call(Sci::SCI_GETMARGINSENSITIVEN, CMFCScintilla::MARGIN_FOLD), 1);
+    editor.GotoPos(editor.GetLength());
     QTest::keyClick(&editor, Qt::Key_Return);
-    EXPECT_TRUE(operations.calls.contains("indent 1 10"));
-    operations.calls.clear();
-    emit editor.SCN_MARGINCLICK(2, 0, CMFCScintilla::MARGIN_SYMBOLS);
-    ASSERT_TRUE(Run(res::ID_FORMAT_COMMENT));
-    ASSERT_TRUE(Run(res::ID_BOOKMARK_NEXT));
+    EXPECT_EQ(editor.GetLineIndentation(1), m_host.settings.TabWidth);
+    emit editor.SCN_MARGINCLICK(0, 0, CMFCScintilla::MARGIN_SYMBOLS);
+    EXPECT_EQ(editor.Call(Sci::SCI_MARKERGET, 0) & CMFCScintilla::BOOKMARK_MASK,
+              CMFCScintilla::BOOKMARK_MASK);
+    editor.SetSel(0, 3);
     ASSERT_TRUE(Run(res::ID_EDIT_FIND));
-    EXPECT_EQ(operations.calls, (QStringList{"bookmark at 2", "comment //", "goto bookmark 1"}));
-    EXPECT_EQ(m_host.dialogs, QStringList{"find:seed"});
+    EXPECT_EQ(m_host.dialogs, QStringList{"find:int"});
+    ASSERT_TRUE(Run(res::ID_FORMAT_COMMENT));
+    EXPECT_TRUE(TextOf(editor).rfind("// int f() {", 0) == 0) << TextOf(editor);
 }
 
 TEST_F(TextView, FindNextSearchesForTheFindBoxText) {
