@@ -68,5 +68,5 @@ void CMFCCompare::ShowContextMenu(const QPoint& globalPosition) {
     if (!menu) return;
     for (QAction* action : menu->actions()) main->UpdateCommandUI(action, menu.get(), owner);
     QAction* chosen = m_menuRunner ? m_menuRunner(*menu, globalPosition) : menu->exec(globalPosition);
-    if (chosen && chosen->isEnabled()) main->ExecuteCommand(CommandIdOf(chosen), owner);
+    if (chosen) main->ExecuteCommand(CommandIdOf(chosen), owner);
 }
