@@ -20,16 +20,19 @@ constexpr uint8_t kAsciiLimit = 0x80;
 constexpr uint8_t kCaseBit = 0x20;
 constexpr uint8_t kDot = '.';
 
-// How often a byte shows up in source code and prose, roughly; the scan compares the rarest first.
+// How often a byte shows up in source code and prose, roughly (higher is more common); the scan
+// compares the rarest needle bytes first.
 int Commonness(uint8_t b) {
-    constexpr std::string_view veryCommon = " etaoinsrhldcum\t\n_";
-    constexpr std::string_view codePunctuation = "()[]{};,.=*/-:<>\"'#&|+!";
-    if (b >= kAsciiLimit) return 1;
-    if (veryCommon.find(static_cast<char>(b)) != std::string_view::npos) return 10;
-    if (b >= 'a' && b <= 'z') return 7;
-    if (codePunctuation.find(static_cast<char>(b)) != std::string_view::npos) return 5;
-    if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z')) return 4;
-    return b >= ' ' ? 2 : 1;
+    constexpr std::string_view kLettersByFrequency = "etaoinsrhldcumfpgwybvkxjqz";
+    constexpr std::string_view kCodePunctuation = "_();,.*=/-\"{}";
+    if (b >= kAsciiLimit) return 0;
+    if (b == ' ' || b == '\t' || b == '\n' || b == '\r') return 50;
+    if (b >= 'a' && b <= 'z') return 45 - static_cast<int>(kLettersByFrequency.find(static_cast<char>(b)));
+    if (b >= 'A' && b <= 'Z')
+        return 20 - static_cast<int>(kLettersByFrequency.find(static_cast<char>(b - 'A' + 'a'))) / 2;
+    if (kCodePunctuation.find(static_cast<char>(b)) != std::string_view::npos) return 30;
+    if (b >= '0' && b <= '9') return 15;
+    return b >= ' ' ? 8 : 1;
 }
 
 bool IsExactUnit(char16_t unit) {
@@ -111,12 +114,13 @@ CBytePrefilter::CBytePrefilter(std::vector<NeedleByte> needle, bool nonAsciiEsca
         m_foldBits.push_back(fold ? kCaseBit : 0);
         m_needsNulAsDot = m_needsNulAsDot || b.value == kDot;
     }
-    // The rarest byte, and the last one: occurrences that share a common prefix with the needle
-    // part ways towards its end.
+    // The rarest byte, and the rarest other one; folded letters count both cases.
+    auto commonness = [this](size_t k) { return Commonness(m_value[k]) + (m_foldBits[k] ? 5 : 0); };
     for (size_t k = 1; k < m_value.size(); ++k)
-        if (Commonness(m_value[k]) < Commonness(m_value[m_rare1])) m_rare1 = k;
-    m_rare2 = m_value.size() - 1;
-    if (m_rare2 == m_rare1 && m_value.size() > 1) m_rare2 = 0;
+        if (commonness(k) < commonness(m_rare1)) m_rare1 = k;
+    m_rare2 = m_rare1 == 0 && m_value.size() > 1 ? 1 : 0;
+    for (size_t k = 0; k < m_value.size(); ++k)
+        if (k != m_rare1 && commonness(k) < commonness(m_rare2)) m_rare2 = k;
 #ifdef SIFTON_X86
     m_useAvx2 = __builtin_cpu_supports("avx2");
 #endif
@@ -230,25 +234,44 @@ size_t CBytePrefilter::FindSse2(const uint8_t* data, size_t from, size_t end) co
     return FindScalar(data, p, end);
 }
 
+namespace {
+
+// Bit k set: the two compared needle bytes fit at at + k (or, with the escape, at[k] is not ASCII).
+__attribute__((target("avx2"), always_inline)) inline uint32_t CandidatesAvx2(const uint8_t* at, size_t rare1,
+                                                                              __m256i value1, __m256i fold1,
+                                                                              size_t rare2, __m256i value2,
+                                                                              __m256i fold2, bool escape) {
+    const __m256i bytes1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + rare1));
+    const __m256i bytes2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + rare2));
+    const __m256i first = _mm256_cmpeq_epi8(_mm256_or_si256(bytes1, fold1), value1);
+    const __m256i second = _mm256_cmpeq_epi8(_mm256_or_si256(bytes2, fold2), value2);
+    auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(first, second)));
+    if (escape)
+        mask |= static_cast<uint32_t>(
+            _mm256_movemask_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at))));
+    return mask;
+}
+
+}  // namespace
+
 __attribute__((target("avx2"))) size_t CBytePrefilter::FindAvx2(const uint8_t* data, size_t from,
                                                                 size_t end) const {
+    // Two vectors a step, one branch for both.
     constexpr size_t kWidth = 32;
+    constexpr size_t kStep = 2 * kWidth;
     const __m256i value1 = _mm256_set1_epi8(static_cast<char>(m_value[m_rare1]));
     const __m256i fold1 = _mm256_set1_epi8(static_cast<char>(m_foldBits[m_rare1]));
     const __m256i value2 = _mm256_set1_epi8(static_cast<char>(m_value[m_rare2]));
     const __m256i fold2 = _mm256_set1_epi8(static_cast<char>(m_foldBits[m_rare2]));
     const size_t reach = m_value.size() - 1;
     size_t p = from;
-    for (; p + kWidth + reach <= end; p += kWidth) {
-        const auto* at = reinterpret_cast<const __m256i*>(data + p);
-        const __m256i bytes1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + m_rare1));
-        const __m256i bytes2 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + p + m_rare2));
-        const __m256i first = _mm256_cmpeq_epi8(_mm256_or_si256(bytes1, fold1), value1);
-        const __m256i second = _mm256_cmpeq_epi8(_mm256_or_si256(bytes2, fold2), value2);
-        auto mask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_and_si256(first, second)));
-        if (m_nonAsciiEscape) mask |= static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_loadu_si256(at)));
-        for (; mask; mask &= mask - 1) {
-            const size_t position = p + static_cast<size_t>(__builtin_ctz(mask));
+    for (; p + kStep + reach <= end; p += kStep) {
+        const uint32_t low =
+            CandidatesAvx2(data + p, m_rare1, value1, fold1, m_rare2, value2, fold2, m_nonAsciiEscape);
+        const uint32_t high = CandidatesAvx2(data + p + kWidth, m_rare1, value1, fold1, m_rare2, value2,
+                                             fold2, m_nonAsciiEscape);
+        for (uint64_t mask = low | uint64_t{high} << kWidth; mask; mask &= mask - 1) {
+            const size_t position = p + static_cast<size_t>(__builtin_ctzll(mask));
             if (IsPlace(data, position, end)) return position;
         }
     }

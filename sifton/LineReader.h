@@ -27,7 +27,7 @@ template <typename Unit>
 class CLineReader {
 public:
     static constexpr size_t LINE_PIECE_UNITS = 8192;
-    static constexpr size_t DEFAULT_BLOCK_UNITS = 128 * 1024;
+    static constexpr size_t DEFAULT_BLOCK_UNITS = 64 * 1024;
 
     explicit CLineReader(size_t blockUnits = DEFAULT_BLOCK_UNITS);
 

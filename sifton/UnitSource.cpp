@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -33,21 +34,24 @@ size_t CPrefixedByteSource::Fill(uint8_t* destination, size_t max) {
 
 size_t CUtf16Source::Fill(char16_t* destination, size_t max) {
     if (max == 0) return 0;
-    m_raw.resize(max * sizeof(char16_t));
+    // The bytes go straight into the units' memory, after an odd byte left from the last read.
+    auto* bytes = reinterpret_cast<uint8_t*>(destination);
+    const size_t room = max * sizeof(char16_t);
     size_t have = 0;
-    if (m_hasOddByte) m_raw[have++] = m_oddByte;
+    if (m_hasOddByte) bytes[have++] = m_oddByte;
     size_t got;
     do {
-        got = m_bytes.Fill(m_raw.data() + have, m_raw.size() - have);
+        got = m_bytes.Fill(bytes + have, room - have);
         have += got;
     } while (got > 0 && have < sizeof(char16_t));
     if (have < sizeof(char16_t)) return 0;
     const size_t units = have / sizeof(char16_t);
     m_hasOddByte = have % sizeof(char16_t) != 0;
-    if (m_hasOddByte) m_oddByte = m_raw[have - 1];
-    const int high = m_swap ? 0 : 1;
-    for (size_t k = 0; k < units; ++k)
-        destination[k] = static_cast<char16_t>(m_raw[2 * k + high] << 8 | m_raw[2 * k + 1 - high]);
+    if (m_hasOddByte) m_oddByte = bytes[have - 1];
+    constexpr bool kLittleEndianHost = std::endian::native == std::endian::little;
+    if (m_swap == kLittleEndianHost)
+        for (size_t k = 0; k < units; ++k)
+            destination[k] = static_cast<char16_t>(__builtin_bswap16(destination[k]));
     return units;
 }
 

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace sifton {
 
@@ -52,7 +51,6 @@ public:
 private:
     CUnitSource<uint8_t>& m_bytes;
     bool m_swap;
-    std::vector<uint8_t> m_raw;
     bool m_hasOddByte = false;
     uint8_t m_oddByte = 0;
 };

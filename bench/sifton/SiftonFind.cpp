@@ -4,11 +4,13 @@
 // -i ignores case, -w whole words, -E regular expression, -r sub-folders. --quiet formats each hit
 // and discards it. --stop-after stops the search after MS milliseconds and reports on standard
 // error how long the search took to finish after the stop.
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,12 +20,39 @@
 
 namespace {
 
-// Appends UTF-8 to out, writing straight into its buffer.
-void AppendUtf8(const char16_t* text, std::string& out) {
+// A growing byte buffer that is written through a pointer, without zero-filling what it adds.
+class OutputBuffer {
+public:
+    void Clear() { m_length = 0; }
+    char* Reserve(size_t more) {
+        if (m_length + more > m_capacity) {
+            m_capacity = 2 * (m_length + more);
+            auto bigger = std::make_unique_for_overwrite<char[]>(m_capacity);
+            std::memcpy(bigger.get(), m_data.get(), m_length);
+            m_data = std::move(bigger);
+        }
+        return m_data.get() + m_length;
+    }
+    void Commit(char* end) { m_length = static_cast<size_t>(end - m_data.get()); }
+    void Append(const char* bytes, size_t n) {
+        std::memcpy(Reserve(n), bytes, n);
+        m_length += n;
+    }
+    void Append(char c) { Append(&c, 1); }
+    void Append(const OutputBuffer& other) { Append(other.Data(), other.Length()); }
+    const char* Data() const { return m_data.get(); }
+    size_t Length() const { return m_length; }
+    char Last() const { return m_length ? m_data[m_length - 1] : '\0'; }
+
+private:
+    std::unique_ptr<char[]> m_data;
+    size_t m_length = 0;
+    size_t m_capacity = 0;
+};
+
+void AppendUtf8(const char16_t* text, OutputBuffer& out) {
     const size_t length = std::char_traits<char16_t>::length(text);
-    const size_t used = out.size();
-    out.resize(used + 3 * length);
-    char* p = out.data() + used;
+    char* p = out.Reserve(3 * length);
     for (const char16_t* end = text + length; text < end; ++text) {
         uint32_t c = *text;
         if (c < 0x80) {
@@ -46,13 +75,19 @@ void AppendUtf8(const char16_t* text, std::string& out) {
         }
         *p++ = static_cast<char>(0x80 | (c & 0x3F));
     }
-    out.resize(static_cast<size_t>(p - out.data()));
+    out.Commit(p);
+}
+
+void AppendNumber(int32_t value, OutputBuffer& out) {
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.Append(digits, static_cast<size_t>(result.ptr - digits));
 }
 
 std::string ToUtf8(const char16_t* text) {
-    std::string out;
+    OutputBuffer out;
     AppendUtf8(text, out);
-    return out;
+    return std::string(out.Data(), out.Length());
 }
 
 std::u16string FromUtf8(const char* text) {
@@ -84,22 +119,21 @@ public:
         // Hits of one file come together: its path is converted once.
         if (m_path != path) {
             m_path = path;
-            m_pathUtf8.clear();
+            m_pathUtf8.Clear();
             AppendUtf8(path, m_pathUtf8);
         }
-        m_formatted = m_pathUtf8;
-        m_formatted += ':';
-        m_formatted += std::to_string(line);
-        if (m_output == Output::Pairs) {
-            m_formatted += '\n';
-        } else {
-            m_formatted += ':';
-            m_formatted += std::to_string(column);
-            m_formatted += ':';
+        m_formatted.Clear();
+        m_formatted.Append(m_pathUtf8);
+        m_formatted.Append(':');
+        AppendNumber(line, m_formatted);
+        if (m_output != Output::Pairs) {
+            m_formatted.Append(':');
+            AppendNumber(column, m_formatted);
+            m_formatted.Append(':');
             AppendUtf8(text, m_formatted);
-            if (m_formatted.empty() || m_formatted.back() != '\n') m_formatted += '\n';
         }
-        if (m_output != Output::Quiet) std::fwrite(m_formatted.data(), 1, m_formatted.size(), stdout);
+        if (m_formatted.Last() != '\n') m_formatted.Append('\n');
+        if (m_output != Output::Quiet) std::fwrite(m_formatted.Data(), 1, m_formatted.Length(), stdout);
     }
     void OnFinished() override {
         std::lock_guard lock(m_mutex);
@@ -117,9 +151,9 @@ public:
 
 private:
     Output m_output;
-    std::string m_formatted;
+    OutputBuffer m_formatted;
     std::u16string m_path;
-    std::string m_pathUtf8;
+    OutputBuffer m_pathUtf8;
     std::string m_lastText;
     std::mutex m_mutex;
     std::condition_variable m_done;

@@ -4,7 +4,7 @@
     run_bench.py [--bin BUILD/bin] [--data DATA_DIR] [--runs N]
 
 Builds the corpus (make_corpus.py), checks for every case that sifton and grep report the same
-(path, line) pairs, then times each tool (median of N warm runs, single-threaded: grep is, ripgrep
+(path, line) pairs, then times each tool (median of N warm runs taken in turns, single-threaded: grep is, ripgrep
 runs with -j1, sifton searches on its one worker thread), measures peak memory (/usr/bin/time -v)
 and the latency of Stop. sifton's driver formats every hit and discards it (--quiet); grep and
 ripgrep write to a file (writing to /dev/null makes grep stop at the first hit).
@@ -22,13 +22,15 @@ ENV = dict(os.environ, LC_ALL="C")
 
 # name, sifton options, pattern, mask, grep options, grep pattern, ripgrep options, ripgrep pattern
 CASES = [
-    ("plain, common word", [], "size_t", "*", ["-F"], "size_t", ["-F"], "size_t"),
-    ("plain, rare word", [], "PTHREAD_MUTEX_INITIALIZER", "*", ["-F"], "PTHREAD_MUTEX_INITIALIZER",
+    ("plain, frequent word", [], "size_t", "*", ["-F"], "size_t", ["-F"], "size_t"),
+    ("plain, moderate word", [], "PTHREAD_MUTEX_INITIALIZER", "*", ["-F"], "PTHREAD_MUTEX_INITIALIZER",
      ["-F"], "PTHREAD_MUTEX_INITIALIZER"),
+    ("plain, absent word", [], "qzxv_absent", "*", ["-F"], "qzxv_absent", ["-F"], "qzxv_absent"),
     ("plain, mask *.h", [], "size_t", "*.h", ["-F", "--include=*.h"], "size_t", ["-F", "-g", "*.h"], "size_t"),
-    ("ignore case, common", ["-i"], "mutex", "*", ["-F", "-i"], "mutex", ["-F", "-i"], "mutex"),
-    ("ignore case, rare", ["-i"], "pthread_mutex_initializer", "*", ["-F", "-i"], "pthread_mutex_initializer",
+    ("ignore case, frequent", ["-i"], "mutex", "*", ["-F", "-i"], "mutex", ["-F", "-i"], "mutex"),
+    ("ignore case, moderate", ["-i"], "pthread_mutex_initializer", "*", ["-F", "-i"], "pthread_mutex_initializer",
      ["-F", "-i"], "pthread_mutex_initializer"),
+    ("ignore case, absent", ["-i"], "QZXV_Absent", "*", ["-F", "-i"], "QZXV_Absent", ["-F", "-i"], "QZXV_Absent"),
     ("expression, struct", ["-E"], r"struct [a-z_]+ \{", "*", ["-E"], r"struct [a-z_]+ \{", [],
      r"struct [a-z_]+ \{"),
     ("expression, define", ["-E"], r"#define [A-Z_]+ +0x[0-9a-fA-F]+", "*", ["-E"],
@@ -83,14 +85,17 @@ def check(args, case):
     return "%s: %d pairs (%d in UTF-16 files)" % (verdict, len(sifton), wide), sorted(missing)[:3], sorted(extra)[:3]
 
 
-def median_seconds(command, runs, out_path):
-    times = []
-    for _ in range(runs + 1):
-        with open(out_path, "wb") as out:
-            start = time.perf_counter()
-            run(command, out)
-            times.append(time.perf_counter() - start)
-    return statistics.median(times[1:])
+def median_seconds(commands, runs, out_path):
+    """Medians of the commands' times; the commands take turns, so a change of load hits all alike."""
+    times = [[] for _ in commands]
+    for round_number in range(runs + 1):
+        for command, samples in zip(commands, times):
+            with open(out_path, "wb") as out:
+                start = time.perf_counter()
+                run(command, out)
+                if round_number:
+                    samples.append(time.perf_counter() - start)
+    return [statistics.median(samples) for samples in times]
 
 
 def peak_kb(command, out_path):
@@ -127,9 +132,11 @@ def main():
     print("|---|---|---|---|---|---|")
     for case in CASES:
         verdict, missing, extra = check(args, case)
-        sifton = median_seconds(sifton_command(args, case), args.runs, out_path)
-        grep = median_seconds(grep_command(args, case), args.runs, out_path)
-        rg = median_seconds(rg_command(args, case), args.runs, out_path) if case[6] is not None else None
+        commands = [sifton_command(args, case), grep_command(args, case)]
+        if case[6] is not None:
+            commands.append(rg_command(args, case))
+        sifton, grep, *rest = median_seconds(commands, args.runs, out_path)
+        rg = rest[0] if rest else None
         print("| %s | %s | %.3f | %.3f | %.2fx | %s |" % (case[0], verdict, sifton, grep, sifton / grep,
                                                         "%.3f" % rg if rg is not None else "-"))
         for pair in missing:

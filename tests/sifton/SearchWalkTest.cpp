@@ -434,4 +434,71 @@ TEST(SearchWalkDifferential, FastScanGivesTheHitsOfLineByLineReading) {
     }
 }
 
+// What reading every line of a UTF-16 file one by one gives: lines end after the unit LF, longer
+// ones are cut every 8192 units, a line is searched up to its first NUL unit.
+std::vector<Hit> ReferenceUnitHits(const std::u16string& units, const SearchSettings& settings,
+                                   const std::u16string& path) {
+    constexpr size_t kPiece = 8192;
+    std::vector<Hit> hits;
+    sifton::CTextSearch text(settings.caseSensitive, settings.wholeWords);
+    text.SetPattern(settings.findText);
+    int32_t number = 1;
+    for (size_t start = 0; start < units.size(); ++number) {
+        const size_t lineFeed = units.find(u'\n', start);
+        const size_t lineEnd = lineFeed == std::u16string::npos ? units.size() : lineFeed + 1;
+        const size_t end = std::min(lineEnd, start + kPiece);
+        std::u16string line = units.substr(start, end - start);
+        const size_t nul = line.find(u'\0');
+        if (nul != std::u16string::npos)
+            std::fill(line.begin() + static_cast<std::ptrdiff_t>(nul), line.end(), u'\0');
+        const auto n = static_cast<int32_t>(line.size());
+        for (int32_t s = 0;;) {
+            const int32_t offset = text.Search(line.c_str(), n, s);
+            if (offset < 0) break;
+            hits.push_back({path, number, s + offset, line.substr(0, line.find(u'\0'))});
+            s += offset + text.GetPatternLength();
+        }
+        start = end;
+    }
+    return hits;
+}
+
+TEST(SearchWalkDifferential, Utf16ScanGivesTheHitsOfLineByLineReading) {
+    const std::u16string pieces[] = {u"ab",     u"AB",     u"a",      u"b",
+                                     u" ",      u"\r\n",   u"\n",     std::u16string(1, u'\0'),
+                                     u"\u0161", u"\u6100", u"\u00E9", u"."};
+    std::mt19937 random(9);
+    TempDir dir;
+    std::vector<std::u16string> files;
+    for (int k = 0; k < 30; ++k) {
+        std::u16string text;
+        const int count = static_cast<int>(random() % 3000);
+        for (int i = 0; i < count; ++i) {
+            if (random() % 500 == 0) text += std::u16string(8000 + random() % 9000, u'x');
+            text += pieces[random() % std::size(pieces)];
+        }
+        files.push_back(text);
+        WriteFile(dir / ("w" + std::to_string(k)), Utf16Bytes(text, k % 2 == 1, true) + (k % 3 ? "" : "z"));
+    }
+    const struct {
+        std::u16string text;
+        bool caseSensitive, wholeWords;
+    } searches[] = {{u"ab", true, false},
+                    {u"Ab", false, false},
+                    {u"a", true, true},
+                    {u"\u0161b", true, false},
+                    {u"a.", false, false}};
+    for (const auto& search : searches) {
+        SearchSettings settings = Settings(search.text, u"*", dir);
+        settings.caseSensitive = search.caseSensitive;
+        settings.wholeWords = search.wholeWords;
+        for (size_t k = 0; k < files.size(); ++k) {
+            settings.fileMasks = U16("w" + std::to_string(k));
+            const std::u16string path = dir.Text() + u"/" + settings.fileMasks;
+            ASSERT_EQ(WalkRun(settings).Hits(), ReferenceUnitHits(files[k], settings, path))
+                << U8(search.text) << " in w" << k;
+        }
+    }
+}
+
 }  // namespace
