@@ -44,11 +44,28 @@ unsigned char TypeOfMode(mode_t mode) {
     return DT_UNKNOWN;
 }
 
-constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 
+// A sub-folder is opened without following a symbolic link; the folder the user named (no name
+// of its own) may be one.
 int OpenFolder(int folderFd, const char* name, const std::string& path) {
-    if (folderFd >= 0) return ::openat(folderFd, name, kFolderFlags);
-    return path.empty() ? -1 : ::open(path.c_str(), kFolderFlags);
+    if (folderFd >= 0) return ::openat(folderFd, name, kFolderFlags | O_NOFOLLOW);
+    if (path.empty()) return -1;
+    return ::open(path.c_str(), name ? kFolderFlags | O_NOFOLLOW : kFolderFlags);
+}
+
+// The entries of an open folder, in the order the system lists them.
+bool ListFolder(int fd, std::vector<CSearchWalk::FolderEntry>& entries) {
+    const int listing = ::dup(fd);
+    if (listing < 0) return false;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return false;
+    }
+    while (const dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, entry->d_type});
+    ::closedir(dir);
+    return true;
 }
 
 // stat of an item, through its folder where that is open; follow decides on symbolic links.
@@ -64,11 +81,6 @@ std::u16string FileTitle(const std::u16string& name) {
 }
 
 }  // namespace
-
-struct CSearchWalk::FolderEntry {
-    std::string name;
-    unsigned char type;
-};
 
 CSearchWalk::CSearchWalk(const SearchSettings& settings, CCallBackClass& receiver,
                          const std::atomic<bool>& stop, FileOpener opener)
@@ -132,12 +144,7 @@ int CSearchWalk::IterateFiles(const std::u16string& mask, const Item& folder, in
     FileDescriptor fd(OpenFolder(folder.folderFd, folder.name, folder.path));
     if (fd.Get() < 0) return 1;
     std::vector<FolderEntry> entries;
-    {
-        DIR* dir = ::fdopendir(::dup(fd.Get()));
-        if (!dir) return 1;
-        while (const dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, entry->d_type});
-        ::closedir(dir);
-    }
+    if (!ListFolder(fd.Get(), entries)) return 1;
     if (depth >= MAX_OPEN_FOLDERS) fd.Close();
     for (const FolderEntry& entry : entries) {
         if (Stopped()) break;

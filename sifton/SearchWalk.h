@@ -29,6 +29,11 @@ public:
     // Sends the header, walks the tree once per mask and sends the totals; never throws.
     void Run();
 
+    struct FolderEntry {
+        std::string name;
+        unsigned char type;
+    };
+
 private:
     // A folder or file: its path, the path as the reports show it, and where it lies: the open
     // folder that holds it (-1 when none is kept open) and its name there.
@@ -38,7 +43,6 @@ private:
         int folderFd = -1;
         const char* name = nullptr;
     };
-    struct FolderEntry;
 
     // Folders deeper than this are walked by full paths, so the open descriptors stay few.
     static constexpr int MAX_OPEN_FOLDERS = 64;

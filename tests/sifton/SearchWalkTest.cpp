@@ -170,6 +170,33 @@ TEST(SearchWalkFolders, OpensRegularFilesOnly) {
               (std::set<std::string>{dir / "real.txt", dir / "link.txt", dir / "folder/inner.txt"}));
 }
 
+TEST(SearchWalkFolders, TheNamedFolderMayBeALink) {
+    TempDir dir;
+    MakeFolder(dir / "real");
+    WriteFile(dir / "real/a.txt", "x\n");
+    ASSERT_EQ(::symlink("real", (dir / "link").c_str()), 0);
+    SearchSettings settings = Settings(u"x", u"*", dir);
+    settings.folder = dir.Text() + u"/link";
+    EXPECT_EQ(WalkRun(settings).Hits(), (std::vector<Hit>{{dir.Text() + u"/link/a.txt", 1, 0, u"x\n"}}));
+}
+
+TEST(SearchWalkFolders, WalksDeepTrees) {
+    TempDir dir;
+    std::string path = dir.Path();
+    for (int level = 0; level < 100; ++level) {
+        path += "/level" + std::to_string(level);
+        MakeFolder(path);
+        WriteFile(path + "/f.txt", "x\n");
+    }
+    SearchSettings settings = Settings(u"x", u"f.txt", dir);
+    settings.subFolders = true;
+    const auto hits = WalkRun(settings).Hits();
+    ASSERT_EQ(hits.size(), 100u);
+    EXPECT_NE(std::find_if(hits.begin(), hits.end(),
+                           [&](const Hit& hit) { return hit.path == U16(path + "/f.txt"); }),
+              hits.end());
+}
+
 TEST(SearchWalkFolders, MissingEmptyOrUnnamedFolderReportsNothingFound) {
     TempDir dir;
     for (const std::u16string& folder : {dir.Text() + u"/missing", dir.Text(), std::u16string()}) {
