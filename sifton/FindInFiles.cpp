@@ -1,31 +1,36 @@
 #include "sifton/FindInFiles.h"
 
-#include <system_error>
+#include <algorithm>
+#include <exception>
 
 #include "sifton/SearchSettings.h"
 #include "sifton/SearchWalk.h"
 #include "sifton/WorkerState.h"
 
-CFindInFiles::CFindInFiles() : m_state(std::make_shared<sifton::WorkerState>()) {}
+namespace {
+
+// The search whose worker runs on this thread, if any.
+thread_local const CFindInFiles* t_searchOfThisThread = nullptr;
+
+}  // namespace
 
 CFindInFiles::~CFindInFiles() {
     StopSearch();
-    if (!m_hThread.joinable()) return;
-    if (OnWorkerThread()) {
-        // Destroyed from its own OnFinished: the worker needs nothing of the object any more.
-        m_hThread.detach();
-        return;
-    }
-    JoinWorker();
+    auto end = [](Worker& worker) {
+        if (!worker.thread.joinable()) return;
+        // Destroyed from its own OnFinished: that worker needs nothing of the object any more.
+        if (worker.thread.get_id() == std::this_thread::get_id()) {
+            worker.thread.detach();
+        } else {
+            worker.thread.join();
+        }
+    };
+    end(m_current);
+    std::for_each(m_finishing.begin(), m_finishing.end(), end);
 }
 
-bool CFindInFiles::OnWorkerThread() const {
-    return m_state->workerId.load() == std::this_thread::get_id();
-}
-
-void CFindInFiles::JoinWorker() {
-    m_hThread.join();
-    m_state->workerId.store(std::thread::id{});
+bool CFindInFiles::OnOwnWorker() const {
+    return t_searchOfThisThread == this;
 }
 
 bool CFindInFiles::Find(const std::u16string& findText, const std::u16string& fileMasks,
@@ -34,30 +39,34 @@ bool CFindInFiles::Find(const std::u16string& findText, const std::u16string& fi
     if (findText.size() >= FIND_STRING_LIMIT || fileMasks.size() >= FIND_STRING_LIMIT ||
         folder.size() >= FIND_STRING_LIMIT)
         return false;
-    if (!callback || m_state->running.load()) return false;
-    if (m_hThread.joinable()) {
-        if (OnWorkerThread()) return false;
-        JoinWorker();
-    }
-    auto settings = std::make_unique<sifton::SearchSettings>(sifton::SearchSettings{
-        findText, fileMasks, folder, subFolders, caseSensitive, wholeWords, regularExpressions});
-    m_state->stop.store(false);
-    m_state->running.store(true);
-    m_state->exited.store(false);
+    if (!callback || OnOwnWorker() || (m_current.state && m_current.state->running.load())) return false;
     try {
-        m_hThread = std::thread(FindInFilesThread, m_state, std::move(settings), callback);
-    } catch (const std::system_error&) {
-        m_state->running.store(false);
-        m_state->exited.store(true);
+        // A worker still inside OnFinished is joined later, so that Find never waits for it.
+        if (m_current.thread.joinable()) m_finishing.push_back(std::move(m_current));
+        ReleaseEndedWorkers();
+        auto settings = std::make_unique<sifton::SearchSettings>(sifton::SearchSettings{
+            findText, fileMasks, folder, subFolders, caseSensitive, wholeWords, regularExpressions});
+        // The state is in place before the worker starts: its callbacks may call StopSearch.
+        const auto state = std::make_shared<sifton::WorkerState>();
+        state->running.store(true);
+        m_current.state = state;
+        m_current.thread = std::thread(FindInFilesThread, this, state, std::move(settings), callback);
+        // From here on the object may be gone (a callback may destroy it); only the state is used.
+        state->started.store(true);
+        state->started.notify_one();
+    } catch (const std::exception&) {
+        // No memory or no thread: nothing was started.
+        if (m_current.state && !m_current.thread.joinable()) m_current.state->running.store(false);
         return false;
     }
     return true;
 }
 
-void CFindInFiles::FindInFilesThread(std::shared_ptr<sifton::WorkerState> state,
+void CFindInFiles::FindInFilesThread(const CFindInFiles* owner, std::shared_ptr<sifton::WorkerState> state,
                                      std::unique_ptr<sifton::SearchSettings> settings,
                                      CCallBackClass* callback) {
-    state->workerId.store(std::this_thread::get_id());
+    t_searchOfThisThread = owner;
+    state->started.wait(false);
     try {
         sifton::CSearchWalk(*settings, *callback, state->stop).Run();
     } catch (...) {
@@ -73,16 +82,26 @@ void CFindInFiles::FindInFilesThread(std::shared_ptr<sifton::WorkerState> state,
 }
 
 void CFindInFiles::StopSearch() {
-    m_state->stop.store(true);
+    if (m_current.state) m_current.state->stop.store(true);
+}
+
+void CFindInFiles::ReleaseEndedWorkers() {
+    auto joinIfEnded = [](Worker& worker) {
+        if (!worker.state->exited.load()) return false;
+        worker.thread.join();
+        return true;
+    };
+    m_finishing.erase(std::remove_if(m_finishing.begin(), m_finishing.end(), joinIfEnded), m_finishing.end());
 }
 
 void CFindInFiles::Cleanup() {
-    if (OnWorkerThread() || !m_state->exited.load() || !m_hThread.joinable()) return;
-    JoinWorker();
+    if (OnOwnWorker()) return;
+    if (m_current.thread.joinable() && m_current.state->exited.load()) m_current.thread.join();
+    ReleaseEndedWorkers();
 }
 
 void CFindInFiles::Initialise() {
-    if (m_state->running.load()) return;
-    m_state->stop.store(false);
+    if (OnOwnWorker() || (m_current.state && m_current.state->running.load())) return;
+    if (m_current.state) m_current.state->stop.store(false);
     Cleanup();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "sifton/CallBackClass.h"
 #include "sifton/Export.h"
@@ -19,33 +20,43 @@ public:
     // Each of the three strings must be shorter than this many UTF-16 units.
     static constexpr size_t FIND_STRING_LIMIT = 4096;
 
-    CFindInFiles();
+    CFindInFiles() = default;
     // Stops a running search and waits for its worker.
     ~CFindInFiles();
     CFindInFiles(const CFindInFiles&) = delete;
     CFindInFiles& operator=(const CFindInFiles&) = delete;
 
-    // Starts a search and returns at once; the receiver gets the header, the hits, the totals and
-    // OnFinished on the worker thread. Masks are separated by ";". Refused (false, and no callback
-    // at all) without a receiver, while a search runs, from inside OnFinished, or when a string has
-    // FIND_STRING_LIMIT or more units.
+    // Starts a search and returns at once, never waiting for an earlier worker; the receiver gets
+    // the header, the hits, the totals and OnFinished on the worker thread. Masks are separated by
+    // ";". Refused (false, and no callback at all) without a receiver, while a search runs (until
+    // its OnFinished is called), or when a string has FIND_STRING_LIMIT or more units.
     bool Find(const std::u16string& findText, const std::u16string& fileMasks, const std::u16string& folder,
               bool subFolders, bool caseSensitive, bool wholeWords, bool regularExpressions,
               CCallBackClass* callback);
-    // Ends the search soon; the totals line and OnFinished still follow. Any thread may call it.
+    // Ends the search soon; the totals line and OnFinished still follow. May be called from any
+    // thread while the search runs, the receiver's callbacks included.
     void StopSearch();
-    // Releases a finished worker. Safe to call from OnFinished, where it never waits.
+    // Releases the workers that have ended; never waits. Called from OnFinished it does nothing,
+    // and Find is refused there: the owner's thread may be starting the next search meanwhile.
     void Cleanup();
     // Clears the stop request, then Cleanup; does nothing while a search runs.
     void Initialise();
 
 private:
-    // The worker keeps the state alive, so the object may even be destroyed from OnFinished.
-    static void FindInFilesThread(std::shared_ptr<sifton::WorkerState> state,
-                                  std::unique_ptr<sifton::SearchSettings> settings, CCallBackClass* callback);
-    bool OnWorkerThread() const;
-    void JoinWorker();
+    // A worker thread and what it shares with this object; the worker keeps the state alive, so
+    // the object may even be destroyed from OnFinished.
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<sifton::WorkerState> state;
+    };
 
-    std::shared_ptr<sifton::WorkerState> m_state;
-    std::thread m_hThread;
+    // owner only tells the worker whose it is; the worker never touches it.
+    static void FindInFilesThread(const CFindInFiles* owner, std::shared_ptr<sifton::WorkerState> state,
+                                  std::unique_ptr<sifton::SearchSettings> settings, CCallBackClass* callback);
+    bool OnOwnWorker() const;
+    void ReleaseEndedWorkers();
+
+    Worker m_current;
+    // Workers that were still inside OnFinished when the next search started.
+    std::vector<Worker> m_finishing;
 };

@@ -103,6 +103,26 @@ TEST(FindInFiles, RefusesASecondSearchWhileOneRuns) {
     EXPECT_EQ(second.Texts().size(), 2u);
 }
 
+// The owner may start the next search while the last worker is still inside OnFinished, even when
+// that OnFinished waits for the owner (as a receiver that hands results to its own thread does).
+TEST(FindInFiles, NextSearchNeverWaitsForAFinishingWorker) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "needle\n");
+    Gate gate;
+    RecordingReceiver first;
+    first.onFinished = [&] { gate.Wait(); };
+    CFindInFiles search;
+    ASSERT_TRUE(Start(search, first, u"needle", dir));
+    gate.WaitUntilEntered();
+    RecordingReceiver second;
+    ASSERT_TRUE(Start(search, second, u"needle", dir));
+    ASSERT_TRUE(second.WaitForFinish());
+    search.Cleanup();
+    gate.Open();
+    ASSERT_TRUE(first.WaitForFinish());
+    EXPECT_EQ(second.Hits().size(), 1u);
+}
+
 // A line on which a runaway expression (with no literal the prefilter could look for) backtracks
 // for ages: only Stop ends it.
 void WriteRunawayFile(const TempDir& dir) {
