@@ -58,10 +58,6 @@ void CLineReader<Unit>::Start(CUnitSource<Unit>& source, const std::atomic<bool>
 template <typename Unit>
 bool CLineReader<Unit>::Refill() {
     if (m_ended) return false;
-    if (m_stop && m_stop->load(std::memory_order_relaxed)) {
-        m_ended = true;
-        return false;
-    }
     if (m_cursor > 0) {
         const size_t unread = m_end - m_cursor;
         std::memmove(m_buffer.data(), m_buffer.data() + m_cursor, unread * sizeof(Unit));
@@ -159,6 +155,8 @@ template <typename Unit>
 bool CLineReader<Unit>::Next(LinePiece<Unit>& piece, const CBytePrefilter* filter) {
     const bool nulAsDot = filter && filter->NeedsNulAsDot();
     for (;;) {
+        // A stop ends the text at once, so no line is handed out cut short.
+        if (m_stop && m_stop->load(std::memory_order_relaxed)) return false;
         if (nulAsDot && m_cleaned < m_end) {
             CleanNuls(std::max(m_cleaned, m_cursor), m_end);
             m_cleaned = m_end;

@@ -31,7 +31,7 @@ public:
 
     explicit CLineReader(size_t blockUnits = DEFAULT_BLOCK_UNITS);
 
-    // Starts a new text; nothing is read yet. stop, when set, ends the text early.
+    // Starts a new text; nothing is read yet. stop, when set, ends the text at once.
     void Start(CUnitSource<Unit>& source, const std::atomic<bool>* stop);
     // Reads ahead until at least min units are held or the text ends; returns the units held.
     std::span<const Unit> Peek(size_t min);
