@@ -3,6 +3,8 @@
 #include <QString>
 #include <algorithm>
 
+#include "text/editing/UndoGroup.h"
+
 namespace editing {
 namespace {
 
@@ -47,17 +49,6 @@ QByteArray MapRun(const QByteArray& run, bool upper) {
     const QString text = QString::fromUtf8(run);
     return (upper ? text.toUpper() : text.toLower()).toUtf8();
 }
-
-class UndoGroup {
-public:
-    explicit UndoGroup(CMFCScintilla& editor) : m_editor(editor) { m_editor.BeginUndoAction(); }
-    ~UndoGroup() { m_editor.EndUndoAction(); }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    CMFCScintilla& m_editor;
-};
 
 QByteArray RangeText(const CMFCScintilla& editor, Position start, Position end) {
     QByteArray text(static_cast<qsizetype>(end - start) + 1, '\0');

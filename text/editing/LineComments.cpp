@@ -2,22 +2,13 @@
 
 #include <QByteArray>
 
+#include "text/editing/UndoGroup.h"
+
 namespace editing {
 namespace {
 
 using Position = CMFCScintilla::Position;
 using Sci = QsciScintillaBase;
-
-class UndoGroup {
-public:
-    explicit UndoGroup(CMFCScintilla& editor) : m_editor(editor) { m_editor.BeginUndoAction(); }
-    ~UndoGroup() { m_editor.EndUndoAction(); }
-    UndoGroup(const UndoGroup&) = delete;
-    UndoGroup& operator=(const UndoGroup&) = delete;
-
-private:
-    CMFCScintilla& m_editor;
-};
 
 bool IsTooLong(const CMFCScintilla& editor, Position start, Position end) {
     if (end - start < COMMENT_MAX_LINE_CHARACTERS) return false;
@@ -52,7 +43,8 @@ Position CommentLine(CMFCScintilla& editor, Position line, const QByteArray& tok
 
 void CommentOrUncomment(CMFCScintilla& editor, const QString& tokenText, bool add) {
     const QByteArray token = tokenText.toUtf8();
-    if (token.isEmpty()) return;
+    // A read-only text would keep its lines while the selection moved as if they had changed.
+    if (token.isEmpty() || editor.GetReadOnly()) return;
     const QByteArray prefix = token + ' ';
     Position start = editor.GetSelectionStart();
     Position end = editor.GetSelectionEnd();

@@ -11,7 +11,7 @@ namespace editing {
 // Lines of this many characters or more are left as they are.
 inline constexpr int COMMENT_MAX_LINE_CHARACTERS = 1000;
 
-// An empty token (a language without line comments) changes nothing.
+// An empty token (a language without line comments) or a read-only text changes nothing.
 void CommentLines(CMFCScintilla& editor, const QString& token);
 void UncommentLines(CMFCScintilla& editor, const QString& token);
 

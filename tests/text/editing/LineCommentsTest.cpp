@@ -93,4 +93,11 @@ TEST_F(LineComments, LinesOfAThousandCharactersAreLeftAlone) {
     EXPECT_EQ(Text(), "// a\n" + longLine + "\n// " + wideLine + "\n// " + longLine.substr(1));
 }
 
+TEST_F(LineComments, ReadOnlyTextKeepsItsLinesAndSelection) {
+    SetMarked("<a\nb>", false);
+    m_editor.SetReadOnly(true);
+    editing::CommentLines(m_editor, "//");
+    EXPECT_EQ(Marked(), "<a\nb>");
+}
+
 }  // namespace
