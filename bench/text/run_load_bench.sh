@@ -1,5 +1,7 @@
 #!/bin/sh
-# Times opening large files until idle, and peak memory, for text_load_bench and SciTE side by side.
+# Opens large files until idle, and measures peak memory, for the whole program (scrivo) and SciTE
+# side by side, then the cost of a keystroke at the end and in the middle and of a save through the
+# text document (text_doc_bench), and the same for the text core alone (text_load_bench).
 # Usage: run_load_bench.sh BUILD_DIR [WORK_DIR]. Needs xvfb-run and scite.
 set -eu
 build=$1
@@ -30,12 +32,24 @@ def utf16(f):
 make("utf16le.txt", utf16)
 PY
 
+# The program runs with settings of its own, so no earlier session changes what it does.
+home=$work/home
+mkdir -p "$home/config" "$home/data" "$home/runtime"
+chmod 700 "$home/runtime"
+
 for file in source-lf.cpp source-crlf.txt utf16le.txt; do
     echo "== $file"
+    xvfb-run -a -s "-screen 0 1280x900x24" sh -c "
+        export HOME='$home' XDG_CONFIG_HOME='$home/config' XDG_DATA_HOME='$home/data' XDG_RUNTIME_DIR='$home/runtime'
+        printf 'scrivo: '; python3 '$loadidle' --runs 3 -- '$build/bin/scrivo' '$work/$file'
+        printf 'SciTE:  '; python3 '$loadidle' --runs 3 -- scite '$work/$file'
+    "
+    cp "$work/$file" "$work/edited-$file"
+    xvfb-run -a "$build/bin/text_doc_bench" "$work/edited-$file"
+    cp "$work/$file" "$work/edited-$file"
+    printf 'with brace matching: '
+    xvfb-run -a "$build/bin/text_doc_bench" "$work/edited-$file" --braces | grep keystroke
     QT_QPA_PLATFORM=offscreen "$build/bin/text_load_bench" "$work/$file" --save "$work/saved-$file"
     cmp -s "$work/$file" "$work/saved-$file" && echo "saved copy is byte-identical"
-    printf "scrivora core: "
-    xvfb-run -a python3 "$loadidle" --runs 3 -- "$build/bin/text_load_bench" "$work/$file" --stay
-    printf "SciTE:         "
-    xvfb-run -a python3 "$loadidle" --runs 3 -- scite "$work/$file"
+    rm -f "$work/edited-$file" "$work/saved-$file"
 done
