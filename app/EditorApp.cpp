@@ -1,8 +1,10 @@
 #include "app/EditorApp.h"
 
+#include "app/EditorTextHost.h"
 #include "app/HandOff.h"
 #include "app/MainFrame.h"
 #include "common/Registry.h"
+#include "compareui/CompareDocumentKind.h"
 #include "framework/ChildFrame.h"
 #include "framework/DocTemplate.h"
 #include "framework/IdleAdmission.h"
@@ -10,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "text/TextTemplate.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -28,13 +31,17 @@ const QString kInstallPathValue = QStringLiteral("ScrivoraPath");
 
 }  // namespace
 
-CEditorApp::CEditorApp() {
+CEditorApp::CEditorApp() : m_pTextHost(std::make_unique<CEditorTextHost>()) {
     m_componentFolders = {QString(), QStringLiteral(SCRIVORA_LIBDIR)};
+    SetTextHost(m_pTextHost.get());
     AddCommand(res::ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
+    AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    AddCommand(res::ID_TOOLS_COMPARE_FILES, [this] { OnToolsCompareFiles(); });
 }
 
 CEditorApp::~CEditorApp() {
     m_childFrames.clear();
+    if (TextHost() == m_pTextHost.get()) SetTextHost(nullptr);
 }
 
 bool CEditorApp::InitInstance() {
@@ -153,6 +160,8 @@ void CEditorApp::CreateDocTemplates() {
     m_pCompareTemplate = add(res::IDR_COMPARE_DOCUMENT);
     m_pHexTemplate = add(res::IDR_HEX_DOCUMENT);
     m_pTextTemplate = add(res::IDR_TEXT_DOCUMENT);
+    compareui::SetCompareFactories(*m_pCompareTemplate);
+    SetTextDocumentFactories(*m_pTextTemplate);
 }
 
 void CEditorApp::OnSaveAll() {

@@ -18,6 +18,7 @@ class CMainFrame;
 class CMultiDocTemplate;
 class QLibrary;
 class CFilesToOpenServer;
+class CEditorTextHost;
 
 inline constexpr int RF_EDIT_COMMANDS = 0;
 inline constexpr int RF_DOCUMENT_TABS = 1;
@@ -54,6 +55,10 @@ public:
     }
     bool GetOpenReadOnly() const { return m_bOpenReadOnly; }
     void SetOpenOptions(std::int32_t mode, std::int32_t encoding, std::int32_t bomLength, bool readOnly);
+    // Null when a path is missing or names no file, or the document could not be made.
+    CDocument* OpenCompareDocument(const QString& first, const QString& second);
+    // The Compare Files dialog, then a compare document for the two files chosen.
+    CDocument* CompareFilesDialog();
 
     // The hand-off of files from another process through "FilesToOpen".
     bool HasFilesToOpen() const;
@@ -98,11 +103,17 @@ private:
     void ReportSettingsErrors();
     bool HandOffToRunningInstance(const QString& path);
     void OnSaveAll();
+    void OnFileOpen();
+    void OnToolsCompareFiles();
+    // After an open from a pane, the frame that had the focus gets it back.
+    void FocusActiveChildFrame();
+    void ReportUnavailableKind(const QString& path);
 
     QStringList m_arguments;
     QStringList m_componentFolders;
     std::vector<std::unique_ptr<QLibrary>> m_modules;  // duoscan, nibblestone, in load order
     std::unique_ptr<CFilesToOpenServer> m_pFilesToOpenServer;
+    std::unique_ptr<CEditorTextHost> m_pTextHost;
 };
 
 extern CEditorApp theApp;

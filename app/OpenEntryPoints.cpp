@@ -1,14 +1,31 @@
-// The open entry points and the hand-off of files through "FilesToOpen".
+// The open dispatcher, the ways of opening a file that lead to it, and the hand-off of files through
+// "FilesToOpen".
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
+#include "app/ModalDialog.h"
 #include "common/FileUtils.h"
+#include "common/PathParts.h"
 #include "common/Registry.h"
+#include "compareui/BRCompareDlg.h"
+#include "compareui/CompareDocument.h"
+#include "framework/ChildFrame.h"
 #include "framework/DocTemplate.h"
+#include "framework/View.h"
+#include "options/FileDialogEx.h"
+#include "text/FileDetection.h"
+#include "text/codec/EncodingDetector.h"
 
 #include <QFileInfo>
 
 namespace {
+
 const QString kFilesToOpen = QStringLiteral("FilesToOpen");
+const QString kWorkspaceExtension = QStringLiteral(".qpf");
+
+bool IsWorkspacePath(const QString& path) {
+    return CPathParts(path).GetExtension().compare(kWorkspaceExtension, Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 void CEditorApp::SetOpenOptions(std::int32_t mode, std::int32_t encoding, std::int32_t bomLength,
@@ -26,27 +43,91 @@ CDocument* CEditorApp::OpenDocumentFile(const QString& path) {
 
 CDocument* CEditorApp::OpenFileAuto(const QString& path) {
     SetOpenOptions(OPENMODE_AUTO, ENCODING_AUTO, 0, common::IsFileReadOnly(path));
-    return OpenFileByMode(path);
+    CDocument* doc = OpenFileByMode(path);
+    if (doc) FocusActiveChildFrame();
+    return doc;
 }
 
 CDocument* CEditorApp::OpenFileAsHex(const QString& path) {
     SetOpenOptions(OPENMODE_HEX, ENCODING_AUTO, 0, false);
-    return OpenFileByMode(path);
+    CDocument* doc = OpenFileByMode(path);
+    if (doc) FocusActiveChildFrame();
+    return doc;
 }
 
+void CEditorApp::FocusActiveChildFrame() {
+    if (!m_pActiveChildFrame) return;
+    if (CView* view = m_pActiveChildFrame->GetActiveView()) {
+        view->setFocus();
+        return;
+    }
+    m_pActiveChildFrame->setFocus();
+}
+
+// Null also when nothing was created on purpose: a file already open was brought forward, or the
+// Compare Files dialog was closed.
 CDocument* CEditorApp::OpenFileByMode(const QString& path) {
+    if (m_nOpenMode == OPENMODE_COMPARE) return CompareFilesDialog();
     if (!m_pTextTemplate || !m_pMainFrame) return nullptr;
     if (path.isEmpty()) return m_pTextTemplate->OpenDocumentFile({});
     if (m_pMainFrame->FindOpenDocument(path)) return nullptr;
+    if (IsWorkspacePath(path)) {
+        ReportUnavailableKind(path);
+        return nullptr;
+    }
+    const FileDetection detected = DetectFileForOpen(path);
+    if (detected.readable && m_nOpenEncoding == ENCODING_AUTO) {
+        m_nOpenEncoding = detected.encoding;
+        m_nOpenBomLength = detected.bomLength;
+    }
+    if (m_nOpenMode == OPENMODE_AUTO)
+        m_nOpenMode = detected.readable && detected.binary ? OPENMODE_HEX : OPENMODE_TEXT;
     CMultiDocTemplate* docTemplate = m_nOpenMode == OPENMODE_HEX ? m_pHexTemplate : m_pTextTemplate;
     if (!docTemplate->CanCreate()) {
-        m_pMainFrame->SetStatusPaneText(
-            CMainFrame::PaneMessage,
-            QStringLiteral("Cannot open %1: this kind of document is not available yet")
-                .arg(QFileInfo(path).fileName()));
+        ReportUnavailableKind(path);
         return nullptr;
     }
     return docTemplate->OpenDocumentFile(path);
+}
+
+// Workspaces and hex documents come with the explorer panes and the hex editor.
+void CEditorApp::ReportUnavailableKind(const QString& path) {
+    m_pMainFrame->SetStatusPaneText(
+        CMainFrame::PaneMessage, QStringLiteral("Cannot open %1: this kind of document is not available yet")
+                                     .arg(QFileInfo(path).fileName()));
+}
+
+// The mark length follows the encoding chosen; a file that does not start with that mark keeps its
+// first bytes (the text loader skips only a real mark).
+void CEditorApp::OnFileOpen() {
+    CFileDialogEx dialog(true, {}, m_pMainFrame);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    const std::int32_t encoding = dialog.GetEncoding();
+    const std::int32_t bomLength = CEncodingDetector::GetBomLength(encoding);
+    for (const QString& path : dialog.GetPathNames()) {
+        SetOpenOptions(dialog.GetViewAs(), encoding, bomLength, dialog.GetReadOnlyPref());
+        OpenFileByMode(path);
+    }
+}
+
+void CEditorApp::OnToolsCompareFiles() {
+    m_nOpenMode = OPENMODE_COMPARE;
+    OpenFileByMode({});
+}
+
+CDocument* CEditorApp::CompareFilesDialog() {
+    CBRCompareDlg dialog;
+    if (dialog.DoModal() != QDialog::Accepted) return nullptr;
+    return OpenCompareDocument(dialog.GetFirstFile(), dialog.GetSecondFile());
+}
+
+CDocument* CEditorApp::OpenCompareDocument(const QString& first, const QString& second) {
+    if (first.isEmpty() || second.isEmpty() || !QFileInfo::exists(first) || !QFileInfo::exists(second))
+        return nullptr;
+    if (!m_pCompareTemplate) return nullptr;
+    auto* doc = qobject_cast<CCompareDocument*>(m_pCompareTemplate->OpenDocumentFile({}));
+    if (doc) doc->CompareFiles(first, second);
+    return doc;
 }
 
 bool CEditorApp::HasFilesToOpen() const {

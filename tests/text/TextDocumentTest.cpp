@@ -374,6 +374,17 @@ TEST_F(TextDocument, TheLexerFollowsTheExtension) {
     }
     CQuireDoc* fresh = New();
     EXPECT_EQ(FrameOf(fresh)->GetLexerIndex(), text);
+
+    CQuireDoc* source = Open(m_folder.Write("coloured.cpp", "// note\nint x;\n"));
+    ASSERT_NE(source, nullptr);
+    ASSERT_TRUE(FrameOf(source)->Split());
+    for (CQuireView* pane : FrameOf(source)->GetPanes()) {
+        CMFCScintilla& editor = pane->GetScintilla();
+        editor.Colourise();
+        EXPECT_EQ(editor.GetLexer(), QsciScintillaBase::SCLEX_CPP);
+        EXPECT_EQ(editor.GetStyleAt(0), 2);
+        EXPECT_EQ(editor.Call(QsciScintillaBase::SCI_STYLEGETFORE, 2), 0x008000);
+    }
 }
 
 TEST_F(TextDocument, GoToLineColumnMovesTheCaret) {

@@ -1,0 +1,85 @@
+#include "app/EditorTextHost.h"
+
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "app/ModalDialog.h"
+#include "framework/View.h"
+#include "options/FileDialogEx.h"
+#include "text/lexer/LexerDefinitionList.h"
+
+namespace {
+
+// What the views read while the main window does not exist (at start-up and in tests).
+const ViewSettings& DefaultViewSettings() {
+    static const ViewSettings settings;
+    return settings;
+}
+
+const CLexerDefinitionList& NoLexers() {
+    static const CLexerDefinitionList lexers;
+    return lexers;
+}
+
+}  // namespace
+
+std::pair<std::int32_t, std::int32_t> CEditorTextHost::GetOpenEncoding() const {
+    return theApp.GetOpenEncoding();
+}
+
+bool CEditorTextHost::GetOpenReadOnly() const {
+    return theApp.GetOpenReadOnly();
+}
+
+const ViewSettings& CEditorTextHost::GetViewSettings() const {
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->m_viewSettings : DefaultViewSettings();
+}
+
+bool CEditorTextHost::GetResetUndoOnSave() const {
+    return !theApp.m_pMainFrame || theApp.m_pMainFrame->m_bResetUndoOnSave;
+}
+
+const CLexerDefinitionList& CEditorTextHost::GetLexerDefinitions() const {
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->m_lexers : NoLexers();
+}
+
+void CEditorTextHost::SetStatusPaneText(int pane, const QString& text) {
+    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetStatusPaneText(pane, text);
+}
+
+void CEditorTextHost::SetProgress(bool active, int maximum, int position) {
+    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetProgress(active, maximum, position);
+}
+
+void CEditorTextHost::SetRefreshFlag(int index, std::int32_t value) {
+    theApp.SetRefreshFlag(index, value);
+}
+
+CNavigationHistory* CEditorTextHost::GetNavigationHistory() {
+    return &theApp.m_history;
+}
+
+void CEditorTextHost::ShowFindDialog(CView* view, const QString& seed) {
+    if (theApp.m_pMainFrame) theApp.m_pMainFrame->ShowFindDialog(view, seed);
+}
+
+void CEditorTextHost::ShowReplaceDialog(CView* view, const QString& seed) {
+    if (theApp.m_pMainFrame) theApp.m_pMainFrame->ShowReplaceDialog(view, seed);
+}
+
+QString CEditorTextHost::GetFindComboText() const {
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetFindComboText() : QString();
+}
+
+bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) {
+    CFileDialogEx dialog(false, fileName, theApp.m_pMainFrame, folder);
+    dialog.SetEncoding(choice.encoding);
+    dialog.SetLineEnding(choice.lineEnding);
+    if (RunModalDialog(dialog) != QDialog::Accepted || dialog.GetPathName().isEmpty()) return false;
+    choice.path = dialog.GetPathName();
+    choice.encoding = dialog.GetEncoding();
+    choice.lineEnding = dialog.GetLineEnding();
+    return true;
+}
+
+// The workspace (Project Explorer) is not part of the program yet: nothing to add to.
+void CEditorTextHost::AddFileToWorkspace(const QString&, std::int32_t) {}

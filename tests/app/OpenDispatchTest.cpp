@@ -1,0 +1,172 @@
+#include "AppTestSupport.h"
+#include "app/EditorTextHost.h"
+#include "app/ModalDialog.h"
+#include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "text/QuireDoc.h"
+#include "text/QuireView.h"
+#include "text/TextTemplate.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTest>
+#include <string>
+
+using apptest::AppTest;
+
+namespace {
+
+// The open dispatcher with real text documents; hex documents are plain ones, so that where a file
+// went can be seen.
+class OpenDispatchTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        SetTextHost(&m_host);
+        theApp.CreateDocTemplates();
+        SetTextDocumentFactories(*theApp.m_pTextTemplate);
+        theApp.m_pHexTemplate->SetFactories([] { return new CDocument; }, [] { return new CMDIChildWnd; },
+                                            [] { return new CView; });
+        m_previousHandler =
+            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
+                m_messages << QString::fromStdString(text);
+                return platform::IDOK;
+            });
+        OpenFrame().RestoreFrameState();
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        SetModalDialogRunner({});
+        platform::SetMessageBoxHandler(m_previousHandler);
+        theApp.m_pHexTemplate->SetFactories({}, {}, {});
+    }
+
+    QString Write(const QString& name, const std::string& bytes) const {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+        return file.fileName();
+    }
+    static std::string TextOf(CDocument* doc) {
+        auto* text = qobject_cast<CQuireDoc*>(doc);
+        if (!text) return "<not a text document>";
+        const CMFCScintilla& editor = text->GetFirstTextView()->GetScintilla();
+        return std::string(editor.GetRangePointer(0, editor.GetLength()),
+                           static_cast<size_t>(editor.GetLength()));
+    }
+    static int DocumentCount() {
+        return static_cast<int>(theApp.m_pTextTemplate->GetDocuments().size() +
+                                theApp.m_pHexTemplate->GetDocuments().size());
+    }
+    QString StatusMessage() const { return m_frame->statusBar()->findChildren<QLabel*>().first()->text(); }
+
+    CEditorTextHost m_host;
+    QStringList m_messages;
+    platform::MessageBoxHandler m_previousHandler;
+};
+
+TEST_F(OpenDispatchTest, AutomaticModeSendsEachFileWhereItsBytesSay) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool hex;
+        std::int32_t encoding;
+    } cases[] = {
+        {"binary.dat", std::string("ab\0cd", 5), true, ENCODING_ANSI},
+        {"wide.txt", std::string("\xFF\xFEh\0i\0", 6), false, ENCODING_UTF16LE},
+        {"plain.txt", "hello\n", false, ENCODING_ANSI},
+        {"empty.txt", "", false, ENCODING_ANSI},
+        {"one.txt", "x", false, ENCODING_ANSI},
+        {"marked.txt", "\xEF\xBB\xBFok", false, ENCODING_UTF8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDocument* doc = theApp.OpenDocumentFile(Write(c.name, c.bytes));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetDocTemplate(), c.hex ? theApp.m_pHexTemplate : theApp.m_pTextTemplate);
+        if (!c.hex) {
+            EXPECT_EQ(qobject_cast<CQuireDoc*>(doc)->GetEncoding(), c.encoding);
+        }
+    }
+    EXPECT_TRUE(m_messages.isEmpty());
+}
+
+TEST_F(OpenDispatchTest, AChosenModeAndEncodingAreKept) {
+    const QString binary = Write("binary.dat", std::string("ab\0cd", 5));
+    theApp.SetOpenOptions(OPENMODE_TEXT, ENCODING_AUTO, 0, false);
+    CDocument* doc = theApp.OpenFileByMode(binary);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(TextOf(doc), std::string("ab\0cd", 5));
+
+    const QString plain = Write("nomark.txt", "abcdef");
+    theApp.SetOpenOptions(OPENMODE_AUTO, ENCODING_UTF8, 3, false);
+    doc = theApp.OpenFileByMode(plain);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(TextOf(doc), "abcdef");
+    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_TEXT);
+}
+
+// A file already shown is brought forward, whatever path names it; a name differing in case is
+// another file.
+TEST_F(OpenDispatchTest, AFileAlreadyOpenIsBroughtForward) {
+    const QString path = Write("a.txt", "first\n");
+    const QString upper = Write("A.txt", "second\n");
+    ASSERT_TRUE(QFile::link(path, m_dir.filePath("link.txt")));
+    CDocument* first = theApp.OpenDocumentFile(path);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(theApp.OpenDocumentFile(upper), nullptr);
+    EXPECT_EQ(DocumentCount(), 2);
+    for (const QString& same : {path, m_dir.filePath("link.txt"), m_dir.path() + "/./a.txt"}) {
+        SCOPED_TRACE(same.toStdString());
+        EXPECT_EQ(theApp.OpenDocumentFile(same), nullptr);
+        EXPECT_EQ(DocumentCount(), 2);
+        EXPECT_EQ(m_frame->GetActiveDocument(), first);
+        m_frame->MDIActivate(theApp.m_childFrames.last());
+    }
+}
+
+TEST_F(OpenDispatchTest, WorkspaceFilesDoNotOpenAsDocuments) {
+    for (const QString& name : {QStringLiteral("project.qpf"), QStringLiteral("PROJECT.QPF")}) {
+        EXPECT_EQ(theApp.OpenDocumentFile(Write(name, "<ROOT/>")), nullptr);
+    }
+    EXPECT_EQ(DocumentCount(), 0);
+    EXPECT_TRUE(StatusMessage().contains("PROJECT.QPF"));
+}
+
+TEST_F(OpenDispatchTest, FileOpenOpensEveryChosenFile) {
+    const QString wide = Write("wide.txt", std::string("\xFE\xFF\0h", 4));
+    const QString plain = Write("plain.txt", "p\n");
+    SetModalDialogRunner([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.setDirectory(m_dir.path());
+        files.selectFile(QStringLiteral("\"wide.txt\" \"plain.txt\""));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_OPEN));
+    const QList<CDocument*>& docs = theApp.m_pTextTemplate->GetDocuments();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(docs[0]->GetPathName(), wide);
+    EXPECT_EQ(qobject_cast<CQuireDoc*>(docs[0])->GetEncoding(), ENCODING_UTF16BE);
+    EXPECT_EQ(docs[1]->GetPathName(), plain);
+    EXPECT_EQ(qobject_cast<CQuireDoc*>(docs[1])->GetEncoding(), ENCODING_ANSI);
+}
+
+TEST_F(OpenDispatchTest, SaveAsAsksForTheNewPathThroughTheProgramsDialog) {
+    CDocument* doc = theApp.OpenDocumentFile({});
+    ASSERT_NE(doc, nullptr);
+    const QString target = m_dir.filePath("saved.txt");
+    QString offered;
+    SetModalDialogRunner([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        offered = files.selectedFiles().value(0);
+        files.selectFile(target);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_SAVE_AS));
+    EXPECT_TRUE(offered.endsWith("Untitled1")) << offered.toStdString();
+    EXPECT_EQ(doc->GetPathName(), target);
+    EXPECT_TRUE(QFile::exists(target));
+}
+
+}  // namespace
