@@ -53,7 +53,17 @@ private:
 void AppendUtf8(const char16_t* text, OutputBuffer& out) {
     const size_t length = std::char_traits<char16_t>::length(text);
     char* p = out.Reserve(3 * length);
-    for (const char16_t* end = text + length; text < end; ++text) {
+    const char16_t* const end = text + length;
+    // Four ASCII units at a time while they last.
+    constexpr uint64_t kNonAscii = 0xFF80FF80FF80FF80ull;
+    for (uint64_t four; end - text >= 4 && (std::memcpy(&four, text, sizeof four), (four & kNonAscii) == 0);
+         text += 4, p += 4) {
+        p[0] = static_cast<char>(text[0]);
+        p[1] = static_cast<char>(text[1]);
+        p[2] = static_cast<char>(text[2]);
+        p[3] = static_cast<char>(text[3]);
+    }
+    for (; text < end; ++text) {
         uint32_t c = *text;
         if (c < 0x80) {
             *p++ = static_cast<char>(c);
