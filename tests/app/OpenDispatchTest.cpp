@@ -7,6 +7,8 @@
 #include "text/QuireView.h"
 #include "text/TextTemplate.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
 #include <QStatusBar>
@@ -150,6 +152,25 @@ TEST_F(OpenDispatchTest, FileOpenOpensEveryChosenFile) {
     EXPECT_EQ(qobject_cast<CQuireDoc*>(docs[0])->GetEncoding(), ENCODING_UTF16BE);
     EXPECT_EQ(docs[1]->GetPathName(), plain);
     EXPECT_EQ(qobject_cast<CQuireDoc*>(docs[1])->GetEncoding(), ENCODING_ANSI);
+}
+
+// The dialog's choices reach the document: a binary file viewed as text, opened read-only.
+TEST_F(OpenDispatchTest, FileOpenTakesTheDialogsChoices) {
+    const QString binary = Write("data.bin", std::string("ab\0cd", 5));
+    SetModalDialogRunner([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        files.setDirectory(m_dir.path());
+        files.selectFile(binary);
+        dialog.findChild<QComboBox*>("viewAsList")->setCurrentIndex(OPENMODE_TEXT);
+        dialog.findChild<QCheckBox*>("readOnlyBox")->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_OPEN));
+    ASSERT_EQ(theApp.m_pTextTemplate->GetDocuments().size(), 1);
+    CDocument* doc = theApp.m_pTextTemplate->GetDocuments().first();
+    EXPECT_EQ(TextOf(doc), std::string("ab\0cd", 5));
+    EXPECT_EQ(doc->GetTitle(), "data.bin [Read Only]");
+    EXPECT_TRUE(theApp.m_pHexTemplate->GetDocuments().isEmpty());
 }
 
 TEST_F(OpenDispatchTest, SaveAsAsksForTheNewPathThroughTheProgramsDialog) {
