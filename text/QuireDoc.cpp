@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <cstring>
 #include <tuple>
 
 #include "common/PathParts.h"
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "text/MFCScintilla.h"
 #include "text/QuireFrame.h"
@@ -24,6 +27,8 @@ const QString kAnyExtension = QStringLiteral(".*");
 const QString kReadOnlyMark = QStringLiteral("[Read Only]");
 const QString kReadOnlySuffix = QStringLiteral(" [Read Only]");
 const QChar kModifiedMark = u'*';
+const QString kMailProgram = QStringLiteral("xdg-email");
+const QString kMailFolder = QStringLiteral("/mail");
 
 // The status-bar progress bar counts in int: large files are counted in coarser units.
 class LoadProgress {
@@ -111,6 +116,7 @@ std::int32_t WritableEncoding(std::int32_t encoding) {
 
 CQuireDoc::CQuireDoc() {
     AddCommand(framework::ID_FILE_SAVE, [this] { OnFileSave(); });
+    AddCommand(res::ID_FILE_SEND_MAIL, [this] { OnFileSendMail(); });
 }
 
 CQuireDoc::~CQuireDoc() = default;
@@ -185,6 +191,37 @@ void CQuireDoc::OnFileSave() {
     const bool mustChoose = GetPathName().isEmpty() || m_bReadOnly || !CTextEncoder::CanEncode(m_nEncoding) ||
                             !CTextFileWriter::MayReplace(GetPathName());
     DoSave(mustChoose ? QString() : GetPathName());
+}
+
+void CQuireDoc::OnFileSendMail() {
+    const QString program = QStandardPaths::findExecutable(kMailProgram);
+    if (program.isEmpty()) {
+        ShowMessage(QStringLiteral("No mail program was found: sending a document needs the command %1.")
+                        .arg(kMailProgram),
+                    platform::MB_ICONWARNING);
+        return;
+    }
+    const QString attachment = IsModified() || GetPathName().isEmpty() ? WriteMailCopy() : GetPathName();
+    if (attachment.isEmpty()) return;
+    if (!QProcess::startDetached(program, {QStringLiteral("--attach"), attachment}))
+        ShowMessage(QStringLiteral("The mail program could not be started."), platform::MB_ICONWARNING);
+}
+
+QString CQuireDoc::WriteMailCopy() {
+    CQuireView* view = GetFirstTextView();
+    if (!view) return {};
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + kMailFolder;
+    QString name = GetPathName().isEmpty() ? GetTitle() : CPathParts(GetPathName()).GetFileNamePart();
+    if (name.endsWith(kModifiedMark)) name.chop(1);
+    const QString path = folder + u'/' + name;
+    const TextSaveResult result =
+        QDir().mkpath(folder)
+            ? CTextFileWriter::Save(view->GetScintilla(), path, WritableEncoding(m_nEncoding), m_bWriteBom)
+            : TextSaveResult{false, QStringLiteral("The folder %1 cannot be created.").arg(folder)};
+    if (result.ok) return path;
+    ShowMessage(res::LoadString(res::IDS_FILE_CREATE_FAILED) + QStringLiteral("\n\n") + result.error,
+                platform::MB_ICONWARNING);
+    return {};
 }
 
 QString CQuireDoc::PromptSaveAsPath() {

@@ -50,6 +50,11 @@ protected:
 private:
     // Save: a read-only document, or one whose encoding cannot be written, goes to Save As.
     void OnFileSave();
+    // Hands the file to the desktop's mail program; a modified or untitled text goes as a copy,
+    // and the document itself stays as it is.
+    void OnFileSendMail();
+    // The current text written to a private folder; empty (with a message) when that fails.
+    QString WriteMailCopy();
     bool LoadFile(const QString& path, CMFCScintilla& editor);
     void AfterLoad(const QString& path, CMFCScintilla& editor);
     void AfterSave(const QString& path, bool newPath, CMFCScintilla& editor);

@@ -1,11 +1,14 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
 #include "DocumentTestSupport.h"
 #include "TextTestSupport.h"
 #include "framework/StandardIds.h"
+#include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "text/TextFileWriter.h"
 
@@ -385,6 +388,43 @@ TEST_F(TextDocument, TheLexerFollowsTheExtension) {
         EXPECT_EQ(editor.GetStyleAt(0), 2);
         EXPECT_EQ(editor.Call(QsciScintillaBase::SCI_STYLEGETFORE, 2), 0x008000);
     }
+}
+
+// The mail program gets the file, or a copy of a text not yet saved; the document is left as it was.
+TEST_F(TextDocument, EmailHandsTheFileOrACopyToTheMailProgram) {
+    const QString bin = m_folder.Path("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString log = m_folder.Path("mail.log");
+    const QString script =
+        m_folder.Write("bin/xdg-email", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + log.toStdString() + "'\n");
+    ::chmod(script.toUtf8().constData(), 0755);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+    const QString path = m_folder.Write("letter.txt", "dear");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Run(res::ID_FILE_SEND_MAIL));
+    CMFCScintilla& editor = EditorOf(doc);
+    editor.GotoPos(editor.GetLength());
+    editor.setFocus();
+    Type(editor, " friend");
+    ASSERT_TRUE(Run(res::ID_FILE_SEND_MAIL));
+    // Both runs of the mail program have written their two arguments.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const std::string written = ReadFile(log);
+            return std::count(written.begin(), written.end(), '\n') == 4;
+        },
+        5000));
+    qputenv("PATH", oldPath);
+    const QStringList lines = QString::fromStdString(ReadFile(log)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[1], path);
+    EXPECT_NE(lines[3], path);
+    EXPECT_EQ(ReadFile(lines[3]), "dear friend");
+    EXPECT_EQ(ReadFile(path), "dear");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetTitle(), "letter.txt*");
 }
 
 TEST_F(TextDocument, GoToLineColumnMovesTheCaret) {
