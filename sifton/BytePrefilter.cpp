@@ -25,6 +25,8 @@ constexpr uint8_t kDot = '.';
 int Commonness(uint8_t b) {
     constexpr std::string_view kLettersByFrequency = "etaoinsrhldcumfpgwybvkxjqz";
     constexpr std::string_view kCodePunctuation = "_();,.*=/-\"{}";
+    // Only a needle for UTF-16 text holds 0, as the high byte of most of its units.
+    if (b == 0) return 60;
     if (b >= kAsciiLimit) return 0;
     if (b == ' ' || b == '\t' || b == '\n' || b == '\r') return 50;
     if (b >= 'a' && b <= 'z') return 45 - static_cast<int>(kLettersByFrequency.find(static_cast<char>(b)));
