@@ -66,14 +66,15 @@ bool CEditorApp::InitInstance() {
     m_pMainWnd = frame;
     frame->setAttribute(Qt::WA_DeleteOnClose);
 
+    // Shown first: the document area cannot activate a tabbed document added while it was hidden,
+    // which would leave every document command disabled.
+    frame->RestoreFrameState();
     if (HasFilesToOpen())
         OpenFilesToOpen();
     else if (!file.isEmpty())
         OpenDocumentFile(file);
     else
         OnFileNew();
-
-    frame->RestoreFrameState();
     m_pFilesToOpenServer =
         std::make_unique<CFilesToOpenServer>([frame] { platform::SendMessage(frame, UM_OPENFILESTOOPEN); });
     m_pFilesToOpenServer->Listen();

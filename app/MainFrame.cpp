@@ -79,7 +79,11 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::LoadFrame(UINT resourceId) {
     m_nIDResource = resourceId;
     RestoreViewSettings();
-    SetMenuFactory([](UINT id, QWidget* parent) { return res::BuildMenuBar(id, parent); });
+    SetMenuFactory([this](UINT id, QWidget* parent) {
+        QList<QMenu*> menus = res::BuildMenuBar(id, parent);
+        HookLexerMenus(menus);
+        return menus;
+    });
     ShowMenuSet(resourceId);
     if (!CreateToolBar()) return false;
     CreateStatusBar();
@@ -173,6 +177,7 @@ void CMainFrame::CreateDockBars() {
 
 void CMainFrame::AddCommands() {
     AddCommand(res::ID_CHECK_FOR_UPDATES, [this] { OnCheckForUpdates(); });
+    AddEditorToggleCommands();
     AddPaneCommands();
     AddTabCommands();
     AddNavigationCommands();
@@ -196,7 +201,9 @@ void CMainFrame::SetStatusPaneText(int pane, const QString& text) {
     if (!label) return;
     if (pane == PaneMessage) statusBar()->clearMessage();
     label->setText(text);
-    label->repaint();
+    // Painted with the window: views write here from inside the editor's painting and focus changes,
+    // where an immediate repaint would paint the whole window in the middle of its layout.
+    label->update();
 }
 
 void CMainFrame::SetProgress(bool active, int maximum, int position) {

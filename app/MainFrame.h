@@ -166,6 +166,8 @@ private:
     void OnNavigate(bool back);
     void OnCloseAllButSelected();
     void LoadLexers();
+    // The "View As" popups among the menus are filled each time they open.
+    void HookLexerMenus(const QList<QMenu*>& menus);
     // The editor of the active frame's view when that is a text view.
     CMFCScintilla* GetActiveTextEditor() const;
     void UpdateLockIndicators();

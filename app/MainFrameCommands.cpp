@@ -6,7 +6,7 @@
 #include "framework/ChildFrame.h"
 #include "framework/View.h"
 #include "resources/CommandIds.h"
-#include "text/MFCScintilla.h"
+#include "text/QuireView.h"
 
 #include <QDockWidget>
 #include <QPageLayout>
@@ -73,9 +73,11 @@ void CMainFrame::AddPaneCommands() {
     });
 }
 
+// The bar follows the flags once the current command or menu update is over, so the panes that one
+// update switches off in turn do not bring the closed bar back in between.
 void CMainFrame::SetExplorerPaneVisible(bool show, int) {
     if (show) m_nExplorerTab = kNewPaneTabPosition;
-    UpdateExplorerBarVisibility();
+    QMetaObject::invokeMethod(this, &CMainFrame::UpdateExplorerBarVisibility, Qt::QueuedConnection);
 }
 
 void CMainFrame::OnViewShowAllWindows() {

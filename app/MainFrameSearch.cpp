@@ -8,15 +8,16 @@
 #include "search/SearchRequests.h"
 #include "search/TextSearch.h"
 #include "search/ToolbarFindComboBox.h"
-#include "text/MFCScintilla.h"
+#include "text/QuireView.h"
 
 namespace {
 
 const char* const kNoActiveDocument = "Error: No Active Document to Search";
 
-// A text view is the one kind of view whose editor is a direct child.
-CMFCScintilla* TextEditorOf(const CView* view) {
-    return view ? view->findChild<CMFCScintilla*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+// Views of other kinds take no text search.
+CMFCScintilla* TextEditorOf(CView* view) {
+    auto* textView = qobject_cast<CQuireView*>(view);
+    return textView ? &textView->GetScintilla() : nullptr;
 }
 
 }  // namespace
@@ -88,5 +89,5 @@ void CMainFrame::ClearReplaceDialog() {
 }
 
 CSearchHost::ViewKind CMainFrame::GetFocusedViewKind() const {
-    return TextEditorOf(theApp.m_pActiveView) ? ViewKind::Text : ViewKind::None;
+    return qobject_cast<CQuireView*>(theApp.m_pActiveView) ? ViewKind::Text : ViewKind::None;
 }

@@ -84,6 +84,7 @@ void CMainFrame::RestoreViewSettings() {
     for (const ColourField& c : kColours) m_viewSettings.*c.field = reg.GetProfileColor(kView, c.name, c.def);
     read(kTransparency);
     m_viewSettings.FontStyle = m_szFaceName;
+    LoadLexers();
 }
 
 void CMainFrame::RestorePrintSettings(const QLocale& locale) {

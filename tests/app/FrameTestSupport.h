@@ -1,0 +1,69 @@
+#pragma once
+// A shown main frame with real text documents (the program's own text host answers their views)
+// beside plain documents of the other kinds, and a recorder that answers every message box.
+#include "AppTestSupport.h"
+#include "platform/MessageBox.h"
+#include "text/QuireDoc.h"
+#include "text/QuireFrame.h"
+#include "text/QuireView.h"
+#include "text/TextTemplate.h"
+
+#include <QStringList>
+#include <QTest>
+#include <string>
+
+namespace apptest {
+
+class FrameWithDocumentsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        UsePlainDocumentKinds();
+        SetTextDocumentFactories(*theApp.m_pTextTemplate);
+        m_previousHandler =
+            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
+                m_messages << QString::fromStdString(text);
+                return m_answer;
+            });
+    }
+    void TearDown() override {
+        AppTest::TearDown();
+        platform::SetMessageBoxHandler(m_previousHandler);
+    }
+
+    CMainFrame& ShownFrame() {
+        CMainFrame& frame = OpenFrame();
+        frame.RestoreFrameState();
+        QApplication::setActiveWindow(&frame);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+        Settle();
+        return frame;
+    }
+    // A new text document holding the text, its caret at the start.
+    static CQuireDoc* NewText(const std::string& text) {
+        auto* doc = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile({}));
+        EXPECT_NE(doc, nullptr);
+        if (!doc) return nullptr;
+        CMFCScintilla& editor = EditorOf(doc);
+        editor.AddText(text.data(), static_cast<CMFCScintilla::Position>(text.size()));
+        editor.EmptyUndoBuffer();
+        editor.SetSavePoint();
+        editor.SetSel(0, 0);
+        Settle();
+        return doc;
+    }
+    static CDocument* NewHex() { return theApp.m_pHexTemplate->OpenDocumentFile({}); }
+    static CQuireView* ViewOf(CQuireDoc* doc) { return doc->GetFirstTextView(); }
+    static CMFCScintilla& EditorOf(CQuireDoc* doc) { return ViewOf(doc)->GetScintilla(); }
+    static CQuireFrame* FrameOf(CQuireDoc* doc) { return ViewOf(doc)->GetQuireFrame(); }
+    static std::string TextOf(const CMFCScintilla& editor) {
+        const auto length = editor.GetLength();
+        return std::string(editor.GetRangePointer(0, length), static_cast<size_t>(length));
+    }
+
+    QStringList m_messages;
+    int m_answer = platform::IDOK;
+    platform::MessageBoxHandler m_previousHandler;
+};
+
+}  // namespace apptest
