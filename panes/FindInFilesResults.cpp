@@ -1,0 +1,65 @@
+#include "panes/FindInFilesResults.h"
+
+#include <QFontDatabase>
+#include <QMouseEvent>
+
+namespace {
+constexpr int kMatchDataRole = Qt::UserRole;
+
+// A list row shows one line: the line end that the engine keeps with a text is not shown.
+QString RowText(const QString& text) {
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == u'\n' || text[end - 1] == u'\r')) --end;
+    return text.left(end);
+}
+}  // namespace
+
+CFindInFilesResults::CFindInFilesResults(QWidget* parent) : QListWidget(parent) {
+    setSortingEnabled(false);
+    setUniformItemSizes(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The list never shows a horizontal scroll bar.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+}
+
+void CFindInFilesResults::AddLine(const QString& text) {
+    AppendRow(text);
+}
+
+void CFindInFilesResults::AddMatch(const QString& path, const QString& lineText, std::uint32_t line,
+                                   std::uint32_t column) {
+    // One pass, so a "%" in the path or the line stays as it is.
+    AppendRow(QStringLiteral("%1 (%2): %3").arg(path, QString::number(line), lineText));
+    SetMatchData(count() - 1, path, line, column);
+}
+
+void CFindInFilesResults::SetMatchData(int row, const QString& path, std::uint32_t line,
+                                       std::uint32_t column) {
+    QListWidgetItem* rowItem = item(row);
+    if (!rowItem) return;
+    rowItem->setData(kMatchDataRole, QVariant::fromValue(FindResultData{column, line, path}));
+}
+
+bool CFindInFilesResults::GetMatchData(int row, FindResultData& data) const {
+    const QListWidgetItem* rowItem = item(row);
+    if (!rowItem) return false;
+    const QVariant value = rowItem->data(kMatchDataRole);
+    if (!value.canConvert<FindResultData>()) return false;
+    data = value.value<FindResultData>();
+    return true;
+}
+
+void CFindInFilesResults::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    const QListWidgetItem* hit = itemAt(event->position().toPoint());
+    FindResultData data;
+    if (!hit || !GetMatchData(row(hit), data)) return;
+    emit openMatch(data.szPath, data.nLine, data.nColumn);
+}
+
+void CFindInFilesResults::AppendRow(const QString& text) {
+    auto* rowItem = new QListWidgetItem(RowText(text), this);
+    scrollToItem(rowItem, QAbstractItemView::PositionAtTop);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// The "Tool Results" view: a multi-line edit that shows a user tool's console output. Every piece
+// lands at the end, whatever the user selected meanwhile, and takes no undo record.
+#include <QPlainTextEdit>
+
+#include "panes/ProcessRedirector.h"
+
+class CProcessOutputView : public QPlainTextEdit, public CProcessRedirector {
+    Q_OBJECT
+
+public:
+    static constexpr const char* kErrorMessagePrefix = "\r\nError message: ";
+
+    explicit CProcessOutputView(QWidget* parent = nullptr);
+
+signals:
+    // A run has ended: the tool finished, failed to start or was stopped.
+    void processFinished();
+
+protected:
+    void OnStdOutText(const QString& text) override;
+    void OnStdErrText(const QString& text) override;
+    void OnProcessFinished() override;
+
+private:
+    // CR LF is one line end even when a piece ends between the two.
+    QString NormaliseLineEnds(const QString& text);
+
+    bool m_bPendingCarriageReturn = false;
+};

@@ -1,0 +1,407 @@
+#include "panes/ProcessRedirector.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+const QString kConsoleErrorFormat = QStringLiteral("Redirect console error: %1\r\n");
+const QString kReadErrorText = QStringLiteral("Read stdout pipe error\r\n");
+const QString kDeadReaderText = QStringLiteral("The redir thread is dead\r\n");
+constexpr int kHexBase = 16;
+
+// A file descriptor that closes itself.
+class CFileHandle {
+public:
+    CFileHandle() = default;
+    explicit CFileHandle(int fd) : m_fd(fd) {}
+    ~CFileHandle() { Reset(); }
+    CFileHandle(CFileHandle&& other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    CFileHandle& operator=(CFileHandle&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            m_fd = std::exchange(other.m_fd, -1);
+        }
+        return *this;
+    }
+
+    int Get() const { return m_fd; }
+    explicit operator bool() const { return m_fd >= 0; }
+    void Reset() {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+};
+
+// UTF-8 that arrives in pieces: a character cut at the end of a piece waits for the next one.
+class CUtf8PieceDecoder {
+public:
+    QString Decode(const char* data, size_t size) {
+        m_pending.append(data, static_cast<qsizetype>(size));
+        const qsizetype complete = CompleteLength(m_pending);
+        QString text = QString::fromUtf8(m_pending.constData(), complete);
+        m_pending.remove(0, complete);
+        return text;
+    }
+    // The end of the run: a character still cut shows as a replacement character.
+    QString Flush() { return QString::fromUtf8(std::exchange(m_pending, {})); }
+
+private:
+    static constexpr qsizetype kLongestSequence = 4;
+
+    static qsizetype SequenceLength(unsigned char lead) {
+        if (lead >= 0xF0 && lead <= 0xF4) return 4;
+        if (lead >= 0xE0 && lead <= 0xEF) return 3;
+        if (lead >= 0xC2 && lead <= 0xDF) return 2;
+        return 1;
+    }
+    static bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+    // The bytes up to the start of a last sequence that still lacks bytes.
+    static qsizetype CompleteLength(const QByteArray& bytes) {
+        const qsizetype size = bytes.size();
+        for (qsizetype back = 1; back <= kLongestSequence && back <= size; ++back) {
+            const auto byte = static_cast<unsigned char>(bytes[size - back]);
+            if (IsContinuation(byte)) continue;
+            return back < SequenceLength(byte) ? size - back : size;
+        }
+        return size;
+    }
+
+    QByteArray m_pending;
+};
+
+// The child's side of the pipes and its start-up attributes, released on every path.
+class CSpawnSetup {
+public:
+    CSpawnSetup() {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attributes);
+    }
+    ~CSpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+    }
+    CSpawnSetup(const CSpawnSetup&) = delete;
+    CSpawnSetup& operator=(const CSpawnSetup&) = delete;
+
+    // 0 or the error number.
+    int Prepare(int stdinRead, int stdoutWrite, const QString& folder) {
+        if (int error = posix_spawn_file_actions_adddup2(&actions, stdinRead, STDIN_FILENO)) return error;
+        if (int error = posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDOUT_FILENO)) return error;
+        if (int error = posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDERR_FILENO)) return error;
+        // An empty or unusable folder leaves the child in the program's current folder.
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            m_folder = QFile::encodeName(folder);
+            if (int error = posix_spawn_file_actions_addchdir_np(&actions, m_folder.constData()))
+                return error;
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        // Signals the program ignores would stay ignored in the child.
+        sigset_t inheritedIgnores;
+        sigemptyset(&inheritedIgnores);
+        for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM})
+            sigaddset(&inheritedIgnores, signal);
+        if (int error = posix_spawnattr_setsigmask(&attributes, &none)) return error;
+        if (int error = posix_spawnattr_setsigdefault(&attributes, &inheritedIgnores)) return error;
+        // A session of its own stands for a console of its own: no terminal, no process group shared.
+        return posix_spawnattr_setflags(&attributes,
+                                        POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attributes;
+
+private:
+    QByteArray m_folder;
+};
+
+struct LaunchedChild {
+    pid_t pid = 0;
+    CFileHandle stdoutRead;
+    CFileHandle stdinWrite;
+};
+
+// 0 or the error number. The program keeps only its own ends of the pipes, so the output pipe
+// ends when the child and everything it started have ended.
+int LaunchChild(const ToolCommand& command, LaunchedChild& child) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) return errno;
+    CFileHandle outRead(out[0]), outWrite(out[1]);
+    int in[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return errno;
+    CFileHandle inRead(in[0]), inWrite(in[1]);
+    if (fcntl(outRead.Get(), F_SETFL, O_NONBLOCK) != 0) return errno;
+
+    CSpawnSetup setup;
+    if (int error = setup.Prepare(inRead.Get(), outWrite.Get(), command.folder)) return error;
+    std::vector<QByteArray> words{QFile::encodeName(command.program)};
+    for (const QString& argument : command.arguments) words.push_back(argument.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (int error = posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ))
+        return error;
+    child.pid = pid;
+    child.stdoutRead = std::move(outRead);
+    child.stdinWrite = std::move(inWrite);
+    return 0;
+}
+
+// A child that outlives its run is waited for by a thread of its own, so it never stays a zombie.
+void ReapLater(pid_t pid) {
+    try {
+        std::thread([pid] {
+            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the child is left to the process's end.
+    }
+}
+}  // namespace
+
+// What the user-interface thread and the reader share. The reader only reads the pipe, waits on the
+// stop event and hands events over; only the user-interface thread closes the standard input.
+struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
+    enum class Kind { Text, Error, End };
+    struct Event {
+        Kind kind;
+        QString text;
+    };
+    // ReadOutput's results.
+    enum { kReadFailed = -1, kPipeEnded = 0, kPipeOpen = 1 };
+
+    explicit Run(CProcessRedirector* redirector) : owner(redirector) {}
+
+    // The reader thread.
+    void Read() {
+        CUtf8PieceDecoder decoder;
+        if (ReadOutput(decoder) == kPipeOpen) Follow(decoder);
+        if (QString rest = decoder.Flush(); !rest.isEmpty()) Hand(Kind::Text, std::move(rest));
+        if (!stopRequested) Hand(Kind::End, {});
+        if (!reaped) ReapLater(child);
+        {
+            std::lock_guard guard(lock);
+            readerDone = true;
+        }
+        readerEnded.notify_all();
+    }
+
+    // Waits for output, the child's end or the stop event, whichever comes first.
+    void Follow(CUtf8PieceDecoder& decoder) {
+        for (;;) {
+            pollfd waits[] = {{stdoutRead.Get(), POLLIN, 0}, {stopEvent.Get(), POLLIN, 0}};
+            const int ready = ::poll(waits, 2, static_cast<int>(REDIRECT_WAIT_PERIOD.count()));
+            if (ready < 0 && errno == EINTR) continue;
+            if (ready < 0 || stopRequested) return;
+            if (ChildEnded()) {
+                ReadOutput(decoder);
+                return;
+            }
+            if (ReadOutput(decoder) != kPipeOpen) return;
+        }
+    }
+
+    // Reads what the pipe holds, piece by piece.
+    int ReadOutput(CUtf8PieceDecoder& decoder) {
+        char piece[REDIRECT_READ_PIECE];
+        while (!stopRequested) {
+            const ssize_t got = ::read(stdoutRead.Get(), piece, sizeof piece);
+            if (got > 0) {
+                if (QString text = decoder.Decode(piece, static_cast<size_t>(got)); !text.isEmpty())
+                    Hand(Kind::Text, std::move(text));
+                continue;
+            }
+            if (got == 0) return kPipeEnded;
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return kPipeOpen;
+            Hand(Kind::Error, kReadErrorText);
+            return kReadFailed;
+        }
+        return kPipeOpen;
+    }
+
+    bool ChildEnded() {
+        const pid_t result = waitpid(child, nullptr, WNOHANG);
+        // ECHILD: somebody else has waited for it already.
+        reaped = result == child || (result < 0 && errno == ECHILD);
+        return reaped;
+    }
+
+    void Hand(Kind kind, QString text) {
+        std::lock_guard guard(lock);
+        events.push_back({kind, std::move(text)});
+        if (drainPosted || !pump) return;
+        drainPosted = true;
+        QMetaObject::invokeMethod(
+            pump,
+            [redirector = owner, weak = weak_from_this()] {
+                if (auto run = weak.lock()) redirector->Drain(run);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Takes the next event; false when none is waiting.
+    bool Take(Event& event) {
+        std::lock_guard guard(lock);
+        if (events.empty()) {
+            drainPosted = false;
+            return false;
+        }
+        event = std::move(events.front());
+        events.pop_front();
+        return true;
+    }
+
+    CProcessRedirector* const owner;
+    pid_t child = 0;
+    CFileHandle stdoutRead;
+    CFileHandle stdinWrite;
+    CFileHandle stopEvent;
+    std::atomic<bool> stopRequested{false};
+    // Written by the reader only, read by the user-interface thread after the reader has ended.
+    bool reaped = false;
+
+    std::mutex lock;
+    std::deque<Event> events;
+    bool drainPosted = false;
+    // Where hand-offs are posted; null once the owner has let the run go.
+    QObject* pump = nullptr;
+    bool readerDone = false;
+    std::condition_variable readerEnded;
+};
+
+CProcessRedirector::CProcessRedirector() : m_pump(std::make_unique<QObject>()) {}
+
+CProcessRedirector::~CProcessRedirector() {
+    Stop(false);
+}
+
+bool CProcessRedirector::Open(const ToolCommand& command) {
+    Close();
+    const int error = Start(command);
+    if (error == 0) return true;
+    OnStdErrText(kConsoleErrorFormat.arg(error, 0, kHexBase));
+    OnProcessFinished();
+    errno = error;
+    return false;
+}
+
+int CProcessRedirector::Start(const ToolCommand& command) {
+    auto run = std::make_shared<Run>(this);
+    run->stopEvent = CFileHandle(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
+    if (!run->stopEvent) return errno;
+    LaunchedChild child;
+    if (int error = LaunchChild(command, child)) return error;
+    run->child = child.pid;
+    run->stdoutRead = std::move(child.stdoutRead);
+    run->stdinWrite = std::move(child.stdinWrite);
+    run->pump = m_pump.get();
+    try {
+        m_reader = std::thread([run] { run->Read(); });
+    } catch (const std::system_error& failure) {
+        ReapLater(run->child);
+        return failure.code().value();
+    }
+    m_run = std::move(run);
+    return 0;
+}
+
+void CProcessRedirector::Close() {
+    Stop(true);
+}
+
+pid_t CProcessRedirector::GetChildProcessId() const {
+    return m_run ? m_run->child : 0;
+}
+
+void CProcessRedirector::Stop(bool notify) {
+    std::shared_ptr<Run> run = std::move(m_run);
+    if (!run) return;
+    run->stopRequested = true;
+    const std::uint64_t signal = 1;
+    [[maybe_unused]] const ssize_t written = ::write(run->stopEvent.Get(), &signal, sizeof signal);
+    bool ended = false;
+    {
+        std::unique_lock guard(run->lock);
+        ended = run->readerEnded.wait_for(guard, REDIRECT_STOP_TIMEOUT, [&run] { return run->readerDone; });
+    }
+    if (ended) {
+        m_reader.join();
+    } else {
+        // It cannot be killed safely; it keeps the shared state alive and posts nothing more.
+        if (notify) OnStdErrText(kDeadReaderText);
+        m_reader.detach();
+    }
+    run->stdinWrite.Reset();
+    Deliver(run, notify);
+    if (notify) OnProcessFinished();
+}
+
+// Hands the owner what the reader had read before it stopped, then lets the run go.
+void CProcessRedirector::Deliver(const std::shared_ptr<Run>& run, bool notify) {
+    Run::Event event;
+    for (;;) {
+        {
+            std::lock_guard guard(run->lock);
+            if (run->events.empty() || !notify) {
+                run->events.clear();
+                run->pump = nullptr;
+                return;
+            }
+            event = std::move(run->events.front());
+            run->events.pop_front();
+        }
+        if (event.kind == Run::Kind::Text) OnStdOutText(event.text);
+        if (event.kind == Run::Kind::Error) OnStdErrText(event.text);
+    }
+}
+
+void CProcessRedirector::Drain(const std::shared_ptr<Run>& run) {
+    Run::Event event;
+    while (run == m_run && run->Take(event)) {
+        switch (event.kind) {
+            case Run::Kind::Text:
+                OnStdOutText(event.text);
+                break;
+            case Run::Kind::Error:
+                OnStdErrText(event.text);
+                break;
+            case Run::Kind::End:
+                Close();
+                return;
+        }
+    }
+}
+
+void CProcessRedirector::OnStdOutText(const QString&) {}
+
+void CProcessRedirector::OnStdErrText(const QString&) {}
+
+void CProcessRedirector::OnProcessFinished() {}
