@@ -138,10 +138,11 @@ void CMainFrame::FillLexerMenu(QMenu* popup, int checkedIndex) {
 
 void CMainFrame::HookLexerMenus(const QList<QMenu*>& menus) {
     for (QMenu* menu : menus) {
-        for (QAction* action : menu->actions()) {
+        const QList<QAction*> actions = menu->actions();
+        for (QAction* action : actions) {
             if (QMenu* sub = action->menu()) HookLexerMenus({sub});
         }
-        if (std::none_of(menu->actions().cbegin(), menu->actions().cend(), IsLexerItem)) continue;
+        if (std::none_of(actions.cbegin(), actions.cend(), IsLexerItem)) continue;
         connect(menu, &QMenu::aboutToShow, this, [this, menu] {
             const auto* frame = qobject_cast<const CQuireFrame*>(MDIGetActive());
             FillLexerMenu(menu, frame ? frame->GetLexerIndex() : -1);
