@@ -48,7 +48,7 @@ public:
     // Sides of the document tabs.
     enum TabSide { TabsLeft, TabsTop, TabsRight, TabsBottom };
     // The explorer panes, in the order of their tab icons.
-    enum ExplorerPane { FileExplorer, ProjectExplorer, CodeLibrary, ListExplorer, ExplorerPaneCount };
+    enum ExplorerPane { FileExplorer, ProjectExplorer, CodeLibrary, ListExplorer };
 
     CMainFrame();
     ~CMainFrame() override;
