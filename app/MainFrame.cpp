@@ -166,7 +166,7 @@ void CMainFrame::CreateDockBars() {
     m_wndSolutionBar->widget()->resize(kExplorerDefaultWidth, kExplorerDefaultWidth);
     m_wndOutputBar = new QDockWidget(QStringLiteral("Output"), this);
     m_wndOutputBar->setObjectName(QStringLiteral("OutputBar"));
-    m_wndOutputBar->setWidget(new QWidget(m_wndOutputBar));
+    CreateOutputPane();
     m_wndOutputBar->widget()->setMinimumHeight(kOutputDefaultHeight / 2);
     addDockWidget(Qt::BottomDockWidgetArea, m_wndOutputBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_wndSolutionBar);
@@ -177,6 +177,7 @@ void CMainFrame::CreateDockBars() {
 
 void CMainFrame::AddCommands() {
     AddCommand(res::ID_CHECK_FOR_UPDATES, [this] { OnCheckForUpdates(); });
+    AddCommand(res::ID_FIND_IN_FILES, [this] { OnFindInFiles(); });
     AddEditorToggleCommands();
     AddPaneCommands();
     AddTabCommands();

@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class CDocument;
 class CMFCScintilla;
+class COutputBar;
 class CSearchDialogs;
 class CToolbarFindComboBox;
 class CXTMDIWndTabEx;
@@ -113,6 +115,8 @@ public:
     QToolBar* GetToolBar() const { return m_wndToolBar; }
     QDockWidget* GetExplorerBar() const { return m_wndSolutionBar; }
     QDockWidget* GetOutputBar() const { return m_wndOutputBar; }
+    // The "Tool Results" and "Find Results" tabs inside the output bar.
+    COutputBar* GetOutputPane() const { return m_pOutputPane; }
     CToolbarFindComboBox* GetFindCombo() const { return m_wndFindCombo; }
 
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
@@ -154,6 +158,10 @@ private:
     void CreateFindCombo();
     void CreateStatusBar();
     void CreateDockBars();
+    // Find in Files: the output pane, the modal dialog and opening a hit.
+    void CreateOutputPane();
+    void OnFindInFiles();
+    void OpenFindResult(const QString& path, std::uint32_t line, std::uint32_t column);
     void AddCommands();
     // The commands that concern all documents, and their update handlers.
     void AddEditorToggleCommands();
@@ -178,6 +186,7 @@ private:
     CToolbarFindComboBox* m_wndFindCombo = nullptr;
     QDockWidget* m_wndSolutionBar = nullptr;
     QDockWidget* m_wndOutputBar = nullptr;
+    COutputBar* m_pOutputPane = nullptr;
     std::array<QLabel*, PaneProgress> m_statusPanes = {};
     QProgressBar* m_wndProgress = nullptr;
     bool m_bProgressActive = false;
