@@ -7,9 +7,43 @@
 #include "panes/FindInFilesResults.h"
 #include "panes/OutputBar.h"
 #include "search/ToolbarFindComboBox.h"
+#include "text/MFCScintilla.h"
 #include "text/QuireDoc.h"
+#include "text/QuireView.h"
 
 #include <QDockWidget>
+#include <algorithm>
+
+namespace {
+
+using Position = CMFCScintilla::Position;
+
+// The byte offset in a UTF-8 line of the character that starts after `units` UTF-16 units; a byte
+// that starts no character counts as one unit.
+Position Utf16ToUtf8Offset(const char* line, Position length, std::uint32_t units) {
+    Position offset = 0;
+    for (std::uint32_t counted = 0; offset < length && counted < units;) {
+        const auto lead = static_cast<unsigned char>(line[offset]);
+        const Position bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        counted += bytes == 4 ? 2 : 1;
+        offset += bytes;
+    }
+    return std::min(offset, length);
+}
+
+// The engine counts a hit's column in UTF-16 units, GoToLineColumn in the editor's display columns
+// (tabs expanded): without this a hit behind a tab or a non-ASCII character is missed.
+std::int64_t DisplayColumn(CQuireDoc& doc, std::uint32_t line, std::uint32_t column) {
+    CQuireView* view = doc.GetFirstTextView();
+    if (!view || line < 1) return column;
+    const CMFCScintilla& editor = view->GetScintilla();
+    if (static_cast<Position>(line) > editor.GetLineCount()) return column;
+    const Position start = editor.PositionFromLine(line - 1);
+    const Position length = editor.GetLineEndPosition(line - 1) - start;
+    return editor.GetColumn(start + Utf16ToUtf8Offset(editor.GetRangePointer(start, length), length, column));
+}
+
+}  // namespace
 
 void CMainFrame::CreateOutputPane() {
     m_pOutputPane = new COutputBar(m_wndOutputBar);
@@ -35,5 +69,6 @@ void CMainFrame::OpenFindResult(const QString& path, std::uint32_t line, std::ui
     CDocument* document = nullptr;
     if (!FindOpenDocument(path, &document)) document = theApp.OpenFileAuto(path);
     // A file open as hex is only brought forward.
-    if (auto* text = qobject_cast<CQuireDoc*>(document)) text->GoToLineColumn(line, column);
+    if (auto* text = qobject_cast<CQuireDoc*>(document))
+        text->GoToLineColumn(line, DisplayColumn(*text, line, column));
 }
