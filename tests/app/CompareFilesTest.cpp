@@ -1,0 +1,163 @@
+#include "AppTestSupport.h"
+#include "compareui/BRCompareDlg.h"
+#include "compareui/CompareView.h"
+#include "duoscan/CompareWin.h"
+#include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+
+#include <QAction>
+#include <QDir>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+using apptest::AppTest;
+
+namespace {
+
+// Tools > Compare Files from the main frame, the dialog answered by the test.
+class CompareFilesTest : public AppTest {
+protected:
+    static void SetUpTestSuite() {
+        static QLibrary library(QString::fromUtf8(DUOSCAN_LIBRARY_PATH));
+        ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    }
+    void SetUp() override {
+        AppTest::SetUp();
+        m_oldTmp = qgetenv("TMPDIR");
+        QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
+        qputenv("TMPDIR", m_dir.filePath(QStringLiteral("tmp")).toLocal8Bit());
+        platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
+            m_boxes.push_back(text);
+            return platform::IDOK;
+        });
+        theApp.CreateDocTemplates();
+        m_left = Write(QStringLiteral("left.txt"), "same\nleft\n");
+        m_right = Write(QStringLiteral("right.txt"), "same\nright\n");
+    }
+    void TearDown() override {
+        CBRCompareDlg::SetModalRunner({});
+        AppTest::TearDown();
+        platform::SetMessageBoxHandler({});
+        qputenv("TMPDIR", m_oldTmp);
+    }
+
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    // Answers the next Compare Files dialog: with both paths it presses Compare, else Close.
+    void AnswerDialog(const QString& first, const QString& second) {
+        CBRCompareDlg::SetModalRunner([this, first, second](CBRCompareDlg& dialog) {
+            ++m_dialogs;
+            dialog.show();
+            dialog.FirstFileEdit()->setText(first);
+            dialog.SecondFileEdit()->setText(second);
+            QPushButton* button = first.isEmpty() ? dialog.CloseButton() : dialog.CompareButton();
+            QTest::mouseClick(button, Qt::LeftButton);
+            return dialog.result();
+        });
+    }
+
+    static QAction* MenuItem(CMainFrame& frame, framework::UINT id) {
+        for (QAction* top : frame.menuBar()->actions()) {
+            if (!top->menu()) continue;
+            emit top->menu()->aboutToShow();
+            for (QAction* item : top->menu()->actions()) {
+                if (CommandIdOf(item) == id) return item;
+            }
+        }
+        return nullptr;
+    }
+
+    static CCompareView* OnlyCompareView() {
+        const QList<CDocument*>& docs = theApp.m_pCompareTemplate->GetDocuments();
+        return docs.size() == 1 ? qobject_cast<CCompareView*>(docs.first()->GetFirstView()) : nullptr;
+    }
+
+    QByteArray m_oldTmp;
+    QString m_left;
+    QString m_right;
+    std::vector<std::string> m_boxes;
+    int m_dialogs = 0;
+};
+
+TEST_F(CompareFilesTest, ToolsCompareFilesOpensACompareDocumentForTheChosenFiles) {
+    CMainFrame& frame = OpenFrame();
+    frame.RestoreFrameState();
+    AnswerDialog(m_left, m_right);
+    QAction* item = MenuItem(frame, res::ID_TOOLS_COMPARE_FILES);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    Settle();
+
+    CCompareView* view = OnlyCompareView();
+    ASSERT_NE(view, nullptr);
+    view->grab();
+    EXPECT_EQ(view->GetHeaderText(), QStringLiteral("left.txt : right.txt"));
+    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_COMPARE);
+    EXPECT_EQ(frame.GetMenuSetId(), res::IDR_COMPARE_DOCUMENT);
+    EXPECT_TRUE(theApp.m_childFrames.contains(view->GetParentFrame()));
+    EXPECT_TRUE(view->GetParentFrame()->isMaximized());
+    EXPECT_TRUE(m_boxes.empty());
+
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(platform::SendMessage(view->GetCompareWindow().GetWindow(), CMPWM_HASSELECTION), 1);
+}
+
+TEST_F(CompareFilesTest, ClosingTheDialogOpensNothingAndKeepsTheCompareMode) {
+    CMainFrame& frame = OpenFrame();
+    AnswerDialog({}, {});
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_TOOLS_COMPARE_FILES));
+    EXPECT_TRUE(theApp.m_pCompareTemplate->GetDocuments().isEmpty());
+    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_COMPARE);
+    EXPECT_EQ(m_dialogs, 1);
+    // The next entry point sets the mode again: no dialog, no compare document.
+    theApp.OpenFileAuto(m_left);
+    EXPECT_NE(theApp.m_nOpenMode, OPENMODE_COMPARE);
+    EXPECT_EQ(m_dialogs, 1);
+    EXPECT_TRUE(theApp.m_pCompareTemplate->GetDocuments().isEmpty());
+}
+
+TEST_F(CompareFilesTest, OpenCompareDocumentRefusesMissingPathsSilently) {
+    OpenFrame();
+    EXPECT_EQ(theApp.OpenCompareDocument(m_left, {}), nullptr);
+    EXPECT_EQ(theApp.OpenCompareDocument(m_dir.filePath(QStringLiteral("gone.txt")), m_right), nullptr);
+    EXPECT_TRUE(theApp.m_pCompareTemplate->GetDocuments().isEmpty());
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_NE(theApp.OpenCompareDocument(m_left, m_right), nullptr);
+}
+
+TEST_F(CompareFilesTest, TheFocusedCompareViewIsReportedUntilItsFrameCloses) {
+    CMainFrame& frame = OpenFrame();
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    ASSERT_NE(theApp.OpenCompareDocument(m_left, m_right), nullptr);
+    Settle();
+    CCompareView* view = OnlyCompareView();
+    ASSERT_NE(view, nullptr);
+    view->GetCompareWindow().GetWindow()->setFocus();
+    Settle();
+    EXPECT_EQ(theApp.m_pActiveView, view);
+    CMDIChildWnd* compareFrame = view->GetParentFrame();
+    EXPECT_EQ(theApp.m_pActiveChildFrame, compareFrame);
+
+    const QString listing = QFile::decodeName(view->GetListingPath());
+    EXPECT_TRUE(QFile::exists(listing));
+    ASSERT_TRUE(compareFrame->close());
+    Settle();
+    EXPECT_EQ(theApp.m_pActiveView, nullptr);
+    EXPECT_EQ(theApp.m_pActiveChildFrame, nullptr);
+    EXPECT_TRUE(theApp.m_childFrames.isEmpty());
+    EXPECT_FALSE(QFile::exists(listing));
+}
+
+}  // namespace
