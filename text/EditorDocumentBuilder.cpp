@@ -38,6 +38,5 @@ bool CEditorDocumentBuilder::AttachTo(CMFCScintilla& editor) {
     editor.Call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     editor.EmptyUndoBuffer();
     editor.SetSavePoint();
-    editor.GotoPos(0);
     return true;
 }

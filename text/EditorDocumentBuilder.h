@@ -19,8 +19,9 @@ public:
     // False when the component ran out of memory.
     bool Add(const char* text, size_t length);
     // The editor shows and edits the new document from now on (its old one is released): UTF-8 mode,
-    // caret at the start, empty undo history, at its save point. Other editors that shared the old
-    // document keep it until they are attached to the new one.
+    // caret at the start, empty undo history, at its save point. The caret is placed without
+    // scrolling to it, which would lay out the first line before its styles are known. Other editors that
+    // shared the old document keep it until they are attached to the new one.
     bool AttachTo(CMFCScintilla& editor);
 
 private:

@@ -177,13 +177,15 @@ bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
     return true;
 }
 
+// The caret goes to the start last: placing it lays out its line, which the styles and the margin
+// would otherwise throw away again (a single line can hold megabytes).
 void CQuireDoc::AfterLoad(const QString& path, CMFCScintilla& editor) {
     editor.SetReadOnly(m_bReadOnly);
-    editor.GotoLine(0, true);
     const QString extension = CPathParts(path).GetExtension();
     if (extension.isEmpty() || !SelectLexerForExtension(extension)) SelectLexerForExtension(kAnyExtension);
     if (TextHost()->GetViewSettings().LineNumbers == 1)
         editor.SetLineNumberMargin(1, CMFCScintilla::MARGIN_LINE_NUMBERS);
+    editor.GotoLine(0, true);
     TextHost()->AddFileToWorkspace(path, m_nEncoding);
 }
 
