@@ -9,14 +9,26 @@ constexpr int kDefaultDocumentOptions = 0;
 }  // namespace
 
 CEditorDocumentBuilder::~CEditorDocumentBuilder() {
-    if (m_loader) m_loader->Release();
+    Abandon();
 }
 
-bool CEditorDocumentBuilder::Begin(CMFCScintilla& editor, int64_t bytes) {
-    if (m_loader) m_loader->Release();
+// The loader's document is the loader itself, so it can be shown before the text is added to it.
+bool CEditorDocumentBuilder::Begin(CMFCScintilla& editor, int64_t bytes,
+                                   const std::function<void()>& prepare) {
+    Abandon();
     m_loader = static_cast<IScintillaLoader*>(editor.CallForPtr(
         QsciScintillaBase::SCI_CREATELOADER, static_cast<uintptr_t>(bytes), kDefaultDocumentOptions));
-    return m_loader != nullptr;
+    if (!m_loader) return false;
+    m_editor = &editor;
+    m_oldDocument = editor.GetDocPointer();
+    editor.CallPtr(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, m_oldDocument);
+    void* document = m_loader->ConvertToDocument();
+    editor.SetDocPointer(document);
+    // The editor now holds its own reference; drop the one the loader gave us.
+    editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, document);
+    editor.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
+    if (prepare) prepare();
+    return true;
 }
 
 bool CEditorDocumentBuilder::Add(const char* text, size_t length) {
@@ -25,18 +37,25 @@ bool CEditorDocumentBuilder::Add(const char* text, size_t length) {
     return m_loader->AddData(text, static_cast<ptrdiff_t>(length)) == kStatusOk;
 }
 
-bool CEditorDocumentBuilder::AttachTo(CMFCScintilla& editor) {
+bool CEditorDocumentBuilder::Finish() {
     if (!m_loader) return false;
-    void* document = m_loader->ConvertToDocument();
+    CMFCScintilla& editor = *m_editor;
+    editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_oldDocument);
     m_loader = nullptr;
-    if (!document) return false;
-    editor.SetDocPointer(document);
-    // The editor now holds its own reference; drop the one the loader gave us.
-    editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, document);
-    editor.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
+    m_editor = nullptr;
+    m_oldDocument = nullptr;
     // The loader builds its document with undo collection off.
     editor.Call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     editor.EmptyUndoBuffer();
     editor.SetSavePoint();
     return true;
+}
+
+void CEditorDocumentBuilder::Abandon() {
+    if (!m_loader) return;
+    m_editor->SetDocPointer(m_oldDocument);
+    m_editor->CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_oldDocument);
+    m_loader = nullptr;
+    m_editor = nullptr;
+    m_oldDocument = nullptr;
 }

@@ -1,8 +1,11 @@
 #pragma once
-// Builds an editing-component document off-screen from text pieces and then hands it to an editor.
-// Far faster than appending to a shown document: no notifications, no redraws, one allocation.
+// Builds an editing-component document from text pieces. The new document is shown by the editor
+// from the start, empty, so that it can be set up (lexer, styles) before it holds any text; the
+// text then goes in through the component's loader, with no undo recording and no notifications
+// to the program. Far faster than appending to a shown document.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 class CMFCScintilla;
 class IScintillaLoader;
@@ -10,20 +13,25 @@ class IScintillaLoader;
 class CEditorDocumentBuilder {
 public:
     CEditorDocumentBuilder() = default;
+    // A build that was not finished gives the editor its old document back.
     ~CEditorDocumentBuilder();
     CEditorDocumentBuilder(const CEditorDocumentBuilder&) = delete;
     CEditorDocumentBuilder& operator=(const CEditorDocumentBuilder&) = delete;
 
-    // Starts a document with room for about the given number of bytes.
-    bool Begin(CMFCScintilla& editor, int64_t bytes);
+    // Starts a document with room for about the given number of bytes and shows it, empty, in the
+    // editor; prepare (when given) then sets the empty document up.
+    bool Begin(CMFCScintilla& editor, int64_t bytes, const std::function<void()>& prepare = {});
     // False when the component ran out of memory.
     bool Add(const char* text, size_t length);
-    // The editor shows and edits the new document from now on (its old one is released): UTF-8 mode,
-    // caret at the start, empty undo history, at its save point. The caret is placed without
-    // scrolling to it, which would lay out the first line before its styles are known. Other editors that
-    // shared the old document keep it until they are attached to the new one.
-    bool AttachTo(CMFCScintilla& editor);
+    // The editor keeps the new document from now on (its old one is released): UTF-8 mode, caret at
+    // the start, empty undo history, at its save point. Other editors that shared the old document
+    // keep it until they are attached to the new one.
+    bool Finish();
 
 private:
+    void Abandon();
+
+    CMFCScintilla* m_editor = nullptr;
     IScintillaLoader* m_loader = nullptr;
+    void* m_oldDocument = nullptr;
 };

@@ -155,9 +155,16 @@ bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
     std::int64_t total = QFileInfo(path).size();
     LoadProgress progress(total);
     progress.Show(0);
-    const TextLoadResult result =
-        LoadTextFile(m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
-                     [&progress](std::int64_t done, std::int64_t) { progress.Show(done); });
+    // The lexer is chosen while the new document is empty: set up on a full one, it would first
+    // clear the styles of every byte.
+    const QString extension = CPathParts(path).GetExtension();
+    const auto selectLexer = [this, &extension] {
+        if (extension.isEmpty() || !SelectLexerForExtension(extension))
+            SelectLexerForExtension(kAnyExtension);
+    };
+    const TextLoadResult result = LoadTextFile(
+        m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
+        [&progress](std::int64_t done, std::int64_t) { progress.Show(done); }, selectLexer);
     if (!result.ok()) {
         ShowMessage(LoadFailureText(result, path), platform::MB_ICONWARNING);
         return false;
@@ -177,12 +184,10 @@ bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
     return true;
 }
 
-// The caret goes to the start last: placing it lays out its line, which the styles and the margin
-// would otherwise throw away again (a single line can hold megabytes).
+// The caret goes to the start last: placing it lays out its line, which the margin would otherwise
+// throw away again (a single line can hold megabytes).
 void CQuireDoc::AfterLoad(const QString& path, CMFCScintilla& editor) {
     editor.SetReadOnly(m_bReadOnly);
-    const QString extension = CPathParts(path).GetExtension();
-    if (extension.isEmpty() || !SelectLexerForExtension(extension)) SelectLexerForExtension(kAnyExtension);
     if (TextHost()->GetViewSettings().LineNumbers == 1)
         editor.SetLineNumberMargin(1, CMFCScintilla::MARGIN_LINE_NUMBERS);
     editor.GotoLine(0, true);

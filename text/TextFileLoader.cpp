@@ -55,8 +55,8 @@ class TextLoad {
 public:
     using Status = TextLoadResult::Status;
 
-    TextLoad(CChunkFile& file, int encoding, CMFCScintilla& editor)
-        : m_file(file), m_encoding(encoding), m_editor(editor) {}
+    TextLoad(CChunkFile& file, int encoding, CMFCScintilla& editor, const TextLoadPrepare& prepare)
+        : m_file(file), m_encoding(encoding), m_editor(editor), m_prepare(prepare) {}
 
     TextLoadResult Run(const char* path, int bomLength, const TextLoadProgress& progress) {
         if (!m_file.OpenRead(path, m_encoding)) {
@@ -77,7 +77,7 @@ public:
         m_file.Close();
         Status status = Add(m_decoder.Finish());
         if (status != Status::Ok) return Fail(status);
-        if (!m_builder.AttachTo(m_editor)) return Fail(Status::OutOfMemory);
+        if (!m_builder.Finish()) return Fail(Status::OutOfMemory);
         m_result.lineEnding = m_sniffer.Result();
         m_result.byteOrderMark = m_decoder.SkippedMark();
         return m_result;
@@ -90,7 +90,8 @@ private:
         int64_t estimate = EstimateDecodedSize(m_result.fileBytes, m_encoding,
                                                static_cast<size_t>(m_file.GetPosition()), firstDecoded);
         if (estimate > MAX_DOCUMENT_BYTES) return Status::TooLarge;
-        return m_builder.Begin(m_editor, estimate + LOAD_ALLOCATE_EXTRA) ? Status::Ok : Status::OutOfMemory;
+        return m_builder.Begin(m_editor, estimate + LOAD_ALLOCATE_EXTRA, m_prepare) ? Status::Ok
+                                                                                    : Status::OutOfMemory;
     }
 
     Status Add(size_t length) {
@@ -114,6 +115,7 @@ private:
     CChunkFile& m_file;
     int m_encoding;
     CMFCScintilla& m_editor;
+    const TextLoadPrepare& m_prepare;
     CTextDecoder m_decoder;
     CEditorDocumentBuilder m_builder;
     LineEndingSniffer m_sniffer;
@@ -125,6 +127,7 @@ private:
 }  // namespace
 
 TextLoadResult LoadTextFile(CChunkFile& file, const char* path, int encoding, int bomLength,
-                            CMFCScintilla& editor, const TextLoadProgress& progress) {
-    return TextLoad(file, encoding, editor).Run(path, bomLength, progress);
+                            CMFCScintilla& editor, const TextLoadProgress& progress,
+                            const TextLoadPrepare& prepare) {
+    return TextLoad(file, encoding, editor, prepare).Run(path, bomLength, progress);
 }

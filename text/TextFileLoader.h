@@ -1,6 +1,7 @@
 #pragma once
 // Loads a text file into an editor: chunks read by CChunkFile, decoded to UTF-8 by CTextDecoder and
-// built into a new component document off-screen. On any failure the editor keeps its document.
+// built into a new component document through the component's loader. On any failure the editor
+// keeps its document.
 #include <cstdint>
 #include <functional>
 
@@ -25,9 +26,13 @@ struct TextLoadResult {
 
 // Called between chunks with the file bytes read so far and the file's size.
 using TextLoadProgress = std::function<void(int64_t done, int64_t total)>;
+// Called once the editor shows the new, still empty document: what is set up now (a lexer) costs
+// nothing per byte of text.
+using TextLoadPrepare = std::function<void()>;
 
 // The largest text the component holds.
 inline constexpr int64_t MAX_DOCUMENT_BYTES = INT32_MAX;
 
 TextLoadResult LoadTextFile(CChunkFile& file, const char* path, int encoding, int bomLength,
-                            CMFCScintilla& editor, const TextLoadProgress& progress = {});
+                            CMFCScintilla& editor, const TextLoadProgress& progress = {},
+                            const TextLoadPrepare& prepare = {});

@@ -180,6 +180,26 @@ TEST_F(TextRoundTrip, AFailedLoadLeavesTheEditorsText) {
     }
 }
 
+// The new document is shown while it fills; a file that shrinks while it is read gives the editor
+// its old document back.
+TEST_F(TextRoundTrip, AFileThatShrinksWhileReadLeavesTheEditorsText) {
+    m_editor.AddText("kept");
+    const QString path = m_folder.Write("f", std::string(3 * TEXT_CHUNK_SIZE, 'a'));
+    bool prepared = false;
+    CChunkFile file;
+    const TextLoadResult loaded = LoadTextFile(
+        file, path.toUtf8().constData(), ENCODING_ANSI, 0, m_editor,
+        [&](int64_t, int64_t) { QFile::resize(path, TEXT_CHUNK_SIZE + 10); },
+        [&] {
+            prepared = true;
+            EXPECT_EQ(m_editor.GetLength(), 0);
+        });
+    EXPECT_TRUE(prepared);
+    EXPECT_EQ(loaded.status, TextLoadResult::Status::ReadFailed);
+    EXPECT_EQ(EditorText(), "kept");
+    EXPECT_TRUE(m_editor.CanUndo());
+}
+
 TEST_F(TextRoundTrip, ProgressFollowsTheFileBytes) {
     QString path = m_folder.Write("f", std::string(3 * TEXT_CHUNK_SIZE, 'a'));
     std::vector<int64_t> steps;
