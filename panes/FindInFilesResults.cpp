@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QMouseEvent>
+#include <utility>
 
 namespace {
 constexpr int kMatchDataRole = Qt::UserRole;
@@ -11,6 +12,9 @@ QString RowText(const QString& text) {
     qsizetype end = text.size();
     while (end > 0 && (text[end - 1] == u'\n' || text[end - 1] == u'\r')) --end;
     return text.left(end);
+}
+void SetItemData(QListWidgetItem& rowItem, const QString& path, std::uint32_t line, std::uint32_t column) {
+    rowItem.setData(kMatchDataRole, QVariant::fromValue(FindResultData{column, line, path}));
 }
 }  // namespace
 
@@ -25,14 +29,17 @@ CFindInFilesResults::CFindInFilesResults(QWidget* parent) : QListWidget(parent) 
 }
 
 void CFindInFilesResults::AddLine(const QString& text) {
-    AppendRow(text);
+    AppendRow(new QListWidgetItem(RowText(text)));
 }
 
 void CFindInFilesResults::AddMatch(const QString& path, const QString& lineText, std::uint32_t line,
                                    std::uint32_t column) {
     // One pass, so a "%" in the path or the line stays as it is.
-    AppendRow(QStringLiteral("%1 (%2): %3").arg(path, QString::number(line), lineText));
-    SetMatchData(count() - 1, path, line, column);
+    auto* rowItem = new QListWidgetItem(
+        RowText(QStringLiteral("%1 (%2): %3").arg(path, QString::number(line), lineText)));
+    // The data goes in before the row joins the list: a change to a listed row costs a search of the list.
+    SetItemData(*rowItem, path, line, column);
+    AppendRow(rowItem);
 }
 
 void CFindInFilesResults::SetMatchData(int row, const QString& path, std::uint32_t line,
@@ -59,7 +66,14 @@ void CFindInFilesResults::mouseDoubleClickEvent(QMouseEvent* event) {
     emit openMatch(data.szPath, data.nLine, data.nColumn);
 }
 
-void CFindInFilesResults::AppendRow(const QString& text) {
-    auto* rowItem = new QListWidgetItem(RowText(text), this);
-    scrollToItem(rowItem, QAbstractItemView::PositionAtTop);
+void CFindInFilesResults::AppendRow(QListWidgetItem* rowItem) {
+    addItem(rowItem);
+    // Scrolling lays the list out; once for the rows added before the next paint keeps it linear.
+    if (std::exchange(m_bScrollPending, true)) return;
+    QMetaObject::invokeMethod(this, &CFindInFilesResults::ScrollToNewestRow, Qt::QueuedConnection);
+}
+
+void CFindInFilesResults::ScrollToNewestRow() {
+    m_bScrollPending = false;
+    if (count() > 0) scrollToItem(item(count() - 1), QAbstractItemView::PositionAtTop);
 }

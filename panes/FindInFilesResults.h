@@ -38,6 +38,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // The new row becomes the top visible row.
-    void AppendRow(const QString& text);
+    // The new row becomes the top visible row before the list is next painted.
+    void AppendRow(QListWidgetItem* rowItem);
+    void ScrollToNewestRow();
+
+    bool m_bScrollPending = false;
 };

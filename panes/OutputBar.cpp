@@ -30,7 +30,7 @@ bool COutputBar::RunTool(const ToolCommand& command) {
     m_wndTabCtrl->setCurrentIndex(m_nToolTab);
     // The previous run ends before the view is emptied, so none of its output lands after.
     StopTool();
-    m_wndToolOutput->clear();
+    m_wndToolOutput->Clear();
     return m_wndToolOutput->Open(command);
 }
 

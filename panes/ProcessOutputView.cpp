@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <utility>
 
 CProcessOutputView::CProcessOutputView(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -12,12 +13,25 @@ CProcessOutputView::CProcessOutputView(QWidget* parent) : QPlainTextEdit(parent)
     setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
 }
 
+void CProcessOutputView::Clear() {
+    m_strPendingText.clear();
+    m_bPendingCarriageReturn = false;
+    clear();
+}
+
 void CProcessOutputView::OnStdOutText(const QString& text) {
-    const QString normalised = NormaliseLineEnds(text);
-    if (normalised.isEmpty()) return;
+    m_strPendingText += NormaliseLineEnds(text);
+    if (m_strPendingText.isEmpty() || std::exchange(m_bShowPosted, true)) return;
+    QMetaObject::invokeMethod(this, &CProcessOutputView::ShowPendingText, Qt::QueuedConnection);
+}
+
+void CProcessOutputView::ShowPendingText() {
+    m_bShowPosted = false;
+    if (m_strPendingText.isEmpty()) return;
+    // Whatever the user selected meanwhile, the output lands at the end.
     moveCursor(QTextCursor::End);
+    insertPlainText(std::exchange(m_strPendingText, {}));
     ensureCursorVisible();
-    insertPlainText(normalised);
 }
 
 void CProcessOutputView::OnStdErrText(const QString& text) {
@@ -31,6 +45,7 @@ void CProcessOutputView::OnProcessFinished() {
         m_bPendingCarriageReturn = false;
         OnStdOutText(QStringLiteral("\n"));
     }
+    ShowPendingText();
     emit processFinished();
 }
 
