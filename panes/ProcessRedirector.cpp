@@ -285,7 +285,7 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
     CFileHandle stdinWrite;
     CFileHandle stopEvent;
     std::atomic<bool> stopRequested{false};
-    // Written by the reader only, read by the user-interface thread after the reader has ended.
+    // The reader's own: whether it has waited for the child, or must leave that to a reaper.
     bool reaped = false;
 
     std::mutex lock;

@@ -25,7 +25,12 @@ void BM_SeqIntoToolResults(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * view.document()->characterCount());
 }
-BENCHMARK(BM_SeqIntoToolResults)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SeqIntoToolResults)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
