@@ -150,6 +150,9 @@ TEST_F(TextView, EditingOperationsActThroughTheView) {
     EXPECT_EQ(m_host.dialogs, QStringList{"find:int"});
     ASSERT_TRUE(Run(res::ID_FORMAT_COMMENT));
     EXPECT_TRUE(TextOf(editor).rfind("// int f() {", 0) == 0) << TextOf(editor);
+    editor.GotoPos(editor.GetLength());
+    ASSERT_TRUE(Run(res::ID_INSERT_FILE_NAME));
+    EXPECT_NE(TextOf(editor).find("ops.cpp*"), std::string::npos) << TextOf(editor);
 }
 
 TEST_F(TextView, FindNextSearchesForTheFindBoxText) {
