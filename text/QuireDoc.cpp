@@ -133,6 +133,8 @@ bool CQuireDoc::OnNewDocument() {
     if (!view) return false;
     view->GetScintilla().SetSavePoint();
     view->GetScintilla().EmptyUndoBuffer();
+    // New lines get the component's own line end (the platform's), in the text and in later saves.
+    m_nEolMode = view->GetScintilla().GetEolMode();
     SelectLexerForExtension(kAnyExtension);
     return CDocument::OnNewDocument();
 }

@@ -240,18 +240,22 @@ TEST_F(TextDocument, NewDocumentSavesAsPlainBytesUnderTheChosenName) {
     EXPECT_EQ(doc->GetEncoding(), ENCODING_AUTO);
     CMFCScintilla& editor = EditorOf(doc);
     editor.setFocus();
-    Type(editor, QString::fromUtf8("caf\u00E9"));
+    Type(editor, QString::fromUtf8("caf\u00E9\r"));
     EXPECT_EQ(doc->GetTitle(), "Untitled1*");
     const QString path = m_folder.Path("new.txt");
     m_host.saveAs = [path](SaveAsChoice& choice) {
         EXPECT_EQ(choice.encoding, ENCODING_AUTO);
+        EXPECT_EQ(choice.lineEnding, LINEENDING_LF);
         choice.path = path;
         return true;
     };
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
     EXPECT_EQ(m_host.saveAsOffered, "Untitled1");
-    EXPECT_EQ(ReadFile(path), "caf\xC3\xA9");
+    EXPECT_EQ(ReadFile(path), "caf\xC3\xA9\n");
     EXPECT_EQ(doc->GetTitle(), "new.txt");
+    Type(editor, "\rx");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(ReadFile(path), "caf\xC3\xA9\n\nx");
 }
 
 TEST_F(TextDocument, SaveAsInAnotherEncodingWritesItsMarkAndKeepsIt) {
