@@ -29,6 +29,14 @@ void StyleUpTo(CMFCScintilla& editor, Position position) {
     editor.Call(Sci::SCI_COLOURISE, static_cast<uintptr_t>(from), position);
 }
 
+// The component repaints the whole window whenever the highlighted guide changes, and with no brace
+// at the caret the guide follows the caret's column: only send a change that can be seen.
+void SetHighlightGuide(CMFCScintilla& editor, Position column) {
+    if (editor.Call(Sci::SCI_GETINDENTATIONGUIDES) == Sci::SC_IV_NONE) return;
+    if (editor.Call(Sci::SCI_GETHIGHLIGHTGUIDE) == column) return;
+    editor.Call(Sci::SCI_SETHIGHLIGHTGUIDE, static_cast<uintptr_t>(column));
+}
+
 Position IndentEndColumn(const CMFCScintilla& editor, Position line) {
     return editor.GetColumn(editor.Call(Sci::SCI_GETLINEINDENTPOSITION, static_cast<uintptr_t>(line)));
 }
@@ -62,7 +70,7 @@ void HighlightBraces(CMFCScintilla& editor) {
     FindMatchingBrace(editor, brace, match);
     if (brace >= 0 && match < 0) {
         editor.Call(Sci::SCI_BRACEBADLIGHT, static_cast<uintptr_t>(brace));
-        editor.Call(Sci::SCI_SETHIGHLIGHTGUIDE, 0);
+        SetHighlightGuide(editor, 0);
         return;
     }
     editor.Call(Sci::SCI_BRACEHIGHLIGHT, static_cast<uintptr_t>(brace), match);
@@ -77,7 +85,7 @@ void HighlightBraces(CMFCScintilla& editor) {
         if (columnNext - step > 1) columnA = columnNext - step;
         if (columnB == 0) columnB = columnA;
     }
-    editor.Call(Sci::SCI_SETHIGHLIGHTGUIDE, static_cast<uintptr_t>(std::min(columnA, columnB)));
+    SetHighlightGuide(editor, std::min(columnA, columnB));
 }
 
 }  // namespace editing

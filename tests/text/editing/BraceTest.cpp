@@ -123,6 +123,7 @@ TEST_F(BraceTest, HighlightGuideFollowsThePairOrTheCaret) {
         {"python", "    if a:|\n        b\n", 4},
         {"python", "if a:|\n    b\n", 0},
     };
+    m_editor.Call(Sci::SCI_SETINDENTATIONGUIDES, Sci::SC_IV_LOOKBOTH);
     for (const Case& c : cases) {
         m_editor.SetLexerLanguage(*c.lexer ? c.lexer : "null");
         m_editor.SetProperty("fold", "1");
@@ -135,6 +136,16 @@ TEST_F(BraceTest, HighlightGuideFollowsThePairOrTheCaret) {
         editing::HighlightBraces(m_editor);
         EXPECT_EQ(m_editor.Call(Sci::SCI_GETHIGHLIGHTGUIDE), c.guide) << c.text;
     }
+}
+
+// Without indentation guides the highlight cannot be seen, and changing it repaints the window.
+TEST_F(BraceTest, HighlightGuideIsLeftAloneWhileGuidesAreHidden) {
+    m_editor.Call(Sci::SCI_SETINDENTATIONGUIDES, Sci::SC_IV_NONE);
+    SetText("      abc");
+    SetCaret(8);
+    m_editor.Call(Sci::SCI_SETHIGHLIGHTGUIDE, 99);
+    editing::HighlightBraces(m_editor);
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETHIGHLIGHTGUIDE), 99);
 }
 
 }  // namespace
