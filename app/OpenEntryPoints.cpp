@@ -7,6 +7,7 @@
 #include "common/PathParts.h"
 #include "common/Registry.h"
 #include "compareui/BRCompareDlg.h"
+#include "compareui/ComparableFile.h"
 #include "compareui/CompareDocument.h"
 #include "framework/ChildFrame.h"
 #include "framework/DocTemplate.h"
@@ -122,8 +123,7 @@ CDocument* CEditorApp::CompareFilesDialog() {
 }
 
 CDocument* CEditorApp::OpenCompareDocument(const QString& first, const QString& second) {
-    if (first.isEmpty() || second.isEmpty() || !QFileInfo::exists(first) || !QFileInfo::exists(second))
-        return nullptr;
+    if (!compareui::IsComparableFile(first) || !compareui::IsComparableFile(second)) return nullptr;
     if (!m_pCompareTemplate) return nullptr;
     auto* doc = qobject_cast<CCompareDocument*>(m_pCompareTemplate->OpenDocumentFile({}));
     if (doc) doc->CompareFiles(first, second);

@@ -18,19 +18,6 @@ bool IsSeparator(char c) {
     return c == kSpace || c == kCr || c == kLf;
 }
 
-size_t UnitSizeOf(int encoding) {
-    switch (encoding) {
-        case ENCODING_UTF16LE:
-        case ENCODING_UTF16BE:
-            return 2;
-        case ENCODING_UTF32LE:
-        case ENCODING_UTF32BE:
-            return 4;
-        default:
-            return 1;
-    }
-}
-
 size_t Utf8FormLength(unsigned char lead) {
     if (lead >= 0xF0) return 4;
     if (lead >= 0xE0) return 3;
@@ -56,7 +43,7 @@ bool CChunkFile::OpenRead(const char* path, int encoding) {
     m_position = 0;
     m_errno = 0;
     m_openError = OpenError::None;
-    m_unitSize = UnitSizeOf(encoding);
+    m_unitSize = CodeUnitSize(encoding);
     // Non-blocking so that a FIFO cannot hang the open; only regular files are read.
     int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {

@@ -51,16 +51,7 @@ size_t CTextDecoder::Convert(const char* chunk, size_t length) {
 }
 
 size_t CTextDecoder::UnitSize() const {
-    switch (m_encoding) {
-        case ENCODING_UTF16LE:
-        case ENCODING_UTF16BE:
-            return 2;
-        case ENCODING_UTF32LE:
-        case ENCODING_UTF32BE:
-            return 4;
-        default:
-            return 1;
-    }
+    return CodeUnitSize(m_encoding);
 }
 
 uint32_t CTextDecoder::ReadUnit(const uint8_t* b) const {

@@ -1,5 +1,6 @@
 #pragma once
 // The encodings and line endings a text file can have, with the labels the lists show.
+#include <cstddef>
 #include <cstdint>
 
 // The number is the position in the file dialog's encoding list and the value workspace files store.
@@ -16,6 +17,20 @@ enum TextEncoding : int32_t {
     ENCODING_UTF7 = 9,
     ENCODING_UTFEBCDIC = 10
 };
+
+// Bytes in one code unit of the encoding's text: 2 for UTF-16, 4 for UTF-32, 1 for byte encodings.
+inline constexpr size_t CodeUnitSize(int encoding) {
+    switch (encoding) {
+        case ENCODING_UTF16LE:
+        case ENCODING_UTF16BE:
+            return 2;
+        case ENCODING_UTF32LE:
+        case ENCODING_UTF32BE:
+            return 4;
+        default:
+            return 1;
+    }
+}
 
 // Equal to the editing component's end-of-line modes.
 enum LineEnding : int32_t { LINEENDING_CRLF = 0, LINEENDING_CR = 1, LINEENDING_LF = 2 };
