@@ -3,7 +3,7 @@
 // user tools) and "Find Results" (the report of Find in Files). The main frame's dock holds it.
 #include <QWidget>
 
-#include "panes/ToolCommand.h"
+#include "common/ToolCommand.h"
 
 class CFindInFilesResults;
 class CProcessOutputView;

@@ -3,7 +3,7 @@
 // lands at the end, whatever the user selected meanwhile, and takes no undo record.
 #include <QPlainTextEdit>
 
-#include "panes/ProcessRedirector.h"
+#include "common/ProcessRedirector.h"
 
 class CProcessOutputView : public QPlainTextEdit, public CProcessRedirector {
     Q_OBJECT

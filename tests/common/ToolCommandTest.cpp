@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "panes/ToolCommand.h"
+#include "common/ToolCommand.h"
 
 namespace {
 

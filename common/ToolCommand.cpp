@@ -1,4 +1,4 @@
-#include "panes/ToolCommand.h"
+#include "common/ToolCommand.h"
 
 namespace {
 const QString kFileNameMacro = QStringLiteral("$FileName");

@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "panes/ProcessRedirector.h"
+#include "common/ProcessRedirector.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <memory>
 #include <thread>
 
-#include "panes/ToolCommand.h"
+#include "common/ToolCommand.h"
 
 class QObject;
 

@@ -1,4 +1,4 @@
-#include "panes/ProcessRedirector.h"
+#include "common/ProcessRedirector.h"
 
 #include <fcntl.h>
 #include <poll.h>
