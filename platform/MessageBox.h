@@ -29,7 +29,8 @@ enum : int { IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDY
 inline constexpr const char* kDefaultCaption = "Scrivora";
 
 // Texts are UTF-8. The handler may be called from any thread and must return one of the ID* answers.
-using MessageBoxHandler = std::function<int(const std::string& text, const std::string& caption, unsigned type)>;
+using MessageBoxHandler =
+    std::function<int(const std::string& text, const std::string& caption, unsigned type)>;
 
 // Installs the handler (the program's shows a dialog; tests install an answerer). Returns the old one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);

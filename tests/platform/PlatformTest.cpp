@@ -2,8 +2,8 @@
 #include "platform/Window.h"
 #include "platform/WindowClassRegistry.h"
 
-#include <QWidget>
 #include <gtest/gtest.h>
+#include <QWidget>
 #include <memory>
 #include <thread>
 
@@ -12,11 +12,16 @@ namespace {
 class EchoWindow : public QWidget, public platform::MessageWindow {
 public:
     using QWidget::QWidget;
-    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) override {
+    platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
+                                 platform::LPARAM lParam) override {
         last = {message, wParam, lParam};
         return static_cast<platform::LRESULT>(wParam);
     }
-    struct Call { platform::UINT message; platform::WPARAM w; platform::LPARAM l; } last{};
+    struct Call {
+        platform::UINT message;
+        platform::WPARAM w;
+        platform::LPARAM l;
+    } last{};
 };
 
 class Sink : public QWidget, public platform::NotifySink {
