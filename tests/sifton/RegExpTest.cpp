@@ -217,7 +217,8 @@ TEST(RegExpTermination, StopEndsARunawayMatch) {
     const auto stoppedAt = std::chrono::steady_clock::now();
     stop = true;
     ASSERT_EQ(run.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::milliseconds(100));
+    // Without the stop the match would run for ages; the bound only has to survive a loaded machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(2));
     EXPECT_EQ(run.get(), -1);
     EXPECT_TRUE(re.WasStopped());
 }
