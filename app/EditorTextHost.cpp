@@ -83,3 +83,10 @@ bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileNam
 
 // The workspace (Project Explorer) is not part of the program yet: nothing to add to.
 void CEditorTextHost::AddFileToWorkspace(const QString&, std::int32_t) {}
+
+BackupSettings CEditorTextHost::GetBackupSettings() const {
+    const CMainFrame* frame = theApp.m_pMainFrame;
+    if (!frame) return {false, {}, 1, false};
+    return {frame->m_bBackupEnabled, frame->m_strBackupFolder, frame->m_nBackupVersions,
+            frame->m_bBackupDeleteOnExit};
+}

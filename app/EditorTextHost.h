@@ -20,4 +20,5 @@ public:
     QString GetFindComboText() const override;
     bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) override;
     void AddFileToWorkspace(const QString& path, std::int32_t encoding) override;
+    BackupSettings GetBackupSettings() const override;
 };

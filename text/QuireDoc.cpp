@@ -194,6 +194,7 @@ void CQuireDoc::AfterLoad(const QString& path, CMFCScintilla& editor) {
         editor.SetLineNumberMargin(1, CMFCScintilla::MARGIN_LINE_NUMBERS);
     editor.GotoLine(0, true);
     TextHost()->AddFileToWorkspace(path, m_nEncoding);
+    m_backups.AttachToDocument(QFileInfo(path).absoluteFilePath());
 }
 
 void CQuireDoc::OnFileSave() {
@@ -264,6 +265,10 @@ bool CQuireDoc::OnSaveDocument(const QString& path) {
     // A file keeps the mark it had; an encoding chosen anew in Save As is written with its mark.
     const bool writeBom = chosen != m_nEncoding || m_bWriteBom;
     CMFCScintilla& editor = view->GetScintilla();
+    const bool newPath = saveAs.has_value() || QFileInfo(path).absoluteFilePath() != GetPathName();
+    // The file as it is on disk goes into the backup store before it is replaced; a failed backup
+    // has been reported and does not stop the save.
+    if (!newPath && m_backups.IsActive()) m_backups.MakeBackup();
     const TextSaveResult result = CTextFileWriter::Save(editor, path, encoding, writeBom);
     if (!result.ok) {
         ShowMessage(res::LoadString(res::IDS_FILE_CREATE_FAILED) + QStringLiteral("\n\n") + result.error,
@@ -274,7 +279,8 @@ bool CQuireDoc::OnSaveDocument(const QString& path) {
     m_bWriteBom = writeBom;
     if (saveAs) m_nEolMode = saveAs->lineEnding;
     editor.SetEolMode(m_nEolMode);
-    AfterSave(path, saveAs.has_value() || QFileInfo(path).absoluteFilePath() != GetPathName(), editor);
+    if (newPath || !m_backups.IsActive()) m_backups.AttachToDocument(QFileInfo(path).absoluteFilePath());
+    AfterSave(path, newPath, editor);
     return true;
 }
 
@@ -290,6 +296,11 @@ void CQuireDoc::AfterSave(const QString& path, bool newPath, CMFCScintilla& edit
     if (TextHost()->GetResetUndoOnSave()) editor.EmptyUndoBuffer();
     TextHost()->SetRefreshFlag(CTextHost::RF_DOCUMENT_TABS, 1);
     SetModifiedFlag(false);
+}
+
+void CQuireDoc::OnCloseDocument() {
+    m_backups.DeleteDocumentBackups();
+    CDocument::OnCloseDocument();
 }
 
 void CQuireDoc::SetModifiedFlag(bool modified) {

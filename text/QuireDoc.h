@@ -9,6 +9,7 @@
 
 #include "framework/Document.h"
 #include "text/ChunkFile.h"
+#include "text/DocumentBackups.h"
 #include "text/TextHost.h"
 #include "text/codec/TextEncoding.h"
 
@@ -27,6 +28,8 @@ public:
     bool OnSaveDocument(const QString& path) override;
     void SetModifiedFlag(bool modified = true) override;
     void SetPathName(const QString& path, bool addToRecentFiles = true) override;
+    // Deletes the document's backups when so configured, then closes it.
+    void OnCloseDocument() override;
 
     // The title with "*" while modified, or " [Read Only]" while the text may not be edited.
     void UpdateTitle(bool modified, bool readOnly);
@@ -44,6 +47,11 @@ public:
     bool GetWritesByteOrderMark() const { return m_bWriteBom; }
     bool IsReadOnly() const { return m_bReadOnly; }
 
+    // The document's backups, attached to its file when it is loaded or saved.
+    CDocumentBackups& GetBackups() { return m_backups; }
+    void PruneBackups() { m_backups.Prune(); }
+    void ResetBackups() { m_backups.Reset(); }
+
 protected:
     QString PromptSaveAsPath() override;
 
@@ -60,6 +68,7 @@ private:
     void AfterSave(const QString& path, bool newPath, CMFCScintilla& editor);
     void ApplyLexerIndex(int index);
 
+    CDocumentBackups m_backups;
     CChunkFile m_chunkFile;
     std::int32_t m_nEolMode = LINEENDING_CRLF;
     std::int32_t m_nEncoding = ENCODING_AUTO;

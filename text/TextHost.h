@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "text/DocumentBackups.h"
 #include "text/ViewSettings.h"
 
 class CLexerDefinitionList;
@@ -56,6 +57,8 @@ public:
     virtual bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) = 0;
     // A file that was loaded or saved joins the open workspace.
     virtual void AddFileToWorkspace(const QString& path, std::int32_t encoding) = 0;
+    // The main frame's backup settings, read at every use; a host without them keeps no backups.
+    virtual BackupSettings GetBackupSettings() const { return {false, {}, 1, false}; }
 };
 
 // The installed host; null before the application installs one.

@@ -52,6 +52,7 @@ public:
         return saveAs(choice);
     }
     void AddFileToWorkspace(const QString& path, std::int32_t) override { workspace << path; }
+    BackupSettings GetBackupSettings() const override { return backups; }
 
     // The options the dispatcher would set for a file opened in automatic mode.
     void OpenAuto(const QString& path) {
@@ -82,6 +83,7 @@ public:
     std::function<bool(SaveAsChoice&)> saveAs;
     QString saveAsOffered;
     QStringList workspace;
+    BackupSettings backups{false, {}, 1, false};
 };
 
 class TextDocumentTest : public ::testing::Test {

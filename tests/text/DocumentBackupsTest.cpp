@@ -1,0 +1,334 @@
+// The backup store: folder numbers and backup numbers in the registry, numbered copies on disk,
+// pruning to the kept number, deleting at close, and the text document's use of it.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <string>
+
+#include "DocumentTestSupport.h"
+#include "TextTestSupport.h"
+#include "common/Registry.h"
+#include "common/UserFolders.h"
+#include "framework/StandardIds.h"
+#include "platform/MessageBox.h"
+#include "text/DocumentBackups.h"
+
+namespace {
+
+using texttest::ReadFile;
+
+void WriteFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string ContentsOf(const CDocumentBackups& backups) {
+    std::string all;
+    for (int i = 0; i < backups.GetCount(); ++i) all += ReadFile(backups.GetEntry(i).path) + "|";
+    return all;
+}
+
+class DocumentBackups : public ::testing::Test {
+protected:
+    void SetUp() override {
+        common::SetRegistryFolder(m_registry.path());
+        m_settings.folder = m_root.path() + "/store";
+        QDir().mkpath(m_settings.folder);
+        m_document = m_files.path() + "/notes.txt";
+        m_previous = platform::SetMessageBoxHandler(
+            [this](const std::string& text, const std::string&, unsigned type) {
+                m_messages.push_back(text);
+                m_types.push_back(type);
+                return platform::IDOK;
+            });
+    }
+    void TearDown() override {
+        platform::SetMessageBoxHandler(m_previous);
+        common::SetRegistryFolder({});
+    }
+    CDocumentBackups Manager() {
+        return CDocumentBackups([this] { return m_settings; });
+    }
+    // Writes the document, then backs it up as a save would before writing the next content.
+    void SaveSequence(CDocumentBackups& backups, std::initializer_list<const char*> contents) {
+        for (const char* content : contents) {
+            WriteFile(m_document, content);
+            EXPECT_TRUE(backups.MakeBackup());
+        }
+    }
+    QString Folder(int id) const { return m_settings.folder + "/" + QString::number(id); }
+
+    QTemporaryDir m_registry, m_root, m_files;
+    BackupSettings m_settings;
+    QString m_document;
+    std::vector<std::string> m_messages;
+    std::vector<unsigned> m_types;
+    platform::MessageBoxHandler m_previous;
+};
+
+TEST_F(DocumentBackups, FolderNumbersAreAllocatedOncePerPathAndKeptInTheRegistry) {
+    const common::CRegistryManager reg;
+    reg.WriteProfileInt("BackupSettings", "NextFolderId", 7);
+    CDocumentBackups first = Manager();
+    first.AttachToDocument(m_document);
+    EXPECT_TRUE(first.IsActive());
+    EXPECT_EQ(first.GetFolderId(), 7);
+    EXPECT_EQ(first.GetFolder(), Folder(7));
+    EXPECT_EQ(first.GetCount(), 0);
+    EXPECT_EQ(first.GetDocumentPath(), m_document);
+    EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -5), 8);
+    EXPECT_EQ(reg.GetProfileInt("BackupFolders", m_document, -5), 7);
+
+    CDocumentBackups again = Manager();
+    again.AttachToDocument(m_document);
+    EXPECT_EQ(again.GetFolderId(), 7);
+    CDocumentBackups other = Manager();
+    other.AttachToDocument(m_files.path() + "/other.txt");
+    EXPECT_EQ(other.GetFolderId(), 8);
+    EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -5), 9);
+}
+
+TEST_F(DocumentBackups, EachBackupCopiesTheFileAndTheOldestGoesWhenTheListIsFull) {
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    SaveSequence(backups, {"zero"});
+    ASSERT_EQ(backups.GetCount(), 1);
+    EXPECT_EQ(backups.GetEntry(0).path, Folder(0) + "/0");
+    SaveSequence(backups, {"one"});
+    ASSERT_EQ(backups.GetCount(), 1);
+    EXPECT_EQ(backups.GetEntry(0).path, Folder(0) + "/1");
+    EXPECT_EQ(ContentsOf(backups), "one|");
+    EXPECT_FALSE(QFile::exists(Folder(0) + "/0"));
+
+    m_settings.versions = 3;
+    SaveSequence(backups, {"two", "three", "four"});
+    EXPECT_EQ(ContentsOf(backups), "two|three|four|");
+    EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files).size(), 3);
+    EXPECT_EQ(common::CRegistryManager().GetProfileInt("BackupFolders", "0", -1), 5);
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocumentBackups, ALaterAttachListsTheFolderOldestFirstAndPrunesToTheKeptNumber) {
+    m_settings.versions = 5;
+    {
+        CDocumentBackups backups = Manager();
+        backups.AttachToDocument(m_document);
+        SaveSequence(backups, {"a", "b", "c", "d"});
+    }
+    // Files the store did not make are neither listed nor deleted.
+    WriteFile(Folder(0) + "/readme", "mine");
+    QDir().mkpath(Folder(0) + "/9");
+    CDocumentBackups later = Manager();
+    later.AttachToDocument(m_document);
+    EXPECT_EQ(ContentsOf(later), "a|b|c|d|");
+
+    m_settings.versions = 2;
+    CDocumentBackups pruned = Manager();
+    pruned.AttachToDocument(m_document);
+    EXPECT_EQ(ContentsOf(pruned), "c|d|");
+    EXPECT_TRUE(QFile::exists(Folder(0) + "/readme"));
+
+    // Lowering the number on an attached manager takes effect at the next prune.
+    m_settings.versions = 1;
+    SaveSequence(pruned, {"e"});
+    EXPECT_EQ(ContentsOf(pruned), "c|d|e|");
+    pruned.Prune();
+    EXPECT_EQ(ContentsOf(pruned), "e|");
+    EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files).size(), 2);  // "e" and "readme"
+}
+
+TEST_F(DocumentBackups, SwitchedOffTheManagerForgetsTheStoreAndTouchesNoFile) {
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    SaveSequence(backups, {"kept"});
+    m_settings.enabled = false;
+    EXPECT_FALSE(backups.IsActive());
+    backups.Prune();
+    EXPECT_EQ(backups.GetCount(), 0);
+    EXPECT_EQ(backups.GetFolderId(), -1);
+    EXPECT_TRUE(backups.GetFolder().isEmpty());
+    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "kept");
+
+    CDocumentBackups off = Manager();
+    off.AttachToDocument(m_files.path() + "/new.txt");
+    EXPECT_FALSE(off.IsActive());
+    EXPECT_FALSE(common::CRegistryManager().HasValue("BackupFolders", m_files.path() + "/new.txt"));
+}
+
+TEST_F(DocumentBackups, DeleteOnExitRemovesOnlyTheStoresFilesAndTheBookkeeping) {
+    const common::CRegistryManager reg;
+    for (const bool deleteOnExit : {false, true}) {
+        SCOPED_TRACE(deleteOnExit);
+        m_settings.deleteOnExit = deleteOnExit;
+        CDocumentBackups backups = Manager();
+        backups.AttachToDocument(m_document);
+        const QString folder = backups.GetFolder();
+        SaveSequence(backups, {"x"});
+        backups.DeleteDocumentBackups();
+        EXPECT_EQ(QFile::exists(folder), !deleteOnExit);
+        EXPECT_EQ(reg.HasValue("BackupFolders", m_document), !deleteOnExit);
+        EXPECT_EQ(reg.HasValue("BackupFolders", QString::number(backups.GetFolderId())), !deleteOnExit);
+    }
+    // The next attach starts a new folder; a stranger's file keeps its folder alive.
+    CDocumentBackups next = Manager();
+    next.AttachToDocument(m_document);
+    EXPECT_EQ(next.GetFolderId(), 1);
+    SaveSequence(next, {"y"});
+    WriteFile(next.GetFolder() + "/notes", "mine");
+    next.DeleteDocumentBackups();
+    EXPECT_EQ(ReadFile(next.GetFolder() + "/notes"), "mine");
+    EXPECT_FALSE(QFile::exists(next.GetFolder() + "/0"));
+    EXPECT_TRUE(QFile::exists(m_document));
+}
+
+TEST_F(DocumentBackups, DeleteAllRemovesTheNumberedFoldersAndResetsTheCounters) {
+    CDocumentBackups a = Manager(), b = Manager();
+    a.AttachToDocument(m_document);
+    b.AttachToDocument(m_files.path() + "/b.txt");
+    SaveSequence(a, {"1"});
+    WriteFile(m_files.path() + "/b.txt", "b");
+    EXPECT_TRUE(b.MakeBackup());
+    WriteFile(m_settings.folder + "/keep.txt", "user file");
+    QDir().mkpath(m_settings.folder + "/photos");
+    EXPECT_EQ(a.DeleteAllBackups(), 0);
+    EXPECT_FALSE(QFile::exists(Folder(0)));
+    EXPECT_FALSE(QFile::exists(Folder(1)));
+    EXPECT_EQ(ReadFile(m_settings.folder + "/keep.txt"), "user file");
+    EXPECT_TRUE(QFileInfo(m_settings.folder + "/photos").isDir());
+    const common::CRegistryManager reg;
+    EXPECT_TRUE(reg.EnumValues("BackupFolders").isEmpty());
+    EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -1), 0);
+}
+
+TEST_F(DocumentBackups, AFailedCopyIsShownAndLeavesTheListButTheCounterMovesOn) {
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    SaveSequence(backups, {"good"});
+    // The document folder's place is taken by a file, so no copy can be made inside it.
+    QDir(Folder(0)).removeRecursively();
+    WriteFile(Folder(0), "in the way");
+    WriteFile(m_document, "next");
+    EXPECT_FALSE(backups.MakeBackup());
+    ASSERT_EQ(m_messages.size(), 1u);
+    EXPECT_EQ(m_messages[0].rfind("failed with error 20: ", 0), 0u) << m_messages[0];
+    EXPECT_EQ(m_types[0], platform::MB_OK);
+    EXPECT_EQ(backups.GetCount(), 1);
+    EXPECT_EQ(common::CRegistryManager().GetProfileInt("BackupFolders", "0", -1), 2);
+}
+
+TEST_F(DocumentBackups, AMissingRootIsMadeAgainAndALostCounterReplacesNoBackup) {
+    QDir(m_settings.folder).removeRecursively();
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    SaveSequence(backups, {"first"});
+    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "first");
+
+    // The bookkeeping is lost while the folder stays: neither the folder nor its files are reused.
+    common::CRegistryManager().DeleteKey("BackupFolders");
+    common::CRegistryManager().WriteProfileInt("BackupSettings", "NextFolderId", 0);
+    CDocumentBackups other = Manager();
+    other.AttachToDocument(m_files.path() + "/other.txt");
+    EXPECT_EQ(other.GetFolderId(), 1);
+    common::CRegistryManager().WriteProfileInt("BackupFolders", "0", 0);
+    m_settings.versions = 2;
+    SaveSequence(backups, {"second"});
+    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "first");
+    EXPECT_EQ(ContentsOf(backups), "first|second|");
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(DocumentBackups, TheRootResolvesAgainstTheUsersDataFolder) {
+    EXPECT_EQ(CDocumentBackups::ResolveRoot(""), QDir::cleanPath(common::DefaultBackupFolder()));
+    EXPECT_EQ(CDocumentBackups::ResolveRoot("backup"), QDir::cleanPath(common::UserDataFolder() + "/backup"));
+    EXPECT_EQ(CDocumentBackups::ResolveRoot("/srv/x/"), "/srv/x");
+}
+
+// The text document backs up before a plain save, attaches after a load or a Save As, and deletes
+// its backups at close when so configured.
+class DocumentWithBackups : public texttest::TextDocumentTest {
+protected:
+    void SetUp() override {
+        TextDocumentTest::SetUp();
+        common::SetRegistryFolder(m_registry.path());
+        m_host.backups = {true, m_store.path(), 2, false};
+    }
+    void TearDown() override {
+        TextDocumentTest::TearDown();
+        common::SetRegistryFolder({});
+    }
+    void Append(CQuireDoc* doc, const QString& text) {
+        CMFCScintilla& editor = EditorOf(doc);
+        editor.GotoPos(editor.GetLength());
+        editor.setFocus();
+        Type(editor, text);
+    }
+    QTemporaryDir m_registry, m_store;
+    texttest::TempFolder m_folder;
+};
+
+TEST_F(DocumentWithBackups, SavesKeepThePreviousVersionsAndCloseCanDeleteThem) {
+    const QString path = m_folder.Write("a.txt", "v1");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    CDocumentBackups& backups = doc->GetBackups();
+    EXPECT_TRUE(backups.IsActive());
+    EXPECT_EQ(backups.GetCount(), 0);
+    for (const char* more : {"2", "3", "4"}) {
+        Append(doc, more);
+        ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    }
+    EXPECT_EQ(ReadFile(path), "v1234");
+    EXPECT_EQ(ContentsOf(backups), "v12|v123|");
+
+    // Save As moves to the new path's folder, which holds nothing yet.
+    const QString renamed = m_folder.Path("b.txt");
+    m_host.saveAs = [&](SaveAsChoice& choice) {
+        choice.path = renamed;
+        return true;
+    };
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
+    EXPECT_EQ(backups.GetDocumentPath(), renamed);
+    EXPECT_EQ(backups.GetCount(), 0);
+    Append(doc, "5");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(ContentsOf(backups), "v1234|");
+
+    const QString folder = backups.GetFolder();
+    m_host.backups.deleteOnExit = true;
+    doc->OnCloseDocument();
+    Settle();
+    EXPECT_FALSE(QFile::exists(folder));
+    EXPECT_TRUE(QFile::exists(m_store.path() + "/0"));
+    EXPECT_EQ(ReadFile(renamed), "v12345");
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+}
+
+TEST_F(DocumentWithBackups, AFailedBackupDoesNotStopTheSave) {
+    const QString path = m_folder.Write("c.txt", "old");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    QFile::remove(doc->GetBackups().GetFolder());
+    WriteFile(doc->GetBackups().GetFolder(), "in the way");
+    Append(doc, "+");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_EQ(ReadFile(path), "old+");
+    EXPECT_FALSE(doc->IsModified());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].startsWith("failed with error ")) << m_messages[0].toStdString();
+}
+
+TEST_F(DocumentWithBackups, WithBackupsOffASaveMakesNoCopy) {
+    m_host.backups.enabled = false;
+    const QString path = m_folder.Write("d.txt", "d");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    Append(doc, "e");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_FALSE(doc->GetBackups().IsActive());
+    EXPECT_TRUE(QDir(m_store.path()).isEmpty());
+}
+
+}  // namespace
