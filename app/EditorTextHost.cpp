@@ -90,3 +90,11 @@ BackupSettings CEditorTextHost::GetBackupSettings() const {
     return {frame->m_bBackupEnabled, frame->m_strBackupFolder, frame->m_nBackupVersions,
             frame->m_bBackupDeleteOnExit};
 }
+
+int CEditorTextHost::RunTextDialog(QDialog& dialog) {
+    return RunModalDialog(dialog);
+}
+
+void CEditorTextHost::OpenCompareDocument(const QString& first, const QString& second) {
+    theApp.OpenCompareDocument(first, second);
+}

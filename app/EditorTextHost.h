@@ -21,4 +21,6 @@ public:
     bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) override;
     void AddFileToWorkspace(const QString& path, std::int32_t encoding) override;
     BackupSettings GetBackupSettings() const override;
+    int RunTextDialog(QDialog& dialog) override;
+    void OpenCompareDocument(const QString& first, const QString& second) override;
 };

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "text/BackupHistoryDlg.h"
 #include "text/MFCScintilla.h"
 #include "text/QuireFrame.h"
 #include "text/QuireView.h"
@@ -117,6 +118,9 @@ std::int32_t WritableEncoding(std::int32_t encoding) {
 CQuireDoc::CQuireDoc() {
     AddCommand(framework::ID_FILE_SAVE, [this] { OnFileSave(); });
     AddCommand(res::ID_FILE_SEND_MAIL, [this] { OnFileSendMail(); });
+    AddCommand(res::ID_FILE_VIEW_HISTORY, [this] { ShowDocumentHistory(); });
+    AddUpdate(res::ID_FILE_VIEW_HISTORY,
+              [this](CCmdUI* ui) { ui->Enable(m_backups.IsActive() && m_backups.GetCount() > 0); });
 }
 
 CQuireDoc::~CQuireDoc() = default;
@@ -296,6 +300,24 @@ void CQuireDoc::AfterSave(const QString& path, bool newPath, CMFCScintilla& edit
     if (TextHost()->GetResetUndoOnSave()) editor.EmptyUndoBuffer();
     TextHost()->SetRefreshFlag(CTextHost::RF_DOCUMENT_TABS, 1);
     SetModifiedFlag(false);
+}
+
+void CQuireDoc::ShowDocumentHistory() {
+    CTextHost* host = TextHost();
+    if (!host || !m_backups.IsActive()) return;
+    CBackupHistoryDlg dialog(m_backups);
+    if (host->RunTextDialog(dialog) != QDialog::Accepted) return;
+    const int first = dialog.GetFirstSelection();
+    const int second = dialog.GetSecondSelection();
+    const auto valid = [this](int choice) {
+        return choice >= CBackupHistoryDlg::CURRENT && choice < m_backups.GetCount();
+    };
+    if (first == second || !valid(first) || !valid(second)) return;
+    auto pathOf = [this](int choice) {
+        return choice == CBackupHistoryDlg::CURRENT ? m_backups.GetDocumentPath()
+                                                    : m_backups.GetEntry(choice).path;
+    };
+    host->OpenCompareDocument(pathOf(first), pathOf(second));
 }
 
 void CQuireDoc::OnCloseDocument() {

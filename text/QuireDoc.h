@@ -51,6 +51,8 @@ public:
     CDocumentBackups& GetBackups() { return m_backups; }
     void PruneBackups() { m_backups.Prune(); }
     void ResetBackups() { m_backups.Reset(); }
+    // View Document History: compares two versions chosen in the backup history.
+    void ShowDocumentHistory();
 
 protected:
     QString PromptSaveAsPath() override;

@@ -1,5 +1,7 @@
 #include "text/TextHost.h"
 
+#include <QDialog>
+
 namespace {
 CTextHost* g_host = nullptr;
 }  // namespace
@@ -10,4 +12,8 @@ CTextHost* TextHost() {
 
 void SetTextHost(CTextHost* host) {
     g_host = host;
+}
+
+int CTextHost::RunTextDialog(QDialog& dialog) {
+    return dialog.exec();
 }

@@ -11,6 +11,7 @@
 #include "text/ViewSettings.h"
 
 class CLexerDefinitionList;
+class QDialog;
 class CNavigationHistory;
 class CView;
 
@@ -59,6 +60,11 @@ public:
     virtual void AddFileToWorkspace(const QString& path, std::int32_t encoding) = 0;
     // The main frame's backup settings, read at every use; a host without them keeps no backups.
     virtual BackupSettings GetBackupSettings() const { return {false, {}, 1, false}; }
+    // Runs a document's modal dialog (QDialog::Accepted or Rejected); the application's runner lets
+    // tests answer it.
+    virtual int RunTextDialog(QDialog& dialog);
+    // Opens a comparison of two files.
+    virtual void OpenCompareDocument(const QString& /*first*/, const QString& /*second*/) {}
 };
 
 // The installed host; null before the application installs one.

@@ -2,6 +2,7 @@
 // pruning to the kept number, deleting at close, and the text document's use of it.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,9 +12,15 @@
 #include "TextTestSupport.h"
 #include "common/Registry.h"
 #include "common/UserFolders.h"
+#include "framework/CmdUI.h"
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
+#include "resources/CommandIds.h"
+#include "text/BackupHistoryDlg.h"
 #include "text/DocumentBackups.h"
+
+#include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -329,6 +336,118 @@ TEST_F(DocumentWithBackups, WithBackupsOffASaveMakesNoCopy) {
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
     EXPECT_FALSE(doc->GetBackups().IsActive());
     EXPECT_TRUE(QDir(m_store.path()).isEmpty());
+}
+
+// The history dialog lists "Current" and the backups newest first and hands back two choices.
+class BackupHistory : public DocumentBackups {
+protected:
+    // A manager with backups whose times are given, oldest first.
+    CDocumentBackups WithBackups(std::initializer_list<std::int64_t> times) {
+        CDocumentBackups backups = Manager();
+        backups.AttachToDocument(m_document);
+        m_settings.versions = 10;
+        int n = 0;
+        for (const std::int64_t time : times) backups.AddEntry(Folder(0) + "/" + QString::number(n++), time);
+        return backups;
+    }
+    static QStringList Rows(const CBackupHistoryDlg& dialog) {
+        QStringList rows;
+        for (int i = 0; i < dialog.GetList()->count(); ++i) rows << dialog.GetList()->item(i)->text();
+        return rows;
+    }
+    static void Select(CBackupHistoryDlg& dialog, std::initializer_list<int> rows) {
+        dialog.GetList()->clearSelection();
+        for (const int row : rows) dialog.GetList()->item(row)->setSelected(true);
+    }
+};
+
+TEST_F(BackupHistory, RowsAreCurrentThenTheBackupsNewestFirstAndNothingIsSelected) {
+    const auto local = [](QDate date, QTime time) { return QDateTime(date, time).toSecsSinceEpoch(); };
+    const CDocumentBackups backups =
+        WithBackups({local(QDate(2024, 3, 5), QTime(14, 7, 59)), local(QDate(2024, 12, 31), QTime(9, 5)),
+                     local(QDate(2025, 1, 1), QTime(23, 59, 30))});
+    CBackupHistoryDlg dialog(backups);
+    EXPECT_EQ(Rows(dialog).join("|").toStdString(),
+              "Current|01 January 2025  23:59|31 December 2024  09:05|05 March 2024  14:07");
+    EXPECT_TRUE(dialog.GetList()->selectedItems().isEmpty());
+    EXPECT_EQ(dialog.GetList()->selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(dialog.windowTitle(), "Document Backups");
+    EXPECT_TRUE(dialog.GetCompareButton()->isDefault());
+}
+
+TEST_F(BackupHistory, CompareTakesExactlyTwoRowsUpperFirst) {
+    const CDocumentBackups backups = WithBackups({100, 200, 300});
+    struct Case {
+        std::initializer_list<int> rows;
+        bool accepted;
+        int first, second;
+    } cases[] = {
+        {{1, 0}, true, -1, 2},      {{3, 2}, true, 1, 0}, {{2}, false, -1, -1},
+        {{0, 1, 2}, false, -1, -1}, {{}, false, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rows " << c.rows.size() << " first " << c.first);
+        m_messages.clear();
+        CBackupHistoryDlg dialog(backups);
+        dialog.show();
+        Select(dialog, c.rows);
+        dialog.GetCompareButton()->click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(dialog.isVisible(), !c.accepted);
+        EXPECT_EQ(dialog.GetFirstSelection(), c.first);
+        EXPECT_EQ(dialog.GetSecondSelection(), c.second);
+        if (c.accepted) {
+            EXPECT_TRUE(m_messages.empty());
+        } else {
+            ASSERT_EQ(m_messages.size(), 1u);
+            EXPECT_EQ(m_messages[0],
+                      "Please ensure that just two items are selected before requesting a compare.");
+            EXPECT_EQ(m_types[m_types.size() - 1], platform::MB_OK | platform::MB_ICONWARNING);
+        }
+    }
+}
+
+TEST_F(DocumentWithBackups, ViewDocumentHistoryComparesTheTwoChosenVersions) {
+    const QString path = m_folder.Write("h.txt", "one");
+    CQuireDoc* doc = Open(path);
+    ASSERT_NE(doc, nullptr);
+    auto enabled = [doc] {
+        CCmdUI ui(res::ID_FILE_VIEW_HISTORY);
+        doc->OnCmdMsg(res::ID_FILE_VIEW_HISTORY, &ui);
+        return ui.IsEnabled();
+    };
+    EXPECT_FALSE(enabled());
+    Append(doc, "2");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    Append(doc, "3");
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+    EXPECT_TRUE(enabled());
+    const CDocumentBackups& backups = doc->GetBackups();
+    ASSERT_EQ(backups.GetCount(), 2);
+
+    struct Case {
+        std::initializer_list<int> rows;
+        int answer;
+        QStringList compared;
+    } cases[] = {
+        {{0, 1}, QDialog::Accepted, {path, backups.GetEntry(1).path}},
+        {{1, 2}, QDialog::Accepted, {backups.GetEntry(1).path, backups.GetEntry(0).path}},
+        {{0, 2}, QDialog::Rejected, {}},
+    };
+    for (const Case& c : cases) {
+        m_host.compared.clear();
+        m_host.runDialog = [&](QDialog& dialog) {
+            auto& history = dynamic_cast<CBackupHistoryDlg&>(dialog);
+            EXPECT_EQ(history.GetList()->count(), 3);
+            for (const int row : c.rows) history.GetList()->item(row)->setSelected(true);
+            if (c.answer == QDialog::Accepted) history.accept();
+            return c.answer;
+        };
+        ASSERT_TRUE(Run(res::ID_FILE_VIEW_HISTORY));
+        EXPECT_EQ(m_host.compared, c.compared);
+    }
+    m_host.backups.enabled = false;
+    EXPECT_FALSE(enabled());
 }
 
 }  // namespace

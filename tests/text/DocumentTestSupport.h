@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMap>
 #include <QStringList>
 #include <QTest>
@@ -53,6 +54,10 @@ public:
     }
     void AddFileToWorkspace(const QString& path, std::int32_t) override { workspace << path; }
     BackupSettings GetBackupSettings() const override { return backups; }
+    int RunTextDialog(QDialog& dialog) override { return runDialog ? runDialog(dialog) : QDialog::Rejected; }
+    void OpenCompareDocument(const QString& first, const QString& second) override {
+        compared << first << second;
+    }
 
     // The options the dispatcher would set for a file opened in automatic mode.
     void OpenAuto(const QString& path) {
@@ -84,6 +89,8 @@ public:
     QString saveAsOffered;
     QStringList workspace;
     BackupSettings backups{false, {}, 1, false};
+    std::function<int(QDialog&)> runDialog;
+    QStringList compared;
 };
 
 class TextDocumentTest : public ::testing::Test {
