@@ -1,5 +1,6 @@
 #include "app/EditorApp.h"
 
+#include "app/EditorPrintHost.h"
 #include "app/EditorTextHost.h"
 #include "app/HandOff.h"
 #include "app/MainFrame.h"
@@ -34,6 +35,7 @@ const QString kInstallPathValue = QStringLiteral("ScrivoraPath");
 CEditorApp::CEditorApp() : m_pTextHost(std::make_unique<CEditorTextHost>()) {
     m_componentFolders = {QString(), QStringLiteral(SCRIVORA_LIBDIR)};
     SetTextHost(m_pTextHost.get());
+    SetPrintHost(&EditorPrintHost());
     AddCommand(res::ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
     AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     AddCommand(res::ID_TOOLS_COMPARE_FILES, [this] { OnToolsCompareFiles(); });
@@ -42,6 +44,7 @@ CEditorApp::CEditorApp() : m_pTextHost(std::make_unique<CEditorTextHost>()) {
 CEditorApp::~CEditorApp() {
     m_childFrames.clear();
     if (TextHost() == m_pTextHost.get()) SetTextHost(nullptr);
+    if (PrintHost() == &EditorPrintHost()) SetPrintHost(nullptr);
 }
 
 bool CEditorApp::InitInstance() {

@@ -373,6 +373,9 @@ void CQuireView::AddCommands() {
     AddFormatCommands();
     AddSearchCommands();
     AddInsertCommands();
+    AddCommand(res::ID_FILE_PRINT, [this] { m_printer.OnFilePrint(); });
+    AddCommand(res::ID_FILE_PRINT_DIRECT, [this] { m_printer.OnFilePrintDirect(); });
+    AddCommand(res::ID_FILE_PRINT_PREVIEW, [this] { m_printer.OnFilePrintPreview(); });
     AddCommandRange(res::ID_VIEW_AS_FIRST, res::ID_VIEW_AS_MORE - 1, [this](framework::UINT id) {
         ApplyLexerIndex(static_cast<int>(id - res::ID_VIEW_AS_FIRST));
     });

@@ -7,6 +7,7 @@
 
 #include "framework/View.h"
 #include "text/MFCScintilla.h"
+#include "text/QuirePrinter.h"
 #include "text/ViewSettings.h"
 #include "text/lexer/LexerDefinition.h"
 
@@ -57,6 +58,8 @@ public:
     void OnSetFocus() override;
 
     const std::vector<Position>& GetCollapsedFolds() const { return m_collapsedFolds; }
+    // Print, print without dialog and print preview of this view's document.
+    CQuirePrinter& GetPrinter() { return m_printer; }
 
 private:
     void AddCommands();
@@ -91,4 +94,5 @@ private:
     ViewSettings m_settings;
     bool m_bHadSelection = false;
     std::vector<Position> m_collapsedFolds;
+    CQuirePrinter m_printer{*this};
 };

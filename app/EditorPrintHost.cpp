@@ -1,0 +1,40 @@
+#include "app/EditorPrintHost.h"
+
+#include <QPrinter>
+#include <memory>
+
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "app/ModalDialog.h"
+
+PrintOptions CEditorPrintHost::GetPrintOptions() const {
+    const CMainFrame* frame = theApp.m_pMainFrame;
+    if (!frame) return {};
+    PrintOptions options;
+    options.header = frame->m_bPrintHeader;
+    options.footer = frame->m_bPrintFooter;
+    options.lineNumbers = frame->m_bPrintLineNumbers;
+    options.metric = frame->m_bMetric;
+    options.margins = frame->m_rcMargins;
+    return options;
+}
+
+void CEditorPrintHost::SetPrintHeader(const QString& header) {
+    if (CMainFrame* frame = theApp.m_pMainFrame) frame->m_strPrintHeader = header;
+}
+
+// Without a main window (at start-up and in tests) a printer of our own stands in.
+QPrinter& CEditorPrintHost::GetPrinter() {
+    if (CMainFrame* frame = theApp.m_pMainFrame) return frame->GetPrinter();
+    static QPrinter fallback;
+    return fallback;
+}
+
+int CEditorPrintHost::RunPrintDialog(QDialog& dialog) {
+    return RunModalDialog(dialog);
+}
+
+CEditorPrintHost& EditorPrintHost() {
+    static CEditorPrintHost host;
+    return host;
+}
