@@ -76,7 +76,7 @@ void CQuirePrinter::OnFilePrintPreview() {
     host->RunPrintDialog(dialog);
 }
 
-int CQuirePrinter::PrintJob(QPrinter& printer, bool honourRange) {
+int CQuirePrinter::PrintJob(QPrinter& printer, bool honourChoices) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         platform::MessageBox(kPrinterErrorMessage, nullptr, platform::MB_OK | platform::MB_ICONWARNING);
@@ -91,15 +91,24 @@ int CQuirePrinter::PrintJob(QPrinter& printer, bool honourRange) {
     }
     int first = 1;
     int last = m_layout.GetPageCount();
-    if (honourRange && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+    if (honourChoices && printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         first = printer.fromPage();
         last = std::min(last, std::max(first, printer.toPage()));
     }
+    // A printer that cannot make copies itself gets each copy in turn, collated or page by page.
+    const int copies =
+        !honourChoices || printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    const bool collate = printer.collateCopies();
     int printed = 0;
-    for (int page = first; page <= last; ++page) {
+    const auto print = [&](int page) {
         if (printed > 0) printer.newPage();
         m_layout.PrintPage(painter, page, pageRect, m_header, m_view.GetScintilla());
         ++printed;
+    };
+    for (int copy = 0; copy < (collate ? copies : 1); ++copy) {
+        for (int page = first; page <= last; ++page) {
+            for (int repeat = 0; repeat < (collate ? 1 : copies); ++repeat) print(page);
+        }
     }
     EndPrinting();
     painter.end();

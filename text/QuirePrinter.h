@@ -22,9 +22,11 @@ public:
     // File > Print Preview: a preview window that lays out the job for its own printer.
     void OnFilePrintPreview();
 
-    // One whole job on the printer; with honourRange only the printer's page range is printed.
-    // Returns the number of pages printed, or -1 when the job could not be printed (the user is told).
-    int PrintJob(QPrinter& printer, bool honourRange);
+    // One whole job on the printer. With honourChoices the page range and the copies chosen in the
+    // print dialog apply; without, every page is printed once (print without dialog, preview).
+    // Returns the number of pages printed (copies included), or -1 when the job could not be printed (the
+    // user is told).
+    int PrintJob(QPrinter& printer, bool honourChoices);
 
     // The header text of a job: the path when short enough, else the title.
     static QString HeaderText(const QString& path, const QString& title);

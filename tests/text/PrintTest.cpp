@@ -282,6 +282,24 @@ TEST_F(Printing, PageRangePrintsOnlyThosePages) {
     m_print.printer.setPrintRange(QPrinter::AllPages);
 }
 
+TEST_F(Printing, CopiesThePrinterCannotMakeArePrinted) {
+    CQuireDoc* doc = OpenText(Lines(200));
+    ASSERT_TRUE(doc);
+    const int pages = PrinterOf(doc).PrintJob(m_print.printer, false);
+    ASSERT_GT(pages, 1);
+    ASSERT_FALSE(m_print.printer.supportsMultipleCopies());
+    m_print.printer.setCopyCount(3);
+    for (const bool collate : {true, false}) {
+        QFile::remove(Pdf());
+        m_print.printer.setCollateCopies(collate);
+        EXPECT_EQ(PrinterOf(doc).PrintJob(m_print.printer, true), 3 * pages) << collate;
+        EXPECT_EQ(PdfPageCount(Pdf()), 3 * pages) << collate;
+    }
+    // Preview and print without dialog show each page once.
+    EXPECT_EQ(PrinterOf(doc).PrintJob(m_print.printer, false), pages);
+    m_print.printer.setCopyCount(1);
+}
+
 TEST_F(Printing, EmptyAndUntitledDocumentPrintsOnePageWithEmptyHeader) {
     CQuireDoc* doc = New();
     ASSERT_TRUE(doc);
