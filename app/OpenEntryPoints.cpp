@@ -13,6 +13,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
 #include "options/FileDialogEx.h"
+#include "platform/MessageBox.h"
 #include "text/FileDetection.h"
 #include "text/codec/EncodingDetector.h"
 
@@ -91,11 +92,18 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
     return docTemplate->OpenDocumentFile(path);
 }
 
-// Workspaces and hex documents come with the explorer panes and the hex editor.
+// Workspaces and hex documents come with the explorer panes and the hex editor. A file dropped or
+// named on the command line must not vanish without a word, so the user is told in a box as well.
 void CEditorApp::ReportUnavailableKind(const QString& path) {
-    m_pMainFrame->SetStatusPaneText(
-        CMainFrame::PaneMessage, QStringLiteral("Cannot open %1: this kind of document is not available yet")
-                                     .arg(QFileInfo(path).fileName()));
+    const QString text = QStringLiteral("Cannot open %1: this kind of document is not available yet")
+                             .arg(QFileInfo(path).fileName());
+    m_pMainFrame->SetStatusPaneText(CMainFrame::PaneMessage, text);
+    const QString hint =
+        m_nOpenMode == OPENMODE_HEX
+            ? QStringLiteral("\n\nTo edit it as text, use File > Open with View As set to Text.")
+            : QString();
+    platform::MessageBox((text + hint).toStdString(), nullptr,
+                         platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // The mark length follows the encoding chosen; a file that does not start with that mark keeps its

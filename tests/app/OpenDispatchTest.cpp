@@ -136,6 +136,15 @@ TEST_F(OpenDispatchTest, WorkspaceFilesDoNotOpenAsDocuments) {
     EXPECT_TRUE(StatusMessage().contains("PROJECT.QPF"));
 }
 
+TEST_F(OpenDispatchTest, ABinaryFileWithoutAHexEditorIsRefusedWithAMessage) {
+    theApp.m_pHexTemplate->SetFactories({}, {}, {});
+    EXPECT_EQ(theApp.OpenDocumentFile(Write("data.bin", std::string("ab\0cd", 5))), nullptr);
+    EXPECT_EQ(DocumentCount(), 0);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains("data.bin"));
+    EXPECT_TRUE(m_messages[0].contains("View As set to Text"));
+}
+
 TEST_F(OpenDispatchTest, FileOpenOpensEveryChosenFile) {
     const QString wide = Write("wide.txt", std::string("\xFE\xFF\0h", 4));
     const QString plain = Write("plain.txt", "p\n");
