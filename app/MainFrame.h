@@ -197,4 +197,7 @@ private:
     std::unique_ptr<CSearchDialogs> m_searchDialogs;
     QPointer<CView> m_pLastReplaceView;
     std::unique_ptr<QPrinter> m_printer;
+    // The commands of the stand-alone modal dialogs, registered here as they need no other set-up.
+    bool AddDialogCommands();
+    bool m_bDialogCommandsAdded = AddDialogCommands();
 };
