@@ -1,13 +1,60 @@
-// The main frame's modal dialogs that stand alone: the About box.
+// The main frame's modal dialogs that stand alone: the About box and the View As dialog.
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "options/AboutDlg.h"
+#include "options/ViewAsDlg.h"
 #include "resources/CommandIds.h"
+#include "text/QuireFrame.h"
+#include "text/QuireView.h"
+#include "text/lexer/LexerApply.h"
+
+namespace {
+
+LexerApplySettings ToLexerSettings(const ViewSettings& settings) {
+    LexerApplySettings apply;
+    apply.braceBadColour = settings.BraceBadColour;
+    apply.braceHighlight = settings.BraceHighlight;
+    apply.tabAsSpaces = settings.TabAsSpaces != 0;
+    apply.tabGuides = settings.TabGuides != 0;
+    apply.tabWidth = settings.TabWidth;
+    apply.codeFolding = settings.CodeFolding != 0;
+    return apply;
+}
+
+// The chosen index becomes the frame's; an index the list does not hold (an empty list) colours
+// the active pane with the built-in fallback that every such index stands for.
+void ApplyChosenLexer(const CMainFrame& frame, CQuireFrame& child, int index) {
+    child.SetLexerIndex(index);
+    if (index >= 0 && static_cast<size_t>(index) < frame.m_lexers.GetCount()) {
+        child.ReapplyLexer();
+        return;
+    }
+    auto* view = qobject_cast<CQuireView*>(child.GetActiveView());
+    if (!view && !child.GetPanes().isEmpty()) view = child.GetPanes().first();
+    if (!view) return;
+    ApplyLexerDefinition(view->GetScintilla(), frame.m_lexers.GetDefinition(index),
+                         ToLexerSettings(frame.m_viewSettings));
+    view->GetScintilla().ResendLexerProperties();
+}
+
+void ShowViewAsDialog(CMainFrame& frame) {
+    auto* child = qobject_cast<CQuireFrame*>(frame.MDIGetActive());
+    if (!child) return;
+    CViewAsManagerDialog dialog(frame.m_lexers, child);
+    dialog.SetSelection(child->GetLexerIndex());
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    ApplyChosenLexer(frame, *child, dialog.GetSelection());
+}
+
+}  // namespace
 
 bool CMainFrame::AddDialogCommands() {
     AddCommand(res::ID_APP_ABOUT, [this] {
         CAboutDlg dialog(this);
         RunModalDialog(dialog);
     });
+    AddCommand(res::ID_VIEW_AS_MORE, [this] { ShowViewAsDialog(*this); });
+    AddUpdate(res::ID_VIEW_AS_MORE,
+              [this](CCmdUI* ui) { ui->Enable(qobject_cast<CQuireFrame*>(MDIGetActive()) != nullptr); });
     return true;
 }
