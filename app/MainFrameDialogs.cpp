@@ -4,22 +4,12 @@
 #include "options/AboutDlg.h"
 #include "options/ViewAsDlg.h"
 #include "resources/CommandIds.h"
+#include "text/LexerSettings.h"
 #include "text/QuireFrame.h"
 #include "text/QuireView.h"
 #include "text/lexer/LexerApply.h"
 
 namespace {
-
-LexerApplySettings ToLexerSettings(const ViewSettings& settings) {
-    LexerApplySettings apply;
-    apply.braceBadColour = settings.BraceBadColour;
-    apply.braceHighlight = settings.BraceHighlight;
-    apply.tabAsSpaces = settings.TabAsSpaces != 0;
-    apply.tabGuides = settings.TabGuides != 0;
-    apply.tabWidth = settings.TabWidth;
-    apply.codeFolding = settings.CodeFolding != 0;
-    return apply;
-}
 
 // The chosen index becomes the frame's; an index the list does not hold (an empty list) colours
 // the active pane with the built-in fallback that every such index stands for.

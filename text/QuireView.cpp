@@ -13,6 +13,7 @@
 #include "search/SearchRequests.h"
 #include "search/TextSearch.h"
 #include "text/EditorContextMenu.h"
+#include "text/LexerSettings.h"
 #include "text/QuireDoc.h"
 #include "text/QuireFrame.h"
 #include "text/TextHost.h"
@@ -53,17 +54,6 @@ void UpdateAction(CCmdTarget& target, QAction* action, QMenu* menu) {
 const ViewSettings& DefaultSettings() {
     static const ViewSettings settings;
     return settings;
-}
-
-LexerApplySettings ToLexerSettings(const ViewSettings& settings) {
-    LexerApplySettings apply;
-    apply.braceBadColour = settings.BraceBadColour;
-    apply.braceHighlight = settings.BraceHighlight;
-    apply.tabAsSpaces = settings.TabAsSpaces != 0;
-    apply.tabGuides = settings.TabGuides != 0;
-    apply.tabWidth = settings.TabWidth;
-    apply.codeFolding = settings.CodeFolding != 0;
-    return apply;
 }
 
 }  // namespace
