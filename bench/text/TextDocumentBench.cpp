@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/text/EditorBenchSupport.h"
 #include "framework/DocTemplate.h"
 #include "framework/MDIFrameWnd.h"
 #include "framework/StandardIds.h"
@@ -25,7 +26,9 @@
 
 namespace {
 
-constexpr int kRepeats = 20;
+using bench::KeystrokeMs;
+using bench::PeakMemoryKb;
+using bench::SendKey;
 
 // The program's answers, with the shipped lexer definitions and line numbers on.
 class BenchHost : public CTextHost {
@@ -60,36 +63,6 @@ private:
     CLexerDefinitionList m_lexers;
     CNavigationHistory m_history;
 };
-
-long PeakMemoryKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
-
-void SendKey(QWidget& editor, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&editor, &press);
-}
-
-// Typing one character and deleting it again, each with its repaint and the view's handling of the
-// update; milliseconds per key, after a first visit that lays out and draws the place.
-double KeystrokeMs(CMFCScintilla& editor, CMFCScintilla::Position at) {
-    editor.GotoPos(at);
-    QCoreApplication::processEvents();
-    QElapsedTimer timer;
-    for (int i = 0; i <= kRepeats; ++i) {
-        if (i == 1) timer.start();
-        SendKey(editor, Qt::Key_X, QStringLiteral("x"));
-        QCoreApplication::processEvents();
-        SendKey(editor, Qt::Key_Backspace);
-        QCoreApplication::processEvents();
-    }
-    return timer.nsecsElapsed() / (2e6 * kRepeats);
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/text/EditorBenchSupport.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
 #include "text/TextFileLoader.h"
@@ -18,37 +19,11 @@
 
 namespace {
 
-long PeakMemoryKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-    }
-    return 0;
-}
+using bench::KeystrokeMs;
+using bench::PeakMemoryKb;
+using bench::SendKey;
 
-void SendKey(CMFCScintilla& editor, int key, const QString& text = {}) {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&editor, &press);
-}
-
-constexpr int kRepeats = 20;
-
-// Typing one character and deleting it again, each with the repaint it causes; milliseconds per key,
-// after a first visit that lays out and draws the place.
-double KeystrokeMs(CMFCScintilla& editor, CMFCScintilla::Position at) {
-    editor.GotoPos(at);
-    QCoreApplication::processEvents();
-    QElapsedTimer timer;
-    for (int i = 0; i <= kRepeats; ++i) {
-        if (i == 1) timer.start();
-        SendKey(editor, Qt::Key_X, QStringLiteral("x"));
-        QCoreApplication::processEvents();
-        SendKey(editor, Qt::Key_Backspace);
-        QCoreApplication::processEvents();
-    }
-    return timer.nsecsElapsed() / (2e6 * kRepeats);
-}
+constexpr int kRepeats = bench::kKeystrokeRepeats;
 
 // A caret move by one character with its repaint; milliseconds per move.
 double CaretMoveMs(CMFCScintilla& editor, CMFCScintilla::Position at) {
