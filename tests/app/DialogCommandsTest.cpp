@@ -12,19 +12,10 @@
 #include <QPushButton>
 #include <functional>
 
+using apptest::DialogAnswerer;
 using apptest::FrameWithDocumentsTest;
 
 namespace {
-
-// Installs a runner for the frame's modal dialogs for the life of the object.
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(ModalDialogRunner runner) : m_previous(SetModalDialogRunner(std::move(runner))) {}
-    ~DialogAnswerer() { SetModalDialogRunner(m_previous); }
-
-private:
-    ModalDialogRunner m_previous;
-};
 
 // Shows the dialog, presses the key in it and reports how the dialog ended.
 int PressKey(QDialog& dialog, Qt::Key key) {

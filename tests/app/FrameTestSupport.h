@@ -2,6 +2,7 @@
 // A shown main frame with real text documents (the program's own text host answers their views)
 // beside plain documents of the other kinds, and a recorder that answers every message box.
 #include "AppTestSupport.h"
+#include "app/ModalDialog.h"
 #include "platform/MessageBox.h"
 #include "text/QuireDoc.h"
 #include "text/QuireFrame.h"
@@ -13,6 +14,16 @@
 #include <string>
 
 namespace apptest {
+
+// Installs a runner for the frame's modal dialogs for the life of the object.
+class DialogAnswerer {
+public:
+    explicit DialogAnswerer(ModalDialogRunner runner) : m_previous(SetModalDialogRunner(std::move(runner))) {}
+    ~DialogAnswerer() { SetModalDialogRunner(m_previous); }
+
+private:
+    ModalDialogRunner m_previous;
+};
 
 class FrameWithDocumentsTest : public AppTest {
 protected:

@@ -15,19 +15,10 @@
 #include <QPrinter>
 #include <functional>
 
+using apptest::DialogAnswerer;
 using apptest::FrameWithDocumentsTest;
 
 namespace {
-
-// Installs a runner for the frame's modal dialogs for the life of the object.
-class DialogAnswerer {
-public:
-    explicit DialogAnswerer(ModalDialogRunner runner) : m_previous(SetModalDialogRunner(std::move(runner))) {}
-    ~DialogAnswerer() { SetModalDialogRunner(m_previous); }
-
-private:
-    ModalDialogRunner m_previous;
-};
 
 std::optional<int> CheckOf(CMainFrame& frame, framework::UINT id) {
     CCmdUI ui(id);
