@@ -270,6 +270,7 @@ const char* CRegExp::Compile(std::u16string_view pattern) {
     }
     m_bCompiled = true;
     ComputeStartFilter();
+    IndexClosures();
     return nullptr;
 }
 
