@@ -148,6 +148,7 @@ MessageBoxAnswerer::MessageBoxAnswerer(int defaultAnswer) : m_default(defaultAns
         [this](const std::string& text, const std::string& caption, unsigned type) {
             std::lock_guard lock(m_mutex);
             m_calls.push_back({text, caption, type});
+            if (onCall) onCall(m_calls.back());
             if (m_answers.empty()) return m_default;
             const int answer = m_answers.front();
             m_answers.pop_front();

@@ -80,13 +80,15 @@ struct MessageBoxCall {
 };
 
 // Installs a thread-safe answerer for the lifetime of the object: answers come from the queue,
-// then the default answer; every call is recorded.
+// then the default answer; every call is recorded, and handed to onCall when one is set.
 class MessageBoxAnswerer {
 public:
     explicit MessageBoxAnswerer(int defaultAnswer = platform::IDOK);
     ~MessageBoxAnswerer();
     void Queue(int answer);
     std::vector<MessageBoxCall> Calls() const;
+
+    std::function<void(const MessageBoxCall&)> onCall;
 
 private:
     mutable std::mutex m_mutex;
