@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -29,6 +30,20 @@ const QString kConsoleErrorFormat = QStringLiteral("Redirect console error: %1\r
 const QString kReadErrorText = QStringLiteral("Read stdout pipe error\r\n");
 const QString kDeadReaderText = QStringLiteral("The redir thread is dead\r\n");
 constexpr int kHexBase = 16;
+
+// Where the reader's requests to drain its events arrive, on the user-interface thread. A request
+// is posted by name and carries nothing the reader wrote, so every byte handed over passes the
+// events' lock (which ThreadSanitizer sees; it does not see the hand-off inside the Qt library).
+class CRedirectorPump : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CRedirectorPump(std::function<void()> drain) : m_drain(std::move(drain)) {}
+    Q_INVOKABLE void Drain() { m_drain(); }
+
+private:
+    std::function<void()> m_drain;
+};
 
 // A file descriptor that closes itself.
 class CFileHandle {
@@ -188,7 +203,7 @@ void ReapLater(pid_t pid) {
 
 // What the user-interface thread and the reader share. The reader only reads the pipe, waits on the
 // stop event and hands events over; only the user-interface thread closes the standard input.
-struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
+struct CProcessRedirector::Run {
     enum class Kind { Text, Error, End };
     struct Event {
         Kind kind;
@@ -196,8 +211,6 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
     };
     // ReadOutput's results.
     enum { kReadFailed = -1, kPipeEnded = 0, kPipeOpen = 1 };
-
-    explicit Run(CProcessRedirector* redirector) : owner(redirector) {}
 
     // The reader thread.
     void Read() {
@@ -259,12 +272,7 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
         events.push_back({kind, std::move(text)});
         if (drainPosted || !pump) return;
         drainPosted = true;
-        QMetaObject::invokeMethod(
-            pump,
-            [redirector = owner, weak = weak_from_this()] {
-                if (auto run = weak.lock()) redirector->Drain(run);
-            },
-            Qt::QueuedConnection);
+        QMetaObject::invokeMethod(pump, "Drain", Qt::QueuedConnection);
     }
 
     // Takes the next event; false when none is waiting.
@@ -279,7 +287,6 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
         return true;
     }
 
-    CProcessRedirector* const owner;
     pid_t child = 0;
     CFileHandle stdoutRead;
     CFileHandle stdinWrite;
@@ -297,7 +304,7 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
     std::condition_variable readerEnded;
 };
 
-CProcessRedirector::CProcessRedirector() : m_pump(std::make_unique<QObject>()) {}
+CProcessRedirector::CProcessRedirector() : m_pump(std::make_unique<CRedirectorPump>([this] { Drain(); })) {}
 
 CProcessRedirector::~CProcessRedirector() {
     Stop(false);
@@ -314,7 +321,7 @@ bool CProcessRedirector::Open(const ToolCommand& command) {
 }
 
 int CProcessRedirector::Start(const ToolCommand& command) {
-    auto run = std::make_shared<Run>(this);
+    auto run = std::make_shared<Run>();
     run->stopEvent = CFileHandle(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!run->stopEvent) return errno;
     LaunchedChild child;
@@ -383,9 +390,11 @@ void CProcessRedirector::Deliver(const std::shared_ptr<Run>& run, bool notify) {
     }
 }
 
-void CProcessRedirector::Drain(const std::shared_ptr<Run>& run) {
+void CProcessRedirector::Drain() {
+    // A request of an earlier run finds the current one (or none): it delivers nothing out of turn.
+    const std::shared_ptr<Run> run = m_run;
     Run::Event event;
-    while (run == m_run && run->Take(event)) {
+    while (run && run == m_run && run->Take(event)) {
         switch (event.kind) {
             case Run::Kind::Text:
                 OnStdOutText(event.text);
@@ -405,3 +414,5 @@ void CProcessRedirector::OnStdOutText(const QString&) {}
 void CProcessRedirector::OnStdErrText(const QString&) {}
 
 void CProcessRedirector::OnProcessFinished() {}
+
+#include "ProcessRedirector.moc"
