@@ -83,7 +83,9 @@ public:
     bool WasTooComplex() const { return m_tooComplex; }
     // Items tried since BeginLine, each closure run length tried counting once.
     uint64_t GetStepCount() const { return m_lineSteps; }
-    // Steps a line may take when the places that failed cannot be remembered.
+    // Steps a line may take when the places that failed cannot be remembered: about what a search
+    // of the largest program over the longest line the reader hands out (2048 x 8192 units) may
+    // take when they can.
     static constexpr uint64_t LINE_STEP_BUDGET = uint64_t{1} << 24;
 
     std::span<const uint16_t> Program() const { return {m_program.data(), m_programLength}; }
