@@ -17,6 +17,7 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QUrl>
+#include <QWidgetAction>
 
 using framework::UINT;
 
@@ -216,7 +217,11 @@ void CMDIFrameWnd::UpdateCommandUI(QAction* action, QMenu* menu, CCmdTarget* own
 void CMDIFrameWnd::OnIdleUpdateCmdUI() {
     for (const QPointer<QToolBar>& bar : m_toolBars) {
         if (!bar || !bar->isVisible()) continue;
-        for (QAction* action : bar->actions()) UpdateCommandUI(action);
+        for (QAction* action : bar->actions()) {
+            // A control placed on a bar keeps its own state: its id names the place, not a command.
+            if (qobject_cast<QWidgetAction*>(action)) continue;
+            UpdateCommandUI(action);
+        }
     }
 }
 
