@@ -50,6 +50,8 @@ framework::UINT CMDIChildWnd::GetMenuResourceId() const {
 }
 
 void CMDIChildWnd::OnMDIActivate(bool activate) {
+    // The frame's active view is activated and deactivated with the frame.
+    if (m_pActiveView) m_pActiveView->OnActivateView(activate, m_pActiveView, m_pActiveView);
     if (AfxGetApp()) AfxGetApp()->OnChildFrameActivated(this, activate);
 }
 

@@ -144,6 +144,9 @@ void CQuireView::OnActivateView(bool activate, CView*, CView*) {
     if (!activate || !TextHost()) return;
     TextHost()->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 1);
     TextHost()->SetRefreshFlag(CTextHost::RF_DOCUMENT_TABS, 1);
+    // The caret panes show this view's caret at once, not the last view's until the caret moves.
+    SetStatusLineColumn(m_editor.GetCurrentLine() + 1, m_editor.GetColumn(m_editor.GetCurrentPos()));
+    ShowInsertMode();
 }
 
 void CQuireView::OnSetFocus() {

@@ -61,7 +61,7 @@ protected:
         return static_cast<int>(theApp.m_pTextTemplate->GetDocuments().size() +
                                 theApp.m_pHexTemplate->GetDocuments().size());
     }
-    QString StatusMessage() const { return m_frame->statusBar()->findChildren<QLabel*>().first()->text(); }
+    QString StatusMessage() const { return m_frame->GetStatusPaneText(CMainFrame::PaneMessage); }
 
     CEditorTextHost m_host;
     QStringList m_messages;
