@@ -74,12 +74,14 @@ CDocument* CMDIFrameWnd::GetActiveDocument() const {
 }
 
 void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame) {
+    // The program's icon on the frame's tab and, while it is maximised without tabs, in the menu bar.
+    if (!frame->testAttribute(Qt::WA_SetWindowIcon)) frame->setWindowIcon(windowIcon());
     m_pMdiArea->addSubWindow(frame);
     if (AfxGetApp()) AfxGetApp()->OnChildFrameCreated(frame);
 }
 
 void CMDIFrameWnd::ShowChildFrame(CMDIChildWnd* frame) {
-    frame->show();
+    frame->ActivateFrame();
     MDIActivate(frame);
     if (CView* view = frame->GetActiveView()) view->setFocus();
 }
@@ -227,7 +229,23 @@ void CMDIFrameWnd::OnIdleUpdateCmdUI() {
 
 void CMDIFrameWnd::OnUpdateFrameTitle() {
     CDocument* doc = GetActiveDocument();
-    setWindowTitle(doc ? QStringLiteral("%1 - %2").arg(m_strAppTitle, doc->GetTitle()) : m_strAppTitle);
+    if (!doc) {
+        setWindowTitle(m_strAppTitle);
+        return;
+    }
+    // Qt adds " - [name]" itself to whatever title the window has when such a frame maximises;
+    // setting the whole title here, in that form, keeps the name from showing twice.
+    const QString format = IsActiveChildInMenuBar() ? QStringLiteral("%1 - [%2]") : QStringLiteral("%1 - %2");
+    setWindowTitle(format.arg(m_strAppTitle, doc->GetTitle()));
+}
+
+// A maximised document frame outside the tabbed view puts its buttons into the menu bar and its
+// name, in brackets, into this window's title.
+bool CMDIFrameWnd::IsActiveChildInMenuBar() const {
+    const CMDIChildWnd* child = MDIGetActive();
+    const QWidget* bar = menuWidget();
+    return child && child->isMaximized() && m_pMdiArea->viewMode() == QMdiArea::SubWindowView &&
+           qobject_cast<const QMenuBar*>(bar) && !bar->isHidden();
 }
 
 bool CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI) {

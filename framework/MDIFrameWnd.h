@@ -91,6 +91,7 @@ protected:
     framework::UINT m_nIDResource;
 
 private:
+    bool IsActiveChildInMenuBar() const;
     void UpdateActiveChild();
     void OnFocusChanged(QWidget* now);
     void AddBarHandlers();
