@@ -73,14 +73,21 @@ CDocument* CMDIFrameWnd::GetActiveDocument() const {
     return frame ? frame->GetActiveDocument() : nullptr;
 }
 
+// The frame stays out of the document area, hidden, until its document has opened: a failed open
+// leaves no tab behind and the active frame active.
 void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame) {
-    // The program's icon on the frame's tab and, while it is maximised without tabs, in the menu bar.
-    if (!frame->testAttribute(Qt::WA_SetWindowIcon)) frame->setWindowIcon(windowIcon());
-    m_pMdiArea->addSubWindow(frame);
+    frame->setParent(this, frame->windowFlags());
+    frame->hide();
     if (AfxGetApp()) AfxGetApp()->OnChildFrameCreated(frame);
 }
 
 void CMDIFrameWnd::ShowChildFrame(CMDIChildWnd* frame) {
+    if (frame->mdiArea() != m_pMdiArea) {
+        // The program's icon on the frame's tab and, while it is maximised without tabs, in the
+        // menu bar.
+        if (!frame->testAttribute(Qt::WA_SetWindowIcon)) frame->setWindowIcon(windowIcon());
+        m_pMdiArea->addSubWindow(frame);
+    }
     frame->ActivateFrame();
     MDIActivate(frame);
     if (CView* view = frame->GetActiveView()) view->setFocus();
