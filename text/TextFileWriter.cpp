@@ -5,29 +5,22 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "platform/AtomicSave.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
 #include "text/codec/TextEncoder.h"
 
 namespace {
 
-CTextFileWriter::SinkFilter& Filter() {
-    static CTextFileWriter::SinkFilter filter;
-    return filter;
-}
-
-class SaveFileSink : public ITextSink {
+class AtomicSaveSink : public ITextSink {
 public:
-    explicit SaveFileSink(QSaveFile& file) : m_file(file) {}
-    bool WriteAll(const char* data, size_t length) override {
-        return m_file.write(data, static_cast<qint64>(length)) == static_cast<qint64>(length);
-    }
+    explicit AtomicSaveSink(platform::CAtomicSave& file) : m_file(file) {}
+    bool WriteAll(const char* data, size_t length) override { return m_file.Write(data, length); }
 
 private:
-    QSaveFile& m_file;
+    platform::CAtomicSave& m_file;
 };
 
 bool IsContinuationByte(int byte) {
@@ -60,12 +53,6 @@ QString Tr(const char* text) {
 
 }  // namespace
 
-CTextFileWriter::SinkFilter CTextFileWriter::SetSinkFilter(SinkFilter filter) {
-    SinkFilter previous = std::move(Filter());
-    Filter() = std::move(filter);
-    return previous;
-}
-
 bool CTextFileWriter::MayReplace(const QString& path) {
     const QByteArray name = QFile::encodeName(ResolveTarget(path));
     return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0 ||
@@ -87,31 +74,14 @@ TextSaveResult CTextFileWriter::Save(const CMFCScintilla& editor, const QString&
         result.error = Tr("The file's encoding cannot be written.");
         return result;
     }
-    const QString target = ResolveTarget(path);
-    // Renaming over the file would replace it even where the user may not write it.
-    if (!MayReplace(target)) {
-        result.error = Tr("The file is read-only.");
-        return result;
-    }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    SaveFileSink fileSink(file);
-    std::unique_ptr<ITextSink> filtered = Filter() ? Filter()(fileSink) : nullptr;
+    platform::CAtomicSave file(QFile::encodeName(path).toStdString());
+    AtomicSaveSink fileSink(file);
     CTextEncoder encoder(encoding, writeBom);
-    encoder.SetFile(filtered ? filtered.get() : &fileSink);
-    if (!WriteText(editor, encoder)) {
-        result.error =
-            file.error() != QFileDevice::NoError ? file.errorString() : Tr("Writing the file failed.");
-        file.cancelWriting();
-        return result;
+    encoder.SetFile(&fileSink);
+    result.ok = file.Open() && WriteText(editor, encoder) && file.Commit();
+    if (!result.ok) {
+        result.error = file.Error() != 0 ? QString::fromLocal8Bit(file.ErrorText().c_str())
+                                         : Tr("The text could not be read from the editor.");
     }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.ok = true;
     return result;
 }

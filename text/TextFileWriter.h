@@ -1,13 +1,7 @@
 #pragma once
-// Saves an editor's whole text to a file in the document's encoding. The text goes to a temporary
-// file in the same folder, every write is checked, the file is synced and renamed over the original
-// (a symlink is followed to its target; the original's permissions are kept). On any failure the
-// original is untouched.
+// Saves an editor's whole text to a file in the document's encoding, through the one save path: on
+// any failure the original is untouched and the error says why.
 #include <QString>
-#include <functional>
-#include <memory>
-
-#include "text/codec/TextSink.h"
 
 class CMFCScintilla;
 
@@ -19,11 +13,6 @@ struct TextSaveResult {
 
 class CTextFileWriter {
 public:
-    // Wraps the sink that writes the file; a test seam for writes that fail half way.
-    using SinkFilter = std::function<std::unique_ptr<ITextSink>(ITextSink& file)>;
-    // Installs the filter (none: write straight to the file); returns the previous one.
-    static SinkFilter SetSinkFilter(SinkFilter filter);
-
     // writeBom: whether a byte-order mark goes before the text (for encodings that have one).
     static TextSaveResult Save(const CMFCScintilla& editor, const QString& path, int encoding, bool writeBom);
 

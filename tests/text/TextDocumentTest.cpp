@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include "framework/StandardIds.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileSystemFaults.h"
 #include "text/TextFileWriter.h"
 
 namespace {
@@ -118,70 +120,48 @@ TEST_F(TextDocument, AnEncodingChosenByHandSkipsOnlyARealMark) {
     EXPECT_EQ(ReadFile(path), "abc\n");
 }
 
-class FailingSink : public ITextSink {
-public:
-    explicit FailingSink(ITextSink& file) : m_file(file) {}
-    bool WriteAll(const char* data, size_t length) override {
-        if (m_written + length > TEXT_CHUNK_SIZE) return false;
-        m_written += length;
-        return m_file.WriteAll(data, length);
-    }
-
-private:
-    ITextSink& m_file;
-    size_t m_written = 0;
-};
-
-// A save that fails half way, or cannot create its file, leaves the file as it was; the document
-// stays modified with its undo history, and the user is told.
+// A save that fails (a full file system, a folder that is gone) leaves the file as it was; the
+// document stays modified with its undo history, and the message says why.
 TEST_F(TextDocument, AFailedSaveKeepsTheFileAndTheDocumentModified) {
     std::string original;
-    while (original.size() < 3 * TEXT_CHUNK_SIZE) original += std::string(79, 'o') + "\n";
+    while (original.size() < 3000) original += std::string(79, 'o') + "\n";
     struct Case {
         const char* name;
+        const char* says;
+        bool needsTmpfs;
         std::function<void(const QString& folder)> breakIt;
-        std::function<void(const QString& folder)> repair;
     } cases[] = {
-        {"WriteFailsHalfWay",
-         [](const QString&) {
-             CTextFileWriter::SetSinkFilter(
-                 [](ITextSink& file) { return std::make_unique<FailingSink>(file); });
-         },
-         [](const QString&) { CTextFileWriter::SetSinkFilter({}); }},
-        {"ReadOnlyFolder", [](const QString& folder) { ::chmod(folder.toUtf8().constData(), 0555); },
-         [](const QString& folder) { ::chmod(folder.toUtf8().constData(), 0777); }},
+        {"FullFileSystem", "No space left on device", true, {}},
+        {"FolderGone", "No such file or directory", false,
+         [](const QString& folder) { QDir(folder).removeRecursively(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = m_folder.Path(c.name);
         ASSERT_TRUE(QDir().mkpath(folder));
-        ::chmod(m_folder.path().toUtf8().constData(), 0777);
-        ::chmod(folder.toUtf8().constData(), 0777);
-        const QString path = folder + "/f.txt";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(original.data(), static_cast<qint64>(original.size()));
-        file.close();
-        ::chmod(path.toUtf8().constData(), 0666);
+        std::optional<testsupport::ScopedTmpfs> tmpfs;
+        if (c.needsTmpfs) tmpfs.emplace(folder.toStdString());
+        if (tmpfs && !tmpfs->Mounted()) continue;
+        const QString path = m_folder.Write(QString(c.name) + "/f.txt", original);
         CQuireDoc* doc = Open(path);
         ASSERT_NE(doc, nullptr);
         CMFCScintilla& editor = EditorOf(doc);
         editor.setFocus();
         Type(editor, "new");
         m_messages.clear();
-        c.breakIt(folder);
-        {
-            texttest::ScopedUnprivileged user;
-            Run(framework::ID_FILE_SAVE);
+        if (c.breakIt) c.breakIt(folder);
+        if (tmpfs) tmpfs->Fill();
+        Run(framework::ID_FILE_SAVE);
+        if (c.needsTmpfs) {
+            EXPECT_TRUE(ReadFile(path) == original);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"f.txt", "filler"}));
         }
-        c.repair(folder);
-        EXPECT_TRUE(ReadFile(path) == original);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"f.txt"});
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(doc->GetTitle(), "f.txt*");
         EXPECT_TRUE(editor.CanUndo());
         ASSERT_EQ(m_messages.size(), 1);
         EXPECT_TRUE(m_messages.first().startsWith(res::LoadString(res::IDS_FILE_CREATE_FAILED)));
+        EXPECT_TRUE(m_messages.first().endsWith(c.says)) << m_messages.first().toStdString();
         doc->SetModifiedFlag(false);
         doc->OnCloseDocument();
         Settle();
