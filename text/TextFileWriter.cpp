@@ -10,6 +10,7 @@
 #include "platform/AtomicSave.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
+#include "text/codec/TextDecoder.h"
 #include "text/codec/TextEncoder.h"
 
 namespace {
@@ -47,6 +48,20 @@ bool WriteText(const CMFCScintilla& editor, CTextEncoder& encoder) {
     return encoder.Close();
 }
 
+// Keeps what an encoder writes, or only counts it.
+class MemorySink : public ITextSink {
+public:
+    explicit MemorySink(bool keep) : m_keep(keep) {}
+    bool WriteAll(const char* data, size_t length) override {
+        if (m_keep) bytes.append(data, static_cast<qsizetype>(length));
+        return true;
+    }
+    QByteArray bytes;
+
+private:
+    bool m_keep;
+};
+
 QString Tr(const char* text) {
     return QCoreApplication::translate("CTextFileWriter", text);
 }
@@ -67,8 +82,30 @@ QString CTextFileWriter::ResolveTarget(const QString& path) {
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+std::uint64_t CTextFileWriter::CountStrayBytes(const CMFCScintilla& editor, int encoding, int textEncoding) {
+    MemorySink counter(false);
+    CTextEncoder encoder(encoding, false, textEncoding);
+    encoder.SetFile(&counter);
+    WriteText(editor, encoder);
+    return encoder.StrayBytesConverted();
+}
+
+QByteArray CTextFileWriter::TextAsSaved(const CMFCScintilla& editor, int encoding, int textEncoding) {
+    MemorySink file(true);
+    CTextEncoder encoder(encoding, false, textEncoding);
+    encoder.SetFile(&file);
+    WriteText(editor, encoder);
+    CTextDecoder decoder;
+    decoder.Init(encoding, 0);
+    const size_t converted = decoder.Convert(file.bytes.constData(), static_cast<size_t>(file.bytes.size()));
+    QByteArray text(decoder.Output(), static_cast<qsizetype>(converted));
+    const size_t rest = decoder.Finish();
+    text.append(decoder.Output(), static_cast<qsizetype>(rest));
+    return text;
+}
+
 TextSaveResult CTextFileWriter::Save(const CMFCScintilla& editor, const QString& path, int encoding,
-                                     bool writeBom) {
+                                     bool writeBom, int textEncoding) {
     TextSaveResult result;
     if (!CTextEncoder::CanEncode(encoding)) {
         result.error = Tr("The file's encoding cannot be written.");
@@ -76,9 +113,10 @@ TextSaveResult CTextFileWriter::Save(const CMFCScintilla& editor, const QString&
     }
     platform::CAtomicSave file(QFile::encodeName(path).toStdString());
     AtomicSaveSink fileSink(file);
-    CTextEncoder encoder(encoding, writeBom);
+    CTextEncoder encoder(encoding, writeBom, textEncoding);
     encoder.SetFile(&fileSink);
     result.ok = file.Open() && WriteText(editor, encoder) && file.Commit();
+    result.strayBytesConverted = encoder.StrayBytesConverted();
     if (!result.ok) {
         result.error = file.Error() != 0 ? QString::fromLocal8Bit(file.ErrorText().c_str())
                                          : Tr("The text could not be read from the editor.");

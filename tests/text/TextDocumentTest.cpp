@@ -16,6 +16,7 @@
 
 namespace {
 
+using namespace std::string_literals;
 using texttest::EncodeAs;
 using texttest::ReadFile;
 using texttest::TempFolder;
@@ -236,6 +237,80 @@ TEST_F(TextDocument, NewDocumentSavesAsPlainBytesUnderTheChosenName) {
     Type(editor, "\rx");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
     EXPECT_EQ(ReadFile(path), "caf\xC3\xA9\n\nx");
+}
+
+// Ansi bytes saved in a Unicode encoding are converted from Windows-1252; the editor then holds the
+// saved text, and a later save writes the same characters again.
+TEST_F(TextDocument, AnsiDocumentSavedAsUnicodeIsConverted) {
+    const struct {
+        int encoding;
+        std::string file;
+        std::string afterTyping;
+    } cases[] = {
+        {ENCODING_UTF16LE, "\xFF\xFE\x63\x00\x61\x00\x66\x00\xE9\x00\xAC\x20"s,
+         "\xFF\xFE\x63\x00\x61\x00\x66\x00\xE9\x00\xAC\x20!\x00"s},
+        {ENCODING_UTF8,
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\xE2\x82\xAC",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\xE2\x82\xAC!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        CQuireDoc* doc = OpenAs(m_folder.Write("latin.txt", "caf\xE9\x80"), ENCODING_ANSI, 0);
+        ASSERT_NE(doc, nullptr);
+        const QString other = m_folder.Path("unicode.txt");
+        m_host.saveAs = [&](SaveAsChoice& choice) {
+            choice.path = other;
+            choice.encoding = c.encoding;
+            return true;
+        };
+        m_messages.clear();
+        ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
+        EXPECT_TRUE(m_messages.isEmpty());
+        EXPECT_TRUE(ReadFile(other) == c.file);
+        CMFCScintilla& editor = EditorOf(doc);
+        EXPECT_EQ(TextOf(editor), "caf\xC3\xA9\xE2\x82\xAC");
+        EXPECT_FALSE(doc->IsModified());
+        editor.GotoPos(editor.GetLength());
+        editor.setFocus();
+        Type(editor, "!");
+        ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+        EXPECT_TRUE(ReadFile(other) == c.afterTyping);
+        doc->OnCloseDocument();
+        Settle();
+    }
+}
+
+// Bytes that are not valid UTF-8 in a Unicode document: Save As asks before it writes them as
+// characters; No writes nothing.
+TEST_F(TextDocument, SaveAsAsksBeforeConvertingStrayBytes) {
+    CQuireDoc* doc = OpenAs(m_folder.Write("stray.txt",
+                                           "a\xFF"
+                                           "b"),
+                            ENCODING_UTF8, 0);
+    ASSERT_NE(doc, nullptr);
+    const QString other = m_folder.Path("wide.txt");
+    m_host.saveAs = [other](SaveAsChoice& choice) {
+        choice.path = other;
+        choice.encoding = ENCODING_UTF16LE;
+        return true;
+    };
+    m_answer = platform::IDNO;
+    Run(framework::ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains("1 byte(s) that are not valid text"))
+        << m_messages.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF8);
+
+    m_answer = platform::IDYES;
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
+    EXPECT_EQ(m_messages.size(), 2);
+    EXPECT_TRUE(ReadFile(other) == "\xFF\xFE\x61\x00\xFF\x00\x62\x00"s);
+    EXPECT_EQ(TextOf(EditorOf(doc)),
+              "a\xC3\xBF"
+              "b");
 }
 
 TEST_F(TextDocument, SaveAsInAnotherEncodingWritesItsMarkAndKeepsIt) {
