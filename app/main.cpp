@@ -1,5 +1,6 @@
 #include "app/EditorApp.h"
 #include "app/MessageBoxPresenter.h"
+#include "platform/FileNames.h"
 
 #include <QApplication>
 #include <csignal>
@@ -10,8 +11,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     InstallMessageBoxPresenter();
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    theApp.SetCommandLine(arguments);
+    // Qt's own options are gone from argv; the rest keep their bytes until they are checked.
+    theApp.SetCommandLine(platform::FileArguments(argc, argv));
     return theApp.Run();
 }
