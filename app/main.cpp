@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     InstallMessageBoxPresenter();
     // Qt's own options are gone from argv; the rest keep their bytes until they are checked.
-    theApp.SetCommandLine(platform::FileArguments(argc, argv));
+    const QStringList arguments = platform::FileArguments(argc, argv);
+    // Every file named was refused (and the user told): nothing is left to do.
+    if (argc > 1 && arguments.isEmpty()) return 1;
+    theApp.SetCommandLine(arguments);
     return theApp.Run();
 }
