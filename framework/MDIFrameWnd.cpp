@@ -19,6 +19,8 @@
 #include <QUrl>
 #include <QWidgetAction>
 
+#include "platform/FileNames.h"
+
 using framework::UINT;
 
 namespace {
@@ -282,9 +284,7 @@ void CMDIFrameWnd::dropEvent(QDropEvent* event) {
     CWinApp* app = AfxGetApp();
     if (!app) return;
     event->acceptProposedAction();
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) app->OpenDocumentFile(url.toLocalFile());
-    }
+    for (const QString& path : platform::DroppedLocalFiles(event->mimeData())) app->OpenDocumentFile(path);
 }
 
 void CMDIFrameWnd::AddBarHandlers() {
