@@ -34,6 +34,8 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     bool IsIdleMessage(QObject* receiver, QEvent* event) override;
+    // The first idle moment fills the File Explorer.
+    bool OnIdle(int count) override;
 
     // The command line without the program name; InitInstance reads it.
     void SetCommandLine(const QStringList& arguments) { m_arguments = arguments; }
@@ -89,6 +91,7 @@ public:
     CMultiDocTemplate* m_pCompareTemplate = nullptr;
     CMultiDocTemplate* m_pHexTemplate = nullptr;
     std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
+    std::int32_t m_bFirstIdle = 1;
     // Where the caret has been in the text views, for Navigate Backward and Forward.
     CNavigationHistory m_history;
 
@@ -108,6 +111,7 @@ private:
     // After an open from a pane, the frame that had the focus gets it back.
     void FocusActiveChildFrame();
     void ReportUnavailableKind(const QString& path);
+    void FillFileExplorer();
 
     QStringList m_arguments;
     QStringList m_componentFolders;

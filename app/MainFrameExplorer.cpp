@@ -1,6 +1,7 @@
 // The main frame's side of the explorer bar: the bar in the left dock, the commands that reach
 // its panes from the menus, and what the bar reads from the frame.
 #include "app/EditorApp.h"
+#include "app/FileExplorerHost.h"
 #include "app/MainFrame.h"
 #include "panes/ExplorerPanes.h"
 #include "panes/FileSysTreeCtrl.h"
@@ -26,6 +27,7 @@ constexpr FolderCommand kFolderCommands[] = {
 void CMainFrame::CreateExplorerBar() {
     m_wndSolutionBar = new CSolutionBar(this);
     m_wndSolutionBar->Create(this);
+    ConnectFileExplorer();
 }
 
 bool CMainFrame::IsPaneShown(ExplorerPaneId pane) const {

@@ -11,6 +11,10 @@ namespace platform {
 namespace {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
+constexpr char16_t kDelete = 0x7F;
+// The Unicode block of control pictures: U+2400 + c for c below a blank, U+2421 for DEL.
+constexpr char16_t kControlPictures = 0x2400;
+constexpr char16_t kDeletePicture = 0x2421;
 
 qsizetype FormLength(unsigned char lead) {
     if ((lead & 0xE0) == 0xC0) return 2;
@@ -51,6 +55,17 @@ QString FileNameFromBytes(const QByteArray& bytes) {
     if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
     Refuse(Readable(bytes));
     return {};
+}
+
+QString DisplayFileName(const QByteArray& bytes) {
+    QString text = Readable(bytes);
+    for (QChar& c : text) {
+        if (c.unicode() < u' ')
+            c = QChar(char16_t(kControlPictures + c.unicode()));
+        else if (c.unicode() == kDelete)
+            c = QChar(kDeletePicture);
+    }
+    return text;
 }
 
 QStringList FileArguments(int argc, char** argv) {

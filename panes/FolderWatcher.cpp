@@ -1,0 +1,119 @@
+#include "panes/FolderWatcher.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <system_error>
+
+namespace {
+
+// Names only: a file or folder made, deleted or moved in or out, and the folder itself going.
+constexpr std::uint32_t kNameChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+// The events after which the watch is gone.
+constexpr std::uint32_t kWatchGone = IN_IGNORED | IN_UNMOUNT;
+constexpr std::size_t kEventBufferSize = 64 * 1024;
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : m_fd(fd) {}
+    ~Descriptor() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+enum class Batch { Nothing, Changed, Gone };
+
+// Reads every queued event; what they amount to.
+Batch ReadEvents(int fd) {
+    alignas(inotify_event) char buffer[kEventBufferSize];
+    Batch result = Batch::Nothing;
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof(buffer));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return result;
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->mask & kWatchGone) return Batch::Gone;
+            if (event->mask & (kNameChanges | IN_Q_OVERFLOW)) result = Batch::Changed;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
+}  // namespace
+
+struct CFolderWatcher::Run {
+    Descriptor notification;
+    Descriptor kill;
+    // A report is out and not yet acknowledged: further changes are part of the same burst.
+    std::atomic<bool> reported{false};
+
+    Run(int inotifyFd, int eventFd) : notification(inotifyFd), kill(eventFd) {}
+
+    void Report(const Notify& notify, std::uint64_t tag) {
+        if (!reported.exchange(true)) notify(tag);
+    }
+};
+
+CFolderWatcher::CFolderWatcher(Notify notify) : m_notify(std::move(notify)) {}
+
+CFolderWatcher::~CFolderWatcher() {
+    Stop();
+}
+
+// The watch is set before the thread starts, so no change made after Start returns is missed.
+bool CFolderWatcher::Start(const std::string& path, std::uint64_t tag) {
+    Stop();
+    auto run = std::make_unique<Run>(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC), ::eventfd(0, EFD_CLOEXEC));
+    if (run->notification.get() < 0 || run->kill.get() < 0) return false;
+    if (::inotify_add_watch(run->notification.get(), path.c_str(), kNameChanges | IN_ONLYDIR) < 0)
+        return false;
+    try {
+        m_thread = std::thread(&CFolderWatcher::Watch, run.get(), &m_notify, tag);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    m_run = std::move(run);
+    return true;
+}
+
+void CFolderWatcher::Stop() {
+    if (!m_thread.joinable()) return;
+    const std::uint64_t one = 1;
+    while (::write(m_run->kill.get(), &one, sizeof(one)) < 0 && errno == EINTR) {
+    }
+    m_thread.join();
+    m_run.reset();
+}
+
+void CFolderWatcher::Acknowledge() {
+    if (m_run) m_run->reported.store(false);
+}
+
+// The kill event wins over a change seen at the same time.
+void CFolderWatcher::Watch(Run* run, const Notify* notify, std::uint64_t tag) {
+    pollfd fds[2] = {{run->kill.get(), POLLIN, 0}, {run->notification.get(), POLLIN, 0}};
+    for (;;) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[0].revents != 0) return;
+        if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
+        const Batch batch = ReadEvents(run->notification.get());
+        if (batch != Batch::Nothing) run->Report(*notify, tag);
+        if (batch == Batch::Gone) return;
+    }
+}
