@@ -18,7 +18,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QVBoxLayout>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -69,6 +68,8 @@ CFileInfoDialog::CFileInfoDialog(const QByteArray& path, QWidget* parent)
       m_strModified(kUnknown),
       m_strAccessed(kUnknown) {
     setWindowTitle(QStringLiteral("File Properties"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowIcon(QIcon(QStringLiteral(":/icons/scrivora.svg")));
     CreateControls();
     OnInitDialog();

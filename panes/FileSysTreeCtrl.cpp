@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QMenu>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -26,6 +27,13 @@ namespace {
 
 const QString kHomeLabel = QStringLiteral("Home");
 const QByteArray kFileSystemRoot = QByteArrayLiteral("/");
+
+// The C locale compares code points only, case and digits included; names then sort the way the
+// common rules put them.
+QLocale SortingLocale() {
+    const QLocale locale;
+    return locale.language() == QLocale::C ? QLocale(QLocale::English) : locale;
+}
 
 QByteArray HomeFolder() {
     QByteArray home = qgetenv("HOME");
@@ -108,6 +116,7 @@ CFileSysTreeCtrl::CFileSysTreeCtrl(QWidget* parent)
     setUniformRowHeights(true);
     setEditTriggers(NoEditTriggers);
     setContextMenuPolicy(Qt::DefaultContextMenu);
+    m_collator.setLocale(SortingLocale());
     m_collator.setNumericMode(true);
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     connect(this, &QTreeWidget::itemExpanded, this,

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/MessageBox.h"
 
@@ -12,9 +13,10 @@ namespace {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
 constexpr char16_t kDelete = 0x7F;
-// The Unicode block of control pictures: U+2400 + c for c below a blank, U+2421 for DEL.
-constexpr char16_t kControlPictures = 0x2400;
-constexpr char16_t kDeletePicture = 0x2421;
+
+QString ByteEscape(unsigned char byte) {
+    return QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+}
 
 qsizetype FormLength(unsigned char lead) {
     if ((lead & 0xE0) == 0xC0) return 2;
@@ -34,7 +36,7 @@ QString Readable(const QByteArray& bytes) {
             text += QString::fromUtf8(form);
             i += length;
         } else {
-            text += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
+            text += ByteEscape(lead);
             ++i;
         }
     }
@@ -58,14 +60,21 @@ QString FileNameFromBytes(const QByteArray& bytes) {
 }
 
 QString DisplayFileName(const QByteArray& bytes) {
-    QString text = Readable(bytes);
-    for (QChar& c : text) {
-        if (c.unicode() < u' ')
-            c = QChar(char16_t(kControlPictures + c.unicode()));
-        else if (c.unicode() == kDelete)
-            c = QChar(kDeletePicture);
+    const bool plain = std::none_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < u' ' || byte == kDelete;
+    });
+    if (plain && bytes.isValidUtf8()) return QString::fromUtf8(bytes);
+    const QString text = Readable(bytes);
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < u' ' || c.unicode() == kDelete)
+            shown += ByteEscape(static_cast<unsigned char>(c.unicode()));
+        else
+            shown += c;
     }
-    return text;
+    return shown;
 }
 
 QStringList FileArguments(int argc, char** argv) {
