@@ -23,7 +23,7 @@ void ApplyChosenLexer(const CMainFrame& frame, CQuireFrame& child, int index) {
     if (!view && !child.GetPanes().isEmpty()) view = child.GetPanes().first();
     if (!view) return;
     ApplyLexerDefinition(view->GetScintilla(), frame.m_lexers.GetDefinition(index),
-                         ToLexerSettings(frame.m_viewSettings));
+                         ToLexerSettings(frame.GetEditorSettings().GetViewSettings()));
     view->GetScintilla().ResendLexerProperties();
 }
 
