@@ -1,5 +1,6 @@
 #include "text/EditorSettings.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/Registry.h"
@@ -15,6 +16,8 @@ constexpr int kMetricMargin = 1500;   // 15 mm in hundredths of a millimetre
 constexpr int kImperialMargin = 600;  // 0.6 inch in thousandths of an inch
 constexpr std::uint32_t kRed = 0x000000FF;
 constexpr std::uint32_t kCaretLineBlue = 0x00EED2C1;
+// The editing operations divide by the tab width: a width below 1 never reaches an editor.
+constexpr std::int32_t kMinTabWidth = 1;
 
 // The integer fields in the order they are read and written, with their defaults.
 struct IntField {
@@ -66,6 +69,7 @@ void CEditorSettings::SetFaceName(const QString& face) {
 void CEditorSettings::SetViewSettings(const ViewSettings& settings) {
     m_viewSettings = settings;
     m_viewSettings.FontStyle = m_szFaceName;
+    m_viewSettings.TabWidth = std::max(m_viewSettings.TabWidth, kMinTabWidth);
 }
 
 std::int32_t CEditorSettings::FlipSwitch(std::int32_t ViewSettings::*field) {
@@ -101,6 +105,7 @@ void CEditorSettings::RestoreViewSettings() {
     for (const ColourField& c : kColours) m_viewSettings.*c.field = reg.GetProfileColor(kView, c.name, c.def);
     read(kTransparency);
     m_viewSettings.FontStyle = m_szFaceName;
+    m_viewSettings.TabWidth = std::max(m_viewSettings.TabWidth, kMinTabWidth);
 }
 
 void CEditorSettings::RestorePrintSettings(const QLocale& locale) {

@@ -28,7 +28,8 @@ public:
     void Save() const;
 
     const ViewSettings& GetViewSettings() const { return m_viewSettings; }
-    // Takes every field but FontStyle, which keeps pointing at this object's face-name buffer.
+    // Takes every field but FontStyle, which keeps pointing at this object's face-name buffer; a tab
+    // width below 1 becomes 1 (also when restored).
     void SetViewSettings(const ViewSettings& settings);
     // Flips a switch of the record (0 becomes 1, anything else 0) and returns its new value.
     std::int32_t FlipSwitch(std::int32_t ViewSettings::*field);
