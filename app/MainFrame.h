@@ -192,4 +192,7 @@ private:
     // The commands of the stand-alone modal dialogs, registered here as they need no other set-up.
     bool AddDialogCommands();
     bool m_bDialogCommandsAdded = AddDialogCommands();
+    // Configure > Editor Properties.
+    bool AddOptionsCommands();
+    bool m_bOptionsCommandsAdded = AddOptionsCommands();
 };

@@ -140,3 +140,16 @@ TEST_F(MainFrameSettingsTest, StoredValuesOfTheWrongTypeGiveDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+// Editing operations divide by the tab width: a width below 1 becomes 1, stored or set.
+TEST_F(MainFrameSettingsTest, ATabWidthBelowOneBecomesOne) {
+    CRegistryManager().WriteProfileInt("ViewSettings", "TabWidth", 0);
+    CMainFrame& frame = OpenFrame();
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().TabWidth, 1);
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = -3; });
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().TabWidth, 1);
+}
+
+}  // namespace
