@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 namespace options {
 namespace {
@@ -71,14 +72,13 @@ bool WriteFileManagerEntry(const QString& program, QString* error) {
             *error = QStringLiteral("The program's path holds a character a desktop entry cannot carry");
         return false;
     }
-    QFile existing(path);
-    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == *text) return true;
+    const std::string target = QFile::encodeName(path).toStdString();
+    const std::string_view bytes(text->constData(), static_cast<size_t>(text->size()));
+    std::string existing;
+    if (platform::ReadRegularFile(target, &existing) && existing == bytes) return true;
     QDir().mkpath(QFileInfo(path).absolutePath());
     std::string failure;
-    if (platform::SaveFileAtomically(QFile::encodeName(path).toStdString(),
-                                     std::string_view(text->constData(), static_cast<size_t>(text->size())),
-                                     &failure))
-        return true;
+    if (platform::SaveFileAtomically(target, bytes, &failure)) return true;
     if (error) *error = QString::fromLocal8Bit(failure);
     return false;
 }

@@ -1,7 +1,8 @@
 #include "text/lexer/LexerColourWriter.h"
 
+#include <unistd.h>
+
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "common/xml/XmlDocument.h"
 #include "common/xml/XmlNodeFunctions.h"
 #include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -183,12 +185,19 @@ ColourSaveResult SaveThroughDocument(const QString& path, std::span<const CLexer
 }
 
 std::optional<QByteArray> ReadDefinition(const QString& path, QString& error) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        error = QFileInfo::exists(path) ? file.errorString() : QStringLiteral("The file does not exist");
+    const std::string name = QFile::encodeName(path).toStdString();
+    const platform::RegularFile opened = platform::OpenRegularFile(name.c_str());
+    if (!opened.ok()) {
+        error = QString::fromLocal8Bit(platform::RegularFileErrorText(opened).c_str());
         return std::nullopt;
     }
-    if (file.size() > kMaxDefinitionBytes) {
+    QFile file;
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
+        error = file.errorString();
+        return std::nullopt;
+    }
+    if (opened.size > kMaxDefinitionBytes) {
         error = QStringLiteral("The file is too large for a lexer definition");
         return std::nullopt;
     }
