@@ -7,6 +7,7 @@
 CBackupFolderEdit::CBackupFolderEdit(DialogRunner runner, QWidget* parent)
     : QLineEdit(parent), m_runner(std::move(runner)), m_wndBrowse(new QToolButton) {
     m_wndBrowse->setText(QStringLiteral("..."));
+    m_wndBrowse->setFocusPolicy(Qt::StrongFocus);
     m_wndBrowse->setAccessibleName(QStringLiteral("Browse"));
     m_wndBrowse->setToolTip(QStringLiteral("Browse"));
     connect(m_wndBrowse, &QToolButton::clicked, this, &CBackupFolderEdit::Browse);

@@ -37,6 +37,8 @@ QIcon Swatch(const QColor& colour) {
 CColourPicker::CColourPicker(DialogRunner runner, QWidget* parent)
     : QPushButton(parent), m_runner(std::move(runner)) {
     setIconSize(QSize(kSwatchSize * 3, kSwatchSize));
+    // Enter in a dialog means its OK, never "open the palette" of a picker that once had the focus.
+    setAutoDefault(false);
     BuildMenu();
     setMenu(m_wndMenu);
     UpdateSwatch();

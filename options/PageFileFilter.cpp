@@ -78,6 +78,8 @@ void CPageFileFilter::OnInitDialog() {
     m_wndList->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_wndList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_wndList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the buttons instead of walking its cells.
+    m_wndList->setTabKeyNavigation(false);
     FillList();
 }
 

@@ -54,8 +54,11 @@ CPageVersion::CPageVersion(COptionsHost& host)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_wndEnabled);
     layout->addWidget(CreatePropertiesGroup());
-    layout->addWidget(CreateDeleteAllGroup());
+    QGroupBox* deleteAll = CreateDeleteAllGroup();
+    layout->addWidget(deleteAll);
     layout->addStretch();
+    options::SetTabOrder({m_wndEnabled, m_wndLocation, m_wndLocation->GetBrowseButton(), m_wndVersions,
+                          m_wndDeleteOnExit, deleteAll->findChild<QPushButton*>()});
 }
 
 QGroupBox* CPageVersion::CreatePropertiesGroup() {
@@ -101,6 +104,7 @@ QGroupBox* CPageVersion::CreateDeleteAllGroup() {
     auto* group = new QGroupBox(QStringLiteral("Delete all backup history"));
     auto* button = new QPushButton(QStringLiteral("Delete Files..."));
     options::SetControlId(*button, 1002);
+    button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, &CPageVersion::OnDeleteAll);
     auto* row = new QHBoxLayout(group);
     row->addWidget(button);

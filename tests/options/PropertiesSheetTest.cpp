@@ -128,6 +128,21 @@ TEST_F(PropertiesSheetTest, ApplyIsEnabledByAChangeAndAppliesWithoutClosing) {
     EXPECT_EQ(m_host.settings.GetViewSettings().TabGuides, 1);
 }
 
+// Enter in a field is OK, also after a button of a page (the colour picker) had the focus.
+TEST_F(PropertiesSheetTest, EnterInAFieldPressesOk) {
+    CPropertiesSheet& sheet = OpenSheet();
+    CPageGeneral& general = ShowPage<CPageGeneral>();
+    auto* width = Find<CNumberEdit>(general, 3024);
+    Find<QWidget>(general, 3026)->setFocus();
+    width->setFocus();
+    width->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(width, "9");
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_EQ(m_host.settings.GetViewSettings().TabWidth, 9);
+}
+
 // Every control the keyboard reaches has a name, and a field's name is its label.
 TEST_F(PropertiesSheetTest, EveryFieldCarriesItsLabelAsItsAccessibleName) {
     CPropertiesSheet& sheet = OpenSheet();
