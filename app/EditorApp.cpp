@@ -94,6 +94,7 @@ int CEditorApp::ExitInstance() {
     m_modules.clear();
     const int result = CWinApp::ExitInstance();
     common::SyncRegistry();
+    ReportSettingsWriteErrors();
     return result;
 }
 
@@ -140,12 +141,17 @@ void CEditorApp::RecordInstallPath() {
 void CEditorApp::ReportSettingsErrors() {
     for (auto root : {common::RegistryRoot::CurrentUser, common::RegistryRoot::LocalMachine}) {
         const QString error = common::CRegistryManager(root).LoadError();
-        if (error.isEmpty()) continue;
-        platform::MessageBox(
-            (error +
-             QStringLiteral(" Scrivora starts with its default settings and leaves the file unchanged."))
-                .toStdString(),
-            nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+        if (!error.isEmpty())
+            platform::MessageBox(error.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+}
+
+// The settings are written as the program ends; a failure is the last thing the user hears of it.
+void CEditorApp::ReportSettingsWriteErrors() {
+    for (auto root : {common::RegistryRoot::CurrentUser, common::RegistryRoot::LocalMachine}) {
+        const QString error = common::CRegistryManager(root).WriteError();
+        if (!error.isEmpty())
+            platform::MessageBox(error.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
     }
 }
 

@@ -78,8 +78,10 @@ bool WriteRequest(const QString& path) {
     reg.Sync();
     const QString name = QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (!reg.WriteProfileString(kSection, name, QFileInfo(path).absoluteFilePath())) return false;
-    reg.Sync();
-    return true;
+    if (reg.Sync()) return true;
+    // Not on disk: it must not turn up later, when this start has opened the file itself.
+    reg.DeleteValue(kSection, name);
+    return false;
 }
 
 }  // namespace
