@@ -137,19 +137,22 @@ QString CSettingsStore::WriteError() {
 }
 
 // The settings object may also write on its own, from the event loop, and its status keeps only
-// the first problem it met, so the status is looked at whenever the store is asked. A file that the
-// write found holding text it could not parse (junk, already copied aside) is rewritten without it:
-// that is no failure, unless the junk is still there. A fresh settings object then forgets it, so
-// that a later failed write shows.
+// the first problem it met, so the status is looked at whenever the store is asked. A read of the
+// file that met text the parser cannot take (junk, already copied aside) is no failure; a write
+// removes that text, so junk still there after changes were to be written means the write failed.
+// Once the file is clean a fresh settings object forgets the old status, so a later failure shows.
 void CSettingsStore::NoteWriteFailureLocked() {
     if (!m_strWriteError.isEmpty() || !m_bWritable) return;
     const QSettings::Status status = m_settings->status();
     if (status == QSettings::NoError) return;
-    QFile file(m_strPath);
-    if (status == QSettings::FormatError && file.open(QIODevice::ReadOnly) &&
-        FirstJunkLine(file.readAll()) == 0) {
-        m_settings = OpenSettings(m_strPath);
-        return;
+    if (status == QSettings::FormatError) {
+        QFile file(m_strPath);
+        const bool junkLeft = !file.open(QIODevice::ReadOnly) || FirstJunkLine(file.readAll()) != 0;
+        if (!junkLeft) {
+            m_settings = OpenSettings(m_strPath);
+            m_bChanged = false;
+        }
+        if (!junkLeft || !m_bChanged) return;
     }
     m_strWriteError =
         QStringLiteral("The settings could not be written to %1.").arg(QDir::toNativeSeparators(m_strPath));
@@ -184,6 +187,7 @@ bool CSettingsStore::Write(const QString& section, const QString& value, const Q
     const QString group = ResolveGroupLocked(section);
     const QString key = FindKeyLocked(group, value).value_or(Join(group, EscapeRegistryName(value)));
     m_settings->setValue(key, data);
+    m_bChanged = true;
     return true;
 }
 
@@ -203,6 +207,7 @@ bool CSettingsStore::DeleteValue(const QString& section, const QString& value) {
     const auto key = FindKeyLocked(ResolveGroupLocked(section), value);
     if (!key) return false;
     m_settings->remove(*key);
+    m_bChanged = true;
     return true;
 }
 
@@ -210,6 +215,7 @@ bool CSettingsStore::DeleteSection(const QString& section) {
     std::lock_guard lock(m_mutex);
     if (!m_bWritable || section.isEmpty()) return false;
     m_settings->remove(ResolveGroupLocked(section));
+    m_bChanged = true;
     return true;
 }
 
@@ -218,6 +224,7 @@ bool CSettingsStore::Sync() {
     if (!m_bWritable) return false;
     m_settings->sync();
     NoteWriteFailureLocked();
+    if (m_settings->status() == QSettings::NoError) m_bChanged = false;
     return m_strWriteError.isEmpty();
 }
 

@@ -55,6 +55,8 @@ private:
     std::unique_ptr<QSettings> m_settings;
     bool m_bReadable = true;
     bool m_bWritable = true;
+    // Changes made since the last write known to have succeeded.
+    bool m_bChanged = false;
     QString m_strLoadError;
     QString m_strWriteError;
     std::mutex m_mutex;

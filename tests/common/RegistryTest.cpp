@@ -150,6 +150,9 @@ TEST_F(RegistryTest, JunkInTheFileIsReportedAndTheFileIsKeptAsItWas) {
         const QStringList copies = QDir(folder).entryList({"Scrivora.conf.damaged-*"}, QDir::Files);
         ASSERT_EQ(copies.size(), 1);
         EXPECT_TRUE(notice.contains(copies[0])) << notice.toStdString();
+        // Reading the file again, with nothing to write, is no failed write.
+        EXPECT_TRUE(reg.Sync());
+        EXPECT_TRUE(reg.WriteError().isEmpty());
         EXPECT_TRUE(reg.WriteProfileString("Settings", "New", "1"));
         EXPECT_TRUE(reg.Sync());
         EXPECT_NE(ReadUserFile(), c.bytes);
