@@ -159,9 +159,7 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::CreateDockBars() {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    m_wndSolutionBar = new QDockWidget(res::LoadString(res::AFX_IDS_APP_TITLE), this);
-    m_wndSolutionBar->setObjectName(QStringLiteral("ExplorerBar"));
-    m_wndSolutionBar->setWidget(new QWidget(m_wndSolutionBar));
+    CreateExplorerBar();
     m_wndSolutionBar->widget()->setMinimumWidth(kExplorerDefaultWidth / 2);
     m_wndSolutionBar->widget()->resize(kExplorerDefaultWidth, kExplorerDefaultWidth);
     m_wndOutputBar = new QDockWidget(QStringLiteral("Output"), this);
@@ -182,6 +180,7 @@ void CMainFrame::AddCommands() {
     AddPaneCommands();
     AddTabCommands();
     AddNavigationCommands();
+    AddExplorerCommands();
 }
 
 void CMainFrame::RestoreFrameState() {
@@ -285,6 +284,7 @@ void CMainFrame::OnIdleUpdateCmdUI() {
     CMDIFrameWnd::OnIdleUpdateCmdUI();
     UpdateLockIndicators();
     m_wndMDITabs->OnIdleUpdateCmdUI();
+    if (m_wndSolutionBar) m_wndSolutionBar->OnIdleUpdateCmdUI();
 }
 
 void CMainFrame::UpdateLockIndicators() {

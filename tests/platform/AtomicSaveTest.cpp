@@ -5,11 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,12 +13,15 @@
 #include <set>
 #include <string>
 
+#include "tests/support/FileSystemFaults.h"
 #include "tests/support/ScopedUnprivileged.h"
 
 namespace {
 
 using platform::CAtomicSave;
 using platform::SaveFileAtomically;
+using testsupport::RunWithFileSizeLimit;
+using testsupport::ScopedTmpfs;
 using testsupport::ScopedUnprivileged;
 
 constexpr gid_t kOtherGroup = 1234;
@@ -164,62 +163,31 @@ protected:
     std::set<std::string> m_names;
 };
 
+std::string SaveOutcome(const std::string& target, const std::string& bytes) {
+    CAtomicSave save(target);
+    const bool saved = save.Open() && save.Write(bytes.data(), bytes.size()) && save.Commit();
+    return saved ? "saved" : save.ErrorText();
+}
+
 // A small tmpfs filled up: needs root to mount, skipped otherwise.
 TEST_P(AtomicSaveFailure, FullFileSystemKeepsTheOldFileAndSaysWhy) {
     TempFolder mountPoint;
-    if (::geteuid() != 0 || ::mount("tmpfs", mountPoint.path().c_str(), "tmpfs", 0, "size=64k") != 0) {
-        GTEST_SKIP() << "mounting a tmpfs needs root";
-    }
-    struct Unmount {
-        std::string path;
-        ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
-    } unmount{mountPoint.path()};
+    ScopedTmpfs tmpfs(mountPoint.path());
+    if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     MakeTarget(mountPoint.path());
-    const std::string filler = mountPoint.Path("filler");
-    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0);
-    const std::string block(4096, 'f');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
-    ::close(fd);
+    tmpfs.Fill();
     m_names = Names(mountPoint.path());
-
-    CAtomicSave save(m_target);
-    const std::string bytes = Pattern(kNewSize, 'A');
-    const bool saved = save.Open() && save.Write(bytes.data(), bytes.size()) && save.Commit();
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(save.Error(), ENOSPC);
-    EXPECT_EQ(save.ErrorText(), "No space left on device");
+    EXPECT_EQ(SaveOutcome(m_target, Pattern(kNewSize, 'A')), "No space left on device");
     ExpectOldFileKept(mountPoint.path());
 }
 
-// RLIMIT_FSIZE in a forked child makes a write fail part way, for any user.
+// A file size limit in a forked child makes a write fail part way, for any user.
 TEST_P(AtomicSaveFailure, FileSizeLimitKeepsTheOldFileAndSaysWhy) {
     TempFolder folder;
     MakeTarget(folder.path());
-    int pipeFds[2];
-    ASSERT_EQ(::pipe2(pipeFds, O_CLOEXEC), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        CAtomicSave save(m_target);
-        const std::string bytes = Pattern(kNewSize, 'A');
-        const bool saved = save.Open() && save.Write(bytes.data(), bytes.size()) && save.Commit();
-        const int result[2] = {saved ? 1 : 0, save.Error()};
-        (void)!::write(pipeFds[1], result, sizeof(result));
-        ::_exit(0);
-    }
-    ::close(pipeFds[1]);
-    int result[2] = {-1, -1};
-    EXPECT_EQ(::read(pipeFds[0], result, sizeof(result)), static_cast<ssize_t>(sizeof(result)));
-    ::close(pipeFds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    EXPECT_EQ(result[0], 0) << "the save reported success";
-    EXPECT_EQ(result[1], EFBIG);
+    const std::string outcome =
+        RunWithFileSizeLimit(4096, [this] { return SaveOutcome(m_target, Pattern(kNewSize, 'A')); });
+    EXPECT_EQ(outcome, "File too large");
     ExpectOldFileKept(folder.path());
 }
 
