@@ -1,11 +1,9 @@
 #include "common/Registry.h"
 #include "common/RegistryNames.h"
 
+#include "tests/support/FileSystemFaults.h"
+
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -174,21 +172,13 @@ TEST_F(RegistryTest, AFailedWriteIsNoticedAndTheFileKeepsWhatItHad) {
     ASSERT_TRUE(reg.Sync());
     EXPECT_TRUE(reg.WriteError().isEmpty());
     const QByteArray before = ReadUserFile();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlim_t size = static_cast<rlim_t>(before.size()) + 64;
-        const rlimit limit{size, size};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        reg.WriteProfileString("Settings", "Big", QString(4096, u'x'));
-        const bool synced = reg.Sync();
-        const bool noticed = reg.WriteError().contains(UserFile());
-        ::_exit(!synced && noticed ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string outcome =
+        testsupport::RunWithFileSizeLimit(static_cast<rlim_t>(before.size()) + 64, [&]() -> std::string {
+            reg.WriteProfileString("Settings", "Big", QString(4096, u'x'));
+            const bool synced = reg.Sync();
+            return synced ? "synced" : reg.WriteError().toStdString();
+        });
+    EXPECT_EQ(outcome, ("The settings could not be written to " + UserFile() + ".").toStdString());
     EXPECT_EQ(ReadUserFile(), before);
 }
 
