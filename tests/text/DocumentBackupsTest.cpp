@@ -118,6 +118,18 @@ TEST_F(DocumentBackups, FolderNumbersAreAllocatedOncePerPathAndKeptInTheRegistry
     EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -5), 9);
 }
 
+TEST_F(DocumentBackups, PathsThatDifferOnlyInCaseKeepFoldersOfTheirOwn) {
+    CDocumentBackups upper = Manager();
+    upper.AttachToDocument(m_files.path() + "/Case.txt");
+    CDocumentBackups lower = Manager();
+    lower.AttachToDocument(m_files.path() + "/case.txt");
+    EXPECT_NE(upper.GetFolderId(), lower.GetFolderId());
+
+    CDocumentBackups upperAgain = Manager();
+    upperAgain.AttachToDocument(m_files.path() + "/Case.txt");
+    EXPECT_EQ(upperAgain.GetFolderId(), upper.GetFolderId());
+}
+
 TEST_F(DocumentBackups, EachBackupCopiesTheFileAndTheOldestGoesWhenTheListIsFull) {
     CDocumentBackups backups = Manager();
     backups.AttachToDocument(m_document);
