@@ -150,7 +150,7 @@ void CFileInfoDialog::OnInitDialog() {
         if (entry.stx_mask & STATX_BTIME) m_strCreated = FormatFileTime(entry.stx_btime.tv_sec, locale);
         if (entry.stx_mask & STATX_MTIME) m_strModified = FormatFileTime(entry.stx_mtime.tv_sec, locale);
         if (entry.stx_mask & STATX_ATIME) m_strAccessed = FormatFileTime(entry.stx_atime.tv_sec, locale);
-        m_bReadOnly = (entry.stx_mode & S_IWUSR) == 0;
+        m_bReadOnly = m_bShownReadOnly = (entry.stx_mode & S_IWUSR) == 0;
         m_bHidden = name.startsWith('.');
         Field(kNameName)->setText(platform::DisplayFileName(name));
         Field(kLocationName)->setText(platform::DisplayFileName(folder));
@@ -192,17 +192,13 @@ QString CFileInfoDialog::FormatFileSize(std::int64_t size) {
     return QStringLiteral("%1 (bytes)").arg(static_cast<qlonglong>(size), 2, 10, QChar(u'0'));
 }
 
-// A write that fails is reported with the system's reason and leaves the dialog open, so the
-// user knows that nothing changed.
+// A change that cannot be made is reported with the system's reason and leaves the dialog open, so
+// the user knows that nothing changed. A path that has gone since the dialog opened is left alone.
 void CFileInfoDialog::accept() {
-    if (m_strPath.isEmpty()) {
-        QDialog::accept();
-        return;
-    }
     struct stat st {};
     int error = 0;
-    if (::stat(m_strPath.constData(), &st) != 0) {
-        error = errno;
+    if (m_strPath.isEmpty() || ::stat(m_strPath.constData(), &st) != 0) {
+        if (m_bReadOnly != m_bShownReadOnly) error = m_strPath.isEmpty() ? ENOENT : errno;
     } else {
         const mode_t mode = st.st_mode & kPermissionBits;
         const mode_t wanted = m_bReadOnly ? mode & ~mode_t(S_IWUSR) : mode | S_IWUSR;

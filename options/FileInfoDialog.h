@@ -61,6 +61,8 @@ private:
     QString m_strAccessed;
     bool m_bReadOnly = false;
     bool m_bHidden = false;
+    // What the dialog showed when it opened.
+    bool m_bShownReadOnly = false;
     QLabel* m_icon = nullptr;
     QCheckBox* m_pReadOnly = nullptr;
     QCheckBox* m_pHidden = nullptr;

@@ -26,6 +26,7 @@
 namespace {
 
 const QString kHomeLabel = QStringLiteral("Home");
+constexpr int kSmallIconSize = 16;
 const QByteArray kFileSystemRoot = QByteArrayLiteral("/");
 
 // The C locale compares code points only, case and digits included; names then sort the way the
@@ -114,6 +115,7 @@ CFileSysTreeCtrl::CFileSysTreeCtrl(QWidget* parent)
     setAccessibleName(QStringLiteral("File Explorer"));
     header()->hide();
     setUniformRowHeights(true);
+    setIconSize(QSize(kSmallIconSize, kSmallIconSize));
     setEditTriggers(NoEditTriggers);
     setContextMenuPolicy(Qt::DefaultContextMenu);
     m_collator.setLocale(SortingLocale());
