@@ -1,6 +1,7 @@
 #include "customize/KeyboardPage.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QKeySequenceEdit>
 #include <QLabel>
@@ -58,6 +59,7 @@ CKeyboardPage::CKeyboardPage(CCustomizeHost& host, QWidget* parent) : QWidget(pa
     connect(m_keys, &QListWidget::currentRowChanged, this,
             [this](int row) { m_remove->setEnabled(row >= 0); });
     connect(m_newKey, &QKeySequenceEdit::keySequenceChanged, this, &CKeyboardPage::OnNewKeyChanged);
+    m_newKey->installEventFilter(this);
     connect(m_assign, &QPushButton::clicked, this, &CKeyboardPage::OnAssign);
     connect(m_remove, &QPushButton::clicked, this, &CKeyboardPage::OnRemove);
     connect(m_reset, &QPushButton::clicked, this, &CKeyboardPage::OnReset);
@@ -128,7 +130,13 @@ void CKeyboardPage::FillKeys() {
     OnNewKeyChanged();
 }
 
-// Shows at once which command has the key being pressed.
+bool CKeyboardPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_newKey && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
+        QMetaObject::invokeMethod(this, &CKeyboardPage::OnNewKeyChanged, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+// Shows which command has the key being pressed.
 void CKeyboardPage::OnNewKeyChanged() {
     const QKeySequence key = m_newKey->keySequence();
     const res::UINT owner = key.isEmpty() ? 0 : m_host.GetCustomization().Shortcuts().FindCommand(key);

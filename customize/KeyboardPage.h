@@ -34,6 +34,10 @@ public:
     QPushButton* GetRemoveButton() const { return m_remove; }
     QPushButton* GetResetButton() const { return m_reset; }
 
+protected:
+    // The key being pressed shows its command at once, not only when the edit stops recording.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void FillCategories();
     void FillCommands();

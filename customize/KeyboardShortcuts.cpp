@@ -15,6 +15,15 @@ QString KeysText(const QList<QKeySequence>& keys) {
     return texts.join(kKeySeparator);
 }
 
+// A text that names no key reads back as the unknown key.
+bool IsUsable(const QKeySequence& key) {
+    if (key.isEmpty()) return false;
+    for (int i = 0; i < key.count(); ++i) {
+        if (key[i].key() == Qt::Key_unknown) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CKeyboardShortcuts::CKeyboardShortcuts() : CKeyboardShortcuts(res::AcceleratorTable()) {}
@@ -43,7 +52,7 @@ void CKeyboardShortcuts::Load() {
         const QString text = reg.GetProfileString(kSection, name);
         for (const QString& keyText : text.split(kKeySeparator, Qt::SkipEmptyParts)) {
             const QKeySequence key = QKeySequence::fromString(keyText, QKeySequence::PortableText);
-            if (key.isEmpty()) {
+            if (!IsUsable(key)) {
                 ++unreadable;
                 continue;
             }
