@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QObject>
@@ -259,12 +260,28 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
         events.push_back({kind, std::move(text)});
         if (drainPosted || !pump) return;
         drainPosted = true;
+        PostDrainLocked();
+    }
+
+    // A drain that ran out of time comes back after the events that wait meanwhile.
+    void PostDrainAgain() {
+        std::lock_guard guard(lock);
+        if (pump) PostDrainLocked();
+    }
+
+    void PostDrainLocked() {
         QMetaObject::invokeMethod(
             pump,
             [redirector = owner, weak = weak_from_this()] {
                 if (auto run = weak.lock()) redirector->Drain(run);
             },
             Qt::QueuedConnection);
+    }
+
+    // Returns an event taken too late for its pass to the front of the queue.
+    void PutBack(Event event) {
+        std::lock_guard guard(lock);
+        events.push_front(std::move(event));
     }
 
     // Takes the next event; false when none is waiting.
@@ -383,9 +400,18 @@ void CProcessRedirector::Deliver(const std::shared_ptr<Run>& run, bool notify) {
     }
 }
 
+// A tool that writes faster than its owner shows must not hold the user-interface thread: a pass
+// hands over what fits in its time and leaves the rest to the next one.
 void CProcessRedirector::Drain(const std::shared_ptr<Run>& run) {
+    QElapsedTimer pass;
+    pass.start();
     Run::Event event;
     while (run == m_run && run->Take(event)) {
+        if (pass.hasExpired(REDIRECT_DRAIN_PASS.count())) {
+            run->PutBack(std::move(event));
+            run->PostDrainAgain();
+            return;
+        }
         switch (event.kind) {
             case Run::Kind::Text:
                 OnStdOutText(event.text);

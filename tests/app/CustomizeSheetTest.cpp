@@ -276,7 +276,7 @@ TEST_F(CustomizeSheetTest, AToolDefinedOnTheToolsPageIsInTheToolsMenuRunsAndIsKe
     item->trigger();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.m_bToolRunning; }, kTimeoutMs));
     Settle();
-    EXPECT_TRUE(frame.GetOutputPane()->GetToolOutput()->toPlainText().endsWith("arg=hello\n"));
+    EXPECT_TRUE(frame.GetOutputPane()->GetToolOutput()->GetText().endsWith("arg=hello\n"));
 }
 
 TEST_F(CustomizeSheetTest, PresentationOptionsShowAtOnceAndComeBackAfterARestart) {

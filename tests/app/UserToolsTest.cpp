@@ -98,7 +98,7 @@ TEST_F(UserToolsTest, ADockedWindowToolGetsTheDocumentPathAsOneArgumentInItsFold
     ASSERT_TRUE(Run("print -f $FileName $appdir \"x=$FileName\"", folder, TOOL_OUTPUT_DOCKED_WINDOW));
     EXPECT_TRUE(frame.m_bToolRunning);
     ASSERT_TRUE(WaitToolEnded());
-    EXPECT_EQ(ToolOutput()->toPlainText(),
+    EXPECT_EQ(ToolOutput()->GetText(),
               Expected(folder, {"-f", doc->GetPathName(), "$appdir", "x=" + doc->GetPathName()}));
     EXPECT_TRUE(frame.GetOutputBar()->isVisible());
     EXPECT_TRUE(frame.m_bShowOutput);
@@ -110,7 +110,7 @@ TEST_F(UserToolsTest, ADockedWindowToolGetsTheDocumentPathAsOneArgumentInItsFold
 TEST_F(UserToolsTest, WithoutADocumentFileNameIsAnEmptyArgumentAndAppDirTheCurrentFolder) {
     ASSERT_TRUE(Run("print [$FileName] $FileName", "$AppDir", TOOL_OUTPUT_DOCKED_WINDOW));
     ASSERT_TRUE(WaitToolEnded());
-    EXPECT_EQ(ToolOutput()->toPlainText(), Expected(QDir::current().canonicalPath(), {"[]", ""}));
+    EXPECT_EQ(ToolOutput()->GetText(), Expected(QDir::current().canonicalPath(), {"[]", ""}));
 }
 
 TEST_F(UserToolsTest, ANewDocumentToolWritesIntoANewUntitledDocumentAtItsCaret) {
@@ -162,14 +162,14 @@ TEST_F(UserToolsTest, AMissingCommandIsShownInToolResultsAndAMissingFolderStopsT
     ASSERT_TRUE(Run("x", {}, TOOL_OUTPUT_DOCKED_WINDOW, "/nonexistent/tool"));
     EXPECT_FALSE(Frame().m_bToolRunning);
     Settle();
-    EXPECT_EQ(ToolOutput()->toPlainText(), "\nError message: Redirect console error: 2\n");
+    EXPECT_EQ(ToolOutput()->GetText(), "\r\nError message: Redirect console error: 2\r\n");
     EXPECT_FALSE(StopEnabled());
 
     ASSERT_TRUE(Run("print", m_dir.filePath("no such folder"), TOOL_OUTPUT_DOCKED_WINDOW));
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].contains("no such folder"));
     EXPECT_FALSE(ToolOutput()->IsRunning());
-    EXPECT_EQ(ToolOutput()->toPlainText(), "\nError message: Redirect console error: 2\n");
+    EXPECT_EQ(ToolOutput()->GetText(), "\r\nError message: Redirect console error: 2\r\n");
 }
 
 TEST_F(UserToolsTest, StopEndsAToolWaitingForInputWithinASecondAndLeavesNoZombie) {
@@ -211,12 +211,12 @@ TEST_F(UserToolsTest, StopReachesTheFocusedDocumentsToolAndStaysOnWhileAnotherRu
 TEST_F(UserToolsTest, ANewRunNeverShowsOutputOfTheRunItReplaced) {
     ASSERT_TRUE(Run("spam OLD", {}, TOOL_OUTPUT_DOCKED_WINDOW));
     const pid_t old = ToolOutput()->GetChildProcessId();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return ToolOutput()->toPlainText().contains("OLD"); }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ToolOutput()->GetText().contains("OLD"); }, kTimeoutMs));
     ASSERT_TRUE(Run("print new", {}, TOOL_OUTPUT_DOCKED_WINDOW));
     EXPECT_TRUE(StopEnabled());
     ASSERT_TRUE(WaitToolEnded());
     QTest::qWait(300);
-    EXPECT_EQ(ToolOutput()->toPlainText(), Expected(QDir::current().canonicalPath(), {"new"}));
+    EXPECT_EQ(ToolOutput()->GetText(), Expected(QDir::current().canonicalPath(), {"new"}));
     EXPECT_TRUE(WaitReaped(old));
 }
 
@@ -248,10 +248,7 @@ TEST_F(UserToolsTest, OutputCutIntoPiecesArrivesWholeInADocumentAndInToolResults
 
     ASSERT_TRUE(Run("bytes \"" + file + "\"", {}, TOOL_OUTPUT_DOCKED_WINDOW));
     ASSERT_TRUE(WaitToolEnded());
-    QString shown = QString::fromUtf8(decoded);
-    shown.replace("\r\n", "\n");
-    EXPECT_EQ(ToolOutput()->toPlainText().size(), shown.size());
-    EXPECT_EQ(ToolOutput()->toPlainText(), shown);
+    EXPECT_EQ(ToolOutput()->GetText(), QString::fromUtf8(decoded));
 }
 
 }  // namespace
