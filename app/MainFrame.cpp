@@ -156,9 +156,7 @@ void CMainFrame::CreateStatusBar() {
 
 void CMainFrame::CreateDockBars() {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    m_wndSolutionBar = new QDockWidget(res::LoadString(res::AFX_IDS_APP_TITLE), this);
-    m_wndSolutionBar->setObjectName(QStringLiteral("ExplorerBar"));
-    m_wndSolutionBar->setWidget(new QWidget(m_wndSolutionBar));
+    CreateExplorerBar();
     m_wndSolutionBar->widget()->setMinimumWidth(kExplorerDefaultWidth / 2);
     m_wndSolutionBar->widget()->resize(kExplorerDefaultWidth, kExplorerDefaultWidth);
     m_wndOutputBar = new QDockWidget(QStringLiteral("Output"), this);
@@ -180,6 +178,7 @@ void CMainFrame::AddCommands() {
     AddTabCommands();
     AddNavigationCommands();
     AddToolCommands();
+    AddExplorerCommands();
 }
 
 void CMainFrame::RestoreFrameState() {
@@ -283,6 +282,7 @@ void CMainFrame::OnIdleUpdateCmdUI() {
     CMDIFrameWnd::OnIdleUpdateCmdUI();
     UpdateLockIndicators();
     m_wndMDITabs->OnIdleUpdateCmdUI();
+    if (m_wndSolutionBar) m_wndSolutionBar->OnIdleUpdateCmdUI();
 }
 
 void CMainFrame::UpdateLockIndicators() {

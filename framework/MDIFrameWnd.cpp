@@ -18,6 +18,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "platform/FileNames.h"
+
 using framework::UINT;
 
 namespace {
@@ -258,9 +260,7 @@ void CMDIFrameWnd::dropEvent(QDropEvent* event) {
     CWinApp* app = AfxGetApp();
     if (!app) return;
     event->acceptProposedAction();
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) app->OpenDocumentFile(url.toLocalFile());
-    }
+    for (const QString& path : platform::DroppedLocalFiles(event->mimeData())) app->OpenDocumentFile(path);
 }
 
 void CMDIFrameWnd::AddBarHandlers() {

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "common/PlainAccessible.h"
+#include "platform/FileNames.h"
 #include "text/EditorContextMenu.h"
 
 static_assert(sizeof(long) == sizeof(intptr_t), "the component's long arguments must carry pointers");
@@ -413,11 +414,11 @@ void CMFCScintilla::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CMFCScintilla::dropEvent(QDropEvent* event) {
-    QStringList paths = LocalFiles(event->mimeData());
-    if (paths.isEmpty()) {
+    if (LocalFiles(event->mimeData()).isEmpty()) {
         QsciScintillaBase::dropEvent(event);
         return;
     }
     event->acceptProposedAction();
-    emit filesDropped(paths);
+    const QStringList paths = platform::DroppedLocalFiles(event->mimeData());
+    if (!paths.isEmpty()) emit filesDropped(paths);
 }

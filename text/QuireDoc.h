@@ -68,6 +68,9 @@ private:
     bool LoadFile(const QString& path, CMFCScintilla& editor);
     void AfterLoad(const QString& path, CMFCScintilla& editor);
     void AfterSave(const QString& path, bool newPath, CMFCScintilla& editor);
+    static bool MayConvertStrayBytes(const CMFCScintilla& editor, std::int32_t encoding,
+                                     std::int32_t textEncoding);
+    static void ShowTextAsSaved(CMFCScintilla& editor, std::int32_t encoding, std::int32_t textEncoding);
     void ApplyLexerIndex(int index);
 
     CDocumentBackups m_backups;
