@@ -13,7 +13,7 @@
 #include "app/FrameCustomizer.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
-#include "common/DetachedProcess.h"
+#include "common/ChildProcess.h"
 #include "common/Registry.h"
 #include "common/ToolCommand.h"
 #include "customize/CustomizeSheet.h"

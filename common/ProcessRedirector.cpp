@@ -1,5 +1,7 @@
 #include "common/ProcessRedirector.h"
 
+#include "common/ChildProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -29,6 +31,7 @@ namespace {
 const QString kConsoleErrorFormat = QStringLiteral("Redirect console error: %1\r\n");
 const QString kReadErrorText = QStringLiteral("Read stdout pipe error\r\n");
 const QString kDeadReaderText = QStringLiteral("The redir thread is dead\r\n");
+const QString kErrorMessagePrefix = QStringLiteral("\r\nError message: ");
 constexpr int kHexBase = 16;
 
 // A file descriptor that closes itself.
@@ -160,13 +163,10 @@ int LaunchChild(const ToolCommand& command, LaunchedChild& child) {
 
     CSpawnSetup setup;
     if (int error = setup.Prepare(inRead.Get(), outWrite.Get(), command.folder)) return error;
-    std::vector<QByteArray> words{QFile::encodeName(command.program)};
-    for (const QString& argument : command.arguments) words.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    const common::CExecArguments arguments(command);
     pid_t pid = 0;
-    if (int error = posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ))
+    if (int error = posix_spawnp(&pid, arguments.GetProgram(), &setup.actions, &setup.attributes,
+                                 arguments.GetVector(), environ))
         return error;
     child.pid = pid;
     child.stdoutRead = std::move(outRead);
@@ -174,17 +174,6 @@ int LaunchChild(const ToolCommand& command, LaunchedChild& child) {
     return 0;
 }
 
-// A child that outlives its run is waited for by a thread of its own, so it never stays a zombie.
-void ReapLater(pid_t pid) {
-    try {
-        std::thread([pid] {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the child is left to the process's end.
-    }
-}
 }  // namespace
 
 // What the user-interface thread and the reader share. The reader only reads the pipe, waits on the
@@ -206,7 +195,7 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
         if (ReadOutput(decoder) == kPipeOpen) Follow(decoder);
         if (QString rest = decoder.Flush(); !rest.isEmpty()) Hand(Kind::Text, std::move(rest));
         if (!stopRequested) Hand(Kind::End, {});
-        if (!reaped) ReapLater(child);
+        if (!reaped) common::ReapInBackground(child);
         {
             std::lock_guard guard(lock);
             readerDone = true;
@@ -343,7 +332,7 @@ int CProcessRedirector::Start(const ToolCommand& command) {
     try {
         m_reader = std::thread([run] { run->Read(); });
     } catch (const std::system_error& failure) {
-        ReapLater(run->child);
+        common::ReapInBackground(run->child);
         return failure.code().value();
     }
     m_run = std::move(run);
@@ -424,6 +413,11 @@ void CProcessRedirector::Drain(const std::shared_ptr<Run>& run) {
                 return;
         }
     }
+}
+
+void CProcessRedirector::ShowErrorAsOutput(const QString& text) {
+    OnStdOutText(kErrorMessagePrefix);
+    OnStdOutText(text);
 }
 
 void CProcessRedirector::OnStdOutText(const QString&) {}

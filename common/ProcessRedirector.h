@@ -43,6 +43,9 @@ public:
     pid_t GetChildProcessId() const;
 
 protected:
+    // The owners show an error text as output, after "\r\nError message: ".
+    void ShowErrorAsOutput(const QString& text);
+
     virtual void OnStdOutText(const QString& text);
     virtual void OnStdErrText(const QString& text);
     virtual void OnProcessFinished();

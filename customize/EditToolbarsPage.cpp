@@ -18,7 +18,6 @@ namespace {
 
 const QString kFindBoxName = QStringLiteral("Find Box");
 const QString kSeparatorName = QStringLiteral("Separator");
-const QString kOtherCategory = QStringLiteral("Other");
 
 QString ButtonName(res::UINT id) {
     if (id == 0) return kSeparatorName;
@@ -87,10 +86,7 @@ CEditToolbarsPage::CEditToolbarsPage(CCustomizeHost& host, QWidget* parent) : QW
 }
 
 void CEditToolbarsPage::FillCategories() {
-    for (const res::CommandInfo& info : res::CommandCatalog()) {
-        if (m_category->findText(info.category) < 0) m_category->addItem(info.category);
-    }
-    if (m_category->findText(kOtherCategory) < 0) m_category->addItem(kOtherCategory);
+    m_category->addItems(res::CommandCategories());
 }
 
 void CEditToolbarsPage::RefreshToolbars() {
@@ -127,7 +123,8 @@ void CEditToolbarsPage::FillCommands() {
     for (const res::CommandInfo& info : res::CommandCatalog()) {
         if (info.category == category) CommandItem(info.id, m_commands);
     }
-    if (category == kOtherCategory) CommandItem(res::ID_FIND_COMBO, m_commands);
+    // The find box goes with the commands that no menu carries.
+    if (category == res::CommandCategories().constLast()) CommandItem(res::ID_FIND_COMBO, m_commands);
     m_commands->setCurrentRow(0);
     UpdateButtons();
 }

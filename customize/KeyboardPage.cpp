@@ -68,9 +68,7 @@ CKeyboardPage::CKeyboardPage(CCustomizeHost& host, QWidget* parent) : QWidget(pa
 }
 
 void CKeyboardPage::FillCategories() {
-    for (const res::CommandInfo& info : res::CommandCatalog()) {
-        if (m_category->findText(info.category) < 0) m_category->addItem(info.category);
-    }
+    m_category->addItems(res::CommandCategories());
     m_category->addItem(kUserToolsCategory);
 }
 
@@ -125,7 +123,8 @@ void CKeyboardPage::FillKeys() {
     m_keys->clear();
     for (const QKeySequence& key : m_host.GetCustomization().Shortcuts().GetKeys(command))
         m_keys->addItem(key.toString(QKeySequence::NativeText));
-    m_description->setText(res::CommandPrompt(command));
+    const UserTool* tool = m_host.GetCustomization().Tools().FindTool(command);
+    m_description->setText(tool ? tool->strCommand + u' ' + tool->strArguments : res::CommandPrompt(command));
     m_remove->setEnabled(false);
     OnNewKeyChanged();
 }

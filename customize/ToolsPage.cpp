@@ -101,15 +101,15 @@ void CToolsPage::ShowTool() {
     m_up->setEnabled(row > 0);
     m_down->setEnabled(row >= 0 && row + 1 < m_list->count());
     m_fields->setEnabled(row >= 0);
-    const UserTool tool = row >= 0 ? tools.GetTool(row) : UserTool{};
+    // No tool chosen: empty fields; a mode the page does not know shows as none chosen.
+    const UserTool tool = row >= 0 ? tools.GetTool(row) : UserTool{0, {}, {}, {}, {}, -1};
     m_bShowing = true;
-    m_title->setText(row >= 0 ? tool.strTitle : QString());
+    m_title->setText(tool.strTitle);
     m_command->setText(tool.strCommand);
     m_arguments->setText(tool.strArguments);
     m_folder->setText(tool.strInitialFolder);
-    // A mode the page does not know shows as none chosen.
-    m_output->setCurrentIndex(tool.nOutputMode >= 0 && tool.nOutputMode < m_output->count() ? tool.nOutputMode
-                                                                                            : -1);
+    const bool known = tool.nOutputMode >= 0 && tool.nOutputMode < m_output->count();
+    m_output->setCurrentIndex(known ? tool.nOutputMode : -1);
     m_bShowing = false;
 }
 

@@ -60,8 +60,7 @@ void CProcessOutputView::ShowPendingText() {
 }
 
 void CProcessOutputView::OnStdErrText(const QString& text) {
-    OnStdOutText(QString::fromLatin1(kErrorMessagePrefix));
-    OnStdOutText(text);
+    ShowErrorAsOutput(text);
 }
 
 void CProcessOutputView::OnProcessFinished() {

@@ -13,8 +13,6 @@ class CProcessOutputView : public QsciScintillaBase, public CProcessRedirector {
     Q_OBJECT
 
 public:
-    static constexpr const char* kErrorMessagePrefix = "\r\nError message: ";
-
     explicit CProcessOutputView(QWidget* parent = nullptr);
 
     // Empties the view, output still waiting to be shown included.

@@ -264,6 +264,16 @@ QString CommandName(UINT id) {
     return {};
 }
 
+QStringList CommandCategories() {
+    QStringList categories;
+    for (const CommandInfo& info : CommandCatalog()) {
+        if (!categories.contains(info.category)) categories << info.category;
+    }
+    categories.removeAll(kOtherCategory);
+    categories << kOtherCategory;
+    return categories;
+}
+
 QString CommandPrompt(UINT id) {
     const CommandText* text = FindText(id);
     return text ? QString::fromUtf8(text->prompt) : QString();

@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QAction;
@@ -55,6 +56,8 @@ struct CommandInfo {
 const std::vector<CommandInfo>& CommandCatalog();
 // The name of a catalogued command; empty for any other id.
 QString CommandName(UINT id);
+// The categories of the catalogue in its order; the last one holds the commands no menu carries.
+QStringList CommandCategories();
 
 // Status-bar prompt, tooltip and icon of a command (empty when it has none).
 QString CommandPrompt(UINT id);

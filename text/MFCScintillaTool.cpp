@@ -3,10 +3,6 @@
 
 #include "text/MFCScintilla.h"
 
-namespace {
-const QString kErrorMessagePrefix = QStringLiteral("\r\nError message: ");
-}
-
 bool CMFCScintilla::RunCommandLine(const ToolCommand& command) {
     Close();
     return Open(command);
@@ -19,8 +15,7 @@ void CMFCScintilla::OnStdOutText(const QString& text) {
 }
 
 void CMFCScintilla::OnStdErrText(const QString& text) {
-    OnStdOutText(kErrorMessagePrefix);
-    OnStdOutText(text);
+    ShowErrorAsOutput(text);
 }
 
 void CMFCScintilla::OnProcessFinished() {

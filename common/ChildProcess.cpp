@@ -1,4 +1,4 @@
-#include "common/DetachedProcess.h"
+#include "common/ChildProcess.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -56,12 +56,9 @@ public:
     }
 
     int Spawn(const ToolCommand& command, pid_t& pid) {
-        std::vector<QByteArray> words{QFile::encodeName(command.program)};
-        for (const QString& argument : command.arguments) words.push_back(argument.toUtf8());
-        std::vector<char*> argv;
-        for (QByteArray& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        return posix_spawnp(&pid, argv[0], &m_actions, &m_attributes, argv.data(), environ);
+        const CExecArguments arguments(command);
+        return posix_spawnp(&pid, arguments.GetProgram(), &m_actions, &m_attributes, arguments.GetVector(),
+                            environ);
     }
 
 private:
@@ -71,6 +68,13 @@ private:
 };
 
 }  // namespace
+
+CExecArguments::CExecArguments(const ToolCommand& command) {
+    m_words.push_back(QFile::encodeName(command.program));
+    for (const QString& argument : command.arguments) m_words.push_back(argument.toUtf8());
+    for (QByteArray& word : m_words) m_argv.push_back(word.data());
+    m_argv.push_back(nullptr);
+}
 
 int StartDetached(const ToolCommand& command) {
     if (command.program.isEmpty()) return ENOENT;
