@@ -114,6 +114,10 @@ void CKeyboardShortcuts::RemoveKey(res::UINT command, const QKeySequence& key) {
     if (it != m_keys.end()) it->second.removeAll(key);
 }
 
+void CKeyboardShortcuts::RemoveAllKeys(res::UINT command) {
+    m_keys[command].clear();
+}
+
 bool CKeyboardShortcuts::IsChanged(res::UINT command) const {
     const auto shipped = m_defaults.find(command);
     return GetKeys(command) != (shipped == m_defaults.end() ? QList<QKeySequence>() : shipped->second);

@@ -30,6 +30,8 @@ public:
     // Gives the key to the command and takes it from any other.
     void AssignKey(res::UINT command, const QKeySequence& key);
     void RemoveKey(res::UINT command, const QKeySequence& key);
+    // The command keeps none of its keys, the shipped ones included.
+    void RemoveAllKeys(res::UINT command);
     // The command's keys differ from the shipped ones.
     bool IsChanged(res::UINT command) const;
     // Every key with its command, by command id.

@@ -144,7 +144,11 @@ void CToolsPage::OnNew() {
 void CToolsPage::OnDelete() {
     const int row = m_list->currentRow();
     if (row < 0) return;
-    m_host.GetCustomization().Tools().RemoveTool(row);
+    // A tool made later with the same command id must not find this one's keys.
+    CCustomization& customization = m_host.GetCustomization();
+    customization.Shortcuts().RemoveAllKeys(customization.Tools().GetTool(row).nCommandId);
+    m_host.ApplyChange(CCustomizeHost::Change::Shortcuts);
+    customization.Tools().RemoveTool(row);
     FillList(std::max(0, row - 1));
     Changed();
 }
