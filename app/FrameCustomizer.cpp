@@ -245,11 +245,13 @@ void CFrameCustomizer::SetToolbarVisible(int index, bool visible) {
 }
 
 bool CFrameCustomizer::GetLargeIcons() const {
-    return m_frame.m_viewSettings.LargeTBIcons == 1;
+    return m_frame.GetEditorSettings().GetViewSettings().LargeTBIcons == 1;
 }
 
 void CFrameCustomizer::SetLargeIcons(bool large) {
-    m_frame.m_viewSettings.LargeTBIcons = large ? 1 : 0;
+    ViewSettings settings = m_frame.GetEditorSettings().GetViewSettings();
+    settings.LargeTBIcons = large ? 1 : 0;
+    m_frame.GetEditorSettings().SetViewSettings(settings);
     ApplyPresentation();
 }
 

@@ -62,7 +62,7 @@ int StartProgramTool(const ToolCommand& tool) {
     if (tool.program.isEmpty()) return ENOENT;
     const QFileInfo file(ResolveCommandPath(tool.program, tool.folder));
     if (file.isFile() && file.isExecutable())
-        return common::StartDetached({file.filePath(), tool.arguments, tool.folder});
+        return StartDetached({file.filePath(), tool.arguments, tool.folder});
     if (file.exists()) return QDesktopServices::openUrl(QUrl::fromLocalFile(file.filePath())) ? 0 : EINVAL;
     const QUrl address(tool.program, QUrl::StrictMode);
     if (address.isValid() && address.scheme().size() > 1)

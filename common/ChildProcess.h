@@ -1,37 +1,39 @@
 #pragma once
-// Child processes of user tools: the argument vector exec wants, waiting for a child without
-// holding anyone up, and starting a program on its own as a desktop launcher would.
+// Starting a child process: a session of its own, the default signal handling, and no descriptor
+// of the program but the three standard ones it is given, whether or not a descriptor was opened
+// close-on-exec (the program may have inherited some that were not). No shell is involved.
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <QByteArray>
-#include <vector>
 
 #include "common/ToolCommand.h"
 
-namespace common {
-
-// The program and its arguments as the NULL-ended array of C strings that exec takes: the program
-// in the file-name encoding, each argument as it is, never split or joined.
-class CExecArguments {
+class CSpawnSetup {
 public:
-    explicit CExecArguments(const ToolCommand& command);
-    CExecArguments(const CExecArguments&) = delete;
-    CExecArguments& operator=(const CExecArguments&) = delete;
+    CSpawnSetup();
+    ~CSpawnSetup();
+    CSpawnSetup(const CSpawnSetup&) = delete;
+    CSpawnSetup& operator=(const CSpawnSetup&) = delete;
 
-    const char* GetProgram() const { return m_words.front().constData(); }
-    char* const* GetVector() const { return m_argv.data(); }
+    // Puts the descriptors at 0, 1 and 2 of the child. 0 or the error number.
+    int RedirectStandardStreams(int input, int output, int error);
+    // Starts the command in its folder (an empty or unusable folder leaves the child in the
+    // program's current folder). 0 or the error number; pid is set on success.
+    int Spawn(const ToolCommand& command, pid_t& pid);
 
 private:
-    std::vector<QByteArray> m_words;
-    std::vector<char*> m_argv;
+    int Prepare(const QString& folder);
+
+    posix_spawn_file_actions_t m_actions;
+    posix_spawnattr_t m_attributes;
+    QByteArray m_folder;
 };
 
-// Waits for the child on a thread of its own, so it never stays a zombie.
-void ReapInBackground(pid_t pid);
+// A child that nobody else waits for is waited for by a thread of its own, so it never stays a
+// zombie.
+void ReapLater(pid_t pid);
 
-// Starts the program on its own: no shell, a session of its own, standard input from /dev/null, no
-// descriptor of the program's but standard output and error, reaped when it ends. 0, or the error
-// number of the failed start. An empty or missing folder leaves the child in the program's folder.
+// Starts the command with the program's standard streams and lets it run on its own. 0 or the
+// error number.
 int StartDetached(const ToolCommand& command);
-
-}  // namespace common

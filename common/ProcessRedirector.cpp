@@ -4,16 +4,12 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QObject>
 #include <atomic>
 #include <cerrno>
@@ -23,9 +19,6 @@
 #include <mutex>
 #include <system_error>
 #include <utility>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 const QString kConsoleErrorFormat = QStringLiteral("Redirect console error: %1\r\n");
@@ -98,52 +91,6 @@ private:
     QByteArray m_pending;
 };
 
-// The child's side of the pipes and its start-up attributes, released on every path.
-class CSpawnSetup {
-public:
-    CSpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~CSpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    CSpawnSetup(const CSpawnSetup&) = delete;
-    CSpawnSetup& operator=(const CSpawnSetup&) = delete;
-
-    // 0 or the error number.
-    int Prepare(int stdinRead, int stdoutWrite, const QString& folder) {
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdinRead, STDIN_FILENO)) return error;
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDOUT_FILENO)) return error;
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDERR_FILENO)) return error;
-        // An empty or unusable folder leaves the child in the program's current folder.
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-            m_folder = QFile::encodeName(folder);
-            if (int error = posix_spawn_file_actions_addchdir_np(&actions, m_folder.constData()))
-                return error;
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        // Signals the program ignores would stay ignored in the child.
-        sigset_t inheritedIgnores;
-        sigemptyset(&inheritedIgnores);
-        for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM})
-            sigaddset(&inheritedIgnores, signal);
-        if (int error = posix_spawnattr_setsigmask(&attributes, &none)) return error;
-        if (int error = posix_spawnattr_setsigdefault(&attributes, &inheritedIgnores)) return error;
-        // A session of its own stands for a console of its own: no terminal, no process group shared.
-        return posix_spawnattr_setflags(&attributes,
-                                        POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-
-private:
-    QByteArray m_folder;
-};
-
 struct LaunchedChild {
     pid_t pid = 0;
     CFileHandle stdoutRead;
@@ -162,12 +109,9 @@ int LaunchChild(const ToolCommand& command, LaunchedChild& child) {
     if (fcntl(outRead.Get(), F_SETFL, O_NONBLOCK) != 0) return errno;
 
     CSpawnSetup setup;
-    if (int error = setup.Prepare(inRead.Get(), outWrite.Get(), command.folder)) return error;
-    const common::CExecArguments arguments(command);
+    if (int error = setup.RedirectStandardStreams(inRead.Get(), outWrite.Get(), outWrite.Get())) return error;
     pid_t pid = 0;
-    if (int error = posix_spawnp(&pid, arguments.GetProgram(), &setup.actions, &setup.attributes,
-                                 arguments.GetVector(), environ))
-        return error;
+    if (int error = setup.Spawn(command, pid)) return error;
     child.pid = pid;
     child.stdoutRead = std::move(outRead);
     child.stdinWrite = std::move(inWrite);
@@ -195,7 +139,7 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
         if (ReadOutput(decoder) == kPipeOpen) Follow(decoder);
         if (QString rest = decoder.Flush(); !rest.isEmpty()) Hand(Kind::Text, std::move(rest));
         if (!stopRequested) Hand(Kind::End, {});
-        if (!reaped) common::ReapInBackground(child);
+        if (!reaped) ReapLater(child);
         {
             std::lock_guard guard(lock);
             readerDone = true;
@@ -332,7 +276,7 @@ int CProcessRedirector::Start(const ToolCommand& command) {
     try {
         m_reader = std::thread([run] { run->Read(); });
     } catch (const std::system_error& failure) {
-        common::ReapInBackground(run->child);
+        ReapLater(run->child);
         return failure.code().value();
     }
     m_run = std::move(run);

@@ -83,7 +83,7 @@ protected:
         QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
         Settle();
     }
-    bool WhitespaceOn() const { return m_frame->m_viewSettings.Whitespace != 0; }
+    bool WhitespaceOn() const { return m_frame->GetEditorSettings().GetViewSettings().Whitespace != 0; }
 };
 
 TEST_F(CustomizeSheetTest, EachCommandOpensTheSheetOnItsPageAndRemembersThePage) {
