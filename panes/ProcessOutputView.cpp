@@ -31,6 +31,7 @@ CProcessOutputView::CProcessOutputView(QWidget* parent) : QsciScintillaBase(pare
 void CProcessOutputView::Clear() {
     m_pendingText.clear();
     SendScintilla(SCI_CLEARALL);
+    m_nRoom = 0;
 }
 
 QString CProcessOutputView::GetText() const {
@@ -55,6 +56,13 @@ void CProcessOutputView::ShowPendingText() {
     m_bShowPosted = false;
     if (m_pendingText.isEmpty()) return;
     const QByteArray text = std::exchange(m_pendingText, {});
+    // Room for twice what is there: the component grows its buffer by a sixth and copies it whole
+    // each time, which a tool writing much output would pay again and again.
+    const qint64 needed = GetLength() + text.size();
+    if (needed > m_nRoom) {
+        m_nRoom = 2 * needed;
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(m_nRoom));
+    }
     SendScintilla(SCI_APPENDTEXT, static_cast<unsigned long>(text.size()), text.constData());
     SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(GetLength()));
 }

@@ -38,4 +38,6 @@ private:
     // Pieces are appended once per pass of the event loop rather than one by one.
     QByteArray m_pendingText;
     bool m_bShowPosted = false;
+    // The bytes the component has room for since it was emptied.
+    qint64 m_nRoom = 0;
 };

@@ -233,4 +233,5 @@ private:
     void AddPendingToolText();
     QByteArray m_pendingToolText;
     bool m_bToolTextPosted = false;
+    Position m_toolTextRoom = 0;
 };

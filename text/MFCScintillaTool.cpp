@@ -28,5 +28,12 @@ void CMFCScintilla::AddPendingToolText() {
     m_bToolTextPosted = false;
     if (m_pendingToolText.isEmpty()) return;
     const QByteArray text = std::exchange(m_pendingToolText, {});
+    // Room for twice what is there: the component grows its buffer by a sixth and copies it whole
+    // each time, which a tool writing much output would pay again and again.
+    const Position needed = GetLength() + text.size();
+    if (needed > m_toolTextRoom) {
+        m_toolTextRoom = 2 * needed;
+        Allocate(m_toolTextRoom);
+    }
     AddText(text.constData(), static_cast<Position>(text.size()));
 }
