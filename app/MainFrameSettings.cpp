@@ -137,6 +137,7 @@ void CMainFrame::SaveSettings() {
 
 bool CMainFrame::OnClose() {
     m_searchDialogs->DestroyAll();
+    DestroyHexFindDialog();
     SaveSettings();
     return CMDIFrameWnd::OnClose();
 }

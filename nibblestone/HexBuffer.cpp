@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,6 +20,14 @@ constexpr std::size_t kSaveChunk = 1024 * 1024;
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
+}
+
+// snprintf, not std::to_string: the latter's digit table is a unique symbol that would keep the
+// loaded library from unloading.
+std::string Decimal(std::uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(value));
+    return text;
 }
 
 std::string SystemError(int error) {
@@ -66,7 +75,7 @@ bool CHexBuffer::Open(const std::string& path, std::string& error) {
             error = Quoted(path) + " is not a regular file and cannot be opened as hex.";
             return false;
         case CFileByteSource::OpenStatus::TooLarge:
-            error = Quoted(path) + " is too large for the hex editor (" + std::to_string(file->Length()) +
+            error = Quoted(path) + " is too large for the hex editor (" + Decimal(file->Length()) +
                     " bytes): it opens files smaller than 4 GB (4294967296 bytes).";
             return false;
         case CFileByteSource::OpenStatus::OpenFailed:
