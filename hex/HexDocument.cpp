@@ -51,7 +51,8 @@ bool CHexDocument::OnSaveDocument(const QString& path) {
     CHexEditView* view = GetHexView();
     if (!view) return false;
     if (!view->SaveFile(path)) {
-        ShowWarning(res::LoadString(res::IDS_FILE_CREATE_FAILED) + QStringLiteral("\n\n") + view->GetErrorText());
+        ShowWarning(res::LoadString(res::IDS_FILE_CREATE_FAILED) + QStringLiteral("\n\n") +
+                    view->GetErrorText());
         return false;
     }
     if (CHexHost* host = HexHost()) {

@@ -76,7 +76,8 @@ bool CHexEditView::Search(const QString& text, bool searchUp, bool matchCase, bo
         length = HexTextToBytes(pattern.data(), std::string_view(bytes.constData(), pattern.size()));
         matchCase = true;
     }
-    if (!m_hexWnd.SetSearch(pattern.data(), static_cast<std::uint32_t>(length), searchUp, matchCase)) return false;
+    if (!m_hexWnd.SetSearch(pattern.data(), static_cast<std::uint32_t>(length), searchUp, matchCase))
+        return false;
     std::uint32_t offset = 0;
     if (!m_hexWnd.FindNext(offset, m_hexWnd.GetPos(), searchUp)) return false;
     m_hexWnd.SetSel(offset, static_cast<std::uint32_t>(length));

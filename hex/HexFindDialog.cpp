@@ -32,7 +32,8 @@ void SaveSwitch(const QString& name, bool on) {
 
 }  // namespace
 
-CHexFindDialog::CHexFindDialog(CSearchHost& host, QWidget* owner) : CModelessSearchDialog(host, owner, kSection) {
+CHexFindDialog::CHexFindDialog(CSearchHost& host, QWidget* owner)
+    : CModelessSearchDialog(host, owner, kSection) {
     setWindowTitle(QStringLiteral("Hex Find"));
     setWindowIcon(res::CommandIcon(res::ID_EDIT_FIND));
     BuildControls();
@@ -83,7 +84,8 @@ void CHexFindDialog::BuildControls() {
     grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetMinimumSize);
 
-    QWidget* order[] = {m_cbFind, m_btnFind, m_btnSearchAscii, m_btnMatchCase, m_btnUp, m_btnDown, m_btnClose};
+    QWidget* order[] = {m_cbFind, m_btnFind, m_btnSearchAscii, m_btnMatchCase,
+                        m_btnUp,  m_btnDown, m_btnClose};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(m_btnFind, &QPushButton::clicked, this, &CHexFindDialog::OnFind);
@@ -92,7 +94,8 @@ void CHexFindDialog::BuildControls() {
         m_bSearchAscii = m_btnSearchAscii->isChecked();
         m_btnMatchCase->setEnabled(m_bSearchAscii);
     });
-    connect(m_btnMatchCase, &QCheckBox::clicked, this, [this] { m_bMatchCase = m_btnMatchCase->isChecked(); });
+    connect(m_btnMatchCase, &QCheckBox::clicked, this,
+            [this] { m_bMatchCase = m_btnMatchCase->isChecked(); });
     connect(m_btnUp, &QRadioButton::clicked, this, [this] {
         m_bSearchUp = true;
         m_btnDown->setChecked(false);

@@ -105,7 +105,8 @@ std::uint32_t CMFCNibblestone::GetLength() const {
     return static_cast<std::uint32_t>(Send(HXWM_GETLENGTH));
 }
 
-bool CMFCNibblestone::SetSearch(const std::uint8_t* pattern, std::uint32_t length, bool searchUp, bool matchCase) {
+bool CMFCNibblestone::SetSearch(const std::uint8_t* pattern, std::uint32_t length, bool searchUp,
+                                bool matchCase) {
     const HexSearchPattern search{pattern, length, searchUp ? 1 : 0, matchCase ? 1 : 0};
     return Send(HXWM_SETSEARCH, reinterpret_cast<platform::WPARAM>(&search)) != 0;
 }
@@ -140,7 +141,8 @@ platform::LRESULT CMFCNibblestone::Paste() {
 // The menu comes first; the press then goes on to the window, which moves its caret there when
 // the click was outside the selection; the chosen command runs after that, where the caret now is.
 bool CMFCNibblestone::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_hWnd || (watched != m_hWnd && watched->parent() != m_hWnd)) return QObject::eventFilter(watched, event);
+    if (!m_hWnd || (watched != m_hWnd && watched->parent() != m_hWnd))
+        return QObject::eventFilter(watched, event);
     if (event->type() == QEvent::ContextMenu) return true;
     if (event->type() != QEvent::MouseButtonPress) return QObject::eventFilter(watched, event);
     auto* press = static_cast<QMouseEvent*>(event);

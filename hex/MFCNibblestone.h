@@ -61,7 +61,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    platform::LRESULT Send(platform::UINT message, platform::WPARAM wParam = 0, platform::LPARAM lParam = 0) const;
+    platform::LRESULT Send(platform::UINT message, platform::WPARAM wParam = 0,
+                           platform::LPARAM lParam = 0) const;
     platform::LRESULT SendClipboard(platform::UINT message);
     void ShowContextMenu(const QPoint& globalPosition);
 

@@ -57,6 +57,14 @@ std::unique_ptr<QMimeData> MakeClipboardData(const QByteArray& bytes, HexColumn 
     return data;
 }
 
+// A text counts a byte for each UTF-16 unit: exact for ASCII, which is what large pastes hold; the
+// paste itself measures the bytes it gets.
+qsizetype ClipboardSizeEstimate(const QMimeData* data) {
+    if (!data) return 0;
+    if (data->hasFormat(kBytesFormat)) return data->data(kBytesFormat).size();
+    return data->hasText() ? data->text().size() : 0;
+}
+
 std::optional<QByteArray> ClipboardBytes(const QMimeData* data, HexColumn column) {
     if (!data) return std::nullopt;
     if (data->hasFormat(kBytesFormat)) {

@@ -20,6 +20,8 @@ inline constexpr qsizetype kClipboardLimit = 16 * 1024 * 1024;
 std::unique_ptr<QMimeData> MakeClipboardData(const QByteArray& bytes, HexColumn column);
 // The bytes a paste into the column inserts; none when the clipboard holds nothing usable.
 std::optional<QByteArray> ClipboardBytes(const QMimeData* data, HexColumn column);
+// About how many bytes a paste of the clipboard brings, without converting its text.
+qsizetype ClipboardSizeEstimate(const QMimeData* data);
 // "4D 5A 90"
 QString HexPairs(const QByteArray& bytes);
 // The bytes of a text of hex pairs with blanks between pairs; none when it holds anything else or

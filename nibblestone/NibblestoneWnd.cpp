@@ -282,13 +282,12 @@ int CNibblestoneWnd::Copy(bool cut) {
     return 0;
 }
 
+// Checked at every idle moment, so the clipboard's text is measured, not converted.
 bool CNibblestoneWnd::CanPaste() const {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    const std::optional<QByteArray> bytes = ClipboardBytes(data, m_caret.Column());
-    if (!bytes) return true;
+    const qsizetype size = ClipboardSizeEstimate(QApplication::clipboard()->mimeData());
     const std::uint64_t removed = m_caret.SelectionLength();
-    return bytes->size() <= kClipboardLimit &&
-           m_buffer.Length() - removed + static_cast<std::uint64_t>(bytes->size()) < CHexBuffer::kLengthLimit;
+    return size <= kClipboardLimit &&
+           m_buffer.Length() - removed + static_cast<std::uint64_t>(size) < CHexBuffer::kLengthLimit;
 }
 
 // Overwrite mode writes over as many bytes as it pastes, insert mode inserts; a selection is
