@@ -9,6 +9,16 @@ void CEditHistory::Record(Step step) {
     ++m_nDone;
 }
 
+bool CEditHistory::CanJoin(std::uint64_t offset, std::uint64_t removedLength) const {
+    if (!CanUndo() || CanRedo() || m_nSavePoint == static_cast<std::ptrdiff_t>(m_nDone)) return false;
+    const Step& last = m_steps.back();
+    return last.offset == offset && LengthOf(last.inserted) == removedLength;
+}
+
+void CEditHistory::JoinLast(std::vector<Piece> inserted) {
+    m_steps.back().inserted = std::move(inserted);
+}
+
 EditRange CEditHistory::Undo(CPieceTable& table) {
     if (!CanUndo()) return {};
     const Step& step = m_steps[--m_nDone];

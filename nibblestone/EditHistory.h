@@ -26,6 +26,11 @@ public:
 
     // Records a step that was just applied; the steps that could be redone are dropped.
     void Record(Step step);
+    // Whether a step at offset that removes removedLength bytes replaces exactly what the last step
+    // inserted, so that the two can be undone as one (the second digit typed into a byte).
+    bool CanJoin(std::uint64_t offset, std::uint64_t removedLength) const;
+    // Makes the last step end with these pieces instead of its own.
+    void JoinLast(std::vector<Piece> inserted);
     bool CanUndo() const { return m_nDone > 0; }
     bool CanRedo() const { return m_nDone < m_steps.size(); }
     // Applies the reverse of the last step to the table; the range holds the restored bytes.

@@ -112,7 +112,7 @@ bool CHexBuffer::Erase(std::uint64_t offset, std::uint64_t length) {
 }
 
 bool CHexBuffer::Replace(std::uint64_t offset, std::uint64_t removeLength, const std::uint8_t* data,
-                         std::size_t size) {
+                         std::size_t size, bool joinLast) {
     const std::uint64_t length = Length();
     if (offset > length || removeLength > length - offset) return false;
     if (length - removeLength + size >= kLengthLimit) return false;
@@ -123,7 +123,10 @@ bool CHexBuffer::Replace(std::uint64_t offset, std::uint64_t removeLength, const
     if (size > 0) step.inserted.push_back(m_table.AddBytes(data, size));
     m_table.Erase(offset, removeLength);
     m_table.InsertPieces(offset, step.inserted);
-    m_history.Record(std::move(step));
+    if (joinLast && m_history.CanJoin(offset, removeLength))
+        m_history.JoinLast(std::move(step.inserted));
+    else
+        m_history.Record(std::move(step));
     return true;
 }
 

@@ -45,9 +45,10 @@ public:
     // or lies outside the data.
     bool Insert(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
     bool Erase(std::uint64_t offset, std::uint64_t length);
-    // Removes removeLength bytes at offset and puts data there.
-    bool Replace(std::uint64_t offset, std::uint64_t removeLength, const std::uint8_t* data,
-                 std::size_t size);
+    // Removes removeLength bytes at offset and puts data there. With joinLast, a change of exactly
+    // what the last edit put there is undone together with it.
+    bool Replace(std::uint64_t offset, std::uint64_t removeLength, const std::uint8_t* data, std::size_t size,
+                 bool joinLast = false);
 
     bool CanUndo() const { return m_history.CanUndo(); }
     bool CanRedo() const { return m_history.CanRedo(); }

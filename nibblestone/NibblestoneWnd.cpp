@@ -182,12 +182,14 @@ void CNibblestoneWnd::MoveCaret(std::uint64_t offset, bool extend, int nibble) {
     EnsureCaretVisible();
 }
 
-bool CNibblestoneWnd::Edit(std::uint64_t offset, std::uint64_t removeLength, const QByteArray& bytes) {
+bool CNibblestoneWnd::Edit(std::uint64_t offset, std::uint64_t removeLength, const QByteArray& bytes,
+                           bool joinLast) {
     return m_buffer.Replace(offset, removeLength, reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                            static_cast<std::size_t>(bytes.size()));
+                            static_cast<std::size_t>(bytes.size()), joinLast);
 }
 
 void CNibblestoneWnd::AfterChange(std::uint64_t oldCaret, bool wasModified) {
+    m_bByteHalfTyped = false;
     UpdateScrollBars();
     viewport()->update();
     if (m_caret.Offset() != oldCaret) Notify(HXN_POSCHANGED);
@@ -222,12 +224,14 @@ void CNibblestoneWnd::TypeHexDigit(int digit) {
     const auto value = static_cast<char>(high ? (digit << 4) | (old & 0x0F) : (old & 0xF0) | digit);
     const std::uint64_t removed =
         m_caret.HasSelection() ? m_caret.SelectionLength() : (replacing && !atEnd ? 1 : 0);
-    if (!Edit(at, removed, QByteArray(1, value))) return;
+    // The second digit completes the byte the first one changed: one step to undo.
+    if (!Edit(at, removed, QByteArray(1, value), !high && m_bByteHalfTyped)) return;
     if (high)
         m_caret.MoveTo(at, m_buffer.Length(), false, 1);
     else
         m_caret.MoveTo(at + 1, m_buffer.Length(), false, 0);
     AfterChange(oldCaret, wasModified);
+    m_bByteHalfTyped = high;
     EnsureCaretVisible();
 }
 

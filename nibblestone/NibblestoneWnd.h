@@ -67,7 +67,8 @@ private:
     // State changes: each ends by telling the parent what changed and repainting.
     void MoveCaret(std::uint64_t offset, bool extend, int nibble = 0);
     // Runs an edit; false when the buffer refused it.
-    bool Edit(std::uint64_t offset, std::uint64_t removeLength, const QByteArray& bytes);
+    bool Edit(std::uint64_t offset, std::uint64_t removeLength, const QByteArray& bytes,
+              bool joinLast = false);
     void AfterChange(std::uint64_t oldCaret, bool wasModified);
     void Notify(std::int32_t code);
 
@@ -88,6 +89,8 @@ private:
     std::uint64_t m_topRow = 0;
     bool m_bInsertMode = false;
     bool m_bSettingScrollBar = false;
+    // The first digit of the caret's byte was just typed; the second one completes that edit.
+    bool m_bByteHalfTyped = false;
     std::string m_errorText;
 };
 

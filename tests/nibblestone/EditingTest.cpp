@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 
 #include "EngineTestSupport.h"
@@ -16,6 +17,9 @@ class Model {
 public:
     explicit Model(Bytes data) : m_states{std::move(data)} {}
     const Bytes& Data() const { return m_states[m_current]; }
+    // Replaces the current state: an edit joined to the last one.
+    void Amend(Bytes next) { m_states[m_current] = std::move(next); }
+    bool CanJoin() const { return m_current > 0 && !CanRedo() && m_saved != static_cast<long>(m_current); }
     void Apply(Bytes next) {
         m_states.resize(m_current + 1);
         if (m_saved > static_cast<long>(m_current)) m_saved = -1;
@@ -61,10 +65,21 @@ TEST_P(RandomEditTest, EditsUndoAndRedoMatchAByteVector) {
             return std::uniform_int_distribution<std::size_t>(low, high)(random);
         };
         std::size_t typingAt = 0;
+        // Where the last edit replaced one byte with one, while it is the last step.
+        std::optional<std::size_t> lastByteEdit;
         for (int step = 0; step < 4000; ++step) {
             const Bytes& data = model.Data();
             const std::size_t action = pick(0, 99);
-            if (action < 30) {
+            std::optional<std::size_t> nextByteEdit;
+            if (action >= 65 && action < 70 && lastByteEdit && model.CanJoin()) {
+                // The second digit of a byte: joined to the edit of the first.
+                const std::uint8_t byte = static_cast<std::uint8_t>(pick(0, 255));
+                ASSERT_TRUE(buffer.Replace(*lastByteEdit, 1, &byte, 1, true));
+                Bytes next = data;
+                next[*lastByteEdit] = byte;
+                model.Amend(std::move(next));
+                nextByteEdit = lastByteEdit;
+            } else if (action < 30) {
                 // Typing runs on from the last insert now and then, which joins pieces.
                 const std::size_t offset =
                     action < 10 && typingAt <= data.size() ? typingAt : pick(0, data.size());
@@ -92,6 +107,7 @@ TEST_P(RandomEditTest, EditsUndoAndRedoMatchAByteVector) {
                 next.resize(std::max(next.size(), offset + bytes.size()));
                 std::copy(bytes.begin(), bytes.end(), next.begin() + static_cast<long>(offset));
                 model.Apply(std::move(next));
+                if (bytes.size() == 1) nextByteEdit = offset;
             } else if (action < 85) {
                 ASSERT_EQ(buffer.CanUndo(), model.CanUndo());
                 if (model.CanUndo()) {
@@ -109,6 +125,7 @@ TEST_P(RandomEditTest, EditsUndoAndRedoMatchAByteVector) {
                 model.Saved();
                 ASSERT_EQ(ReadFile(path), model.Data());
             }
+            lastByteEdit = nextByteEdit;
             ASSERT_EQ(buffer.Length(), model.Data().size()) << "seed " << seed << " step " << step;
             ASSERT_EQ(Contents(buffer), model.Data()) << "seed " << seed << " step " << step;
             ASSERT_EQ(buffer.IsModified(), model.IsModified()) << "seed " << seed << " step " << step;

@@ -84,6 +84,27 @@ TEST_F(WindowTest, TypingHexDigitsOverwritesAndInsertModeInserts) {
     EXPECT_EQ(Data().size(), 5u) << "only hex digits are typed in the hex column";
 }
 
+// The two digits of a byte are one change; digits in other bytes are changes of their own.
+TEST_F(WindowTest, BothDigitsOfAByteAreUndoneTogether) {
+    Open(FromText("ABCD"));
+    Type("0011");
+    EXPECT_EQ(Data(), (Bytes{0x00, 0x11, 'C', 'D'}));
+    Send(HXWM_UNDO);
+    EXPECT_EQ(Data(), (Bytes{0x00, 'B', 'C', 'D'}));
+    Send(HXWM_UNDO);
+    EXPECT_EQ(Data(), FromText("ABCD"));
+    EXPECT_EQ(Send(HXWM_CANUNDO), 0);
+    Send(HXWM_SETPOS, 0);
+    Type("7");
+    QTest::keyClick(m_window, Qt::Key_Left);
+    QTest::keyClick(m_window, Qt::Key_Right);
+    Send(HXWM_SETPOS, 1);
+    Send(HXWM_SETPOS, 0);
+    Type("7");
+    Send(HXWM_UNDO);
+    EXPECT_EQ(Data(), (Bytes{0x71, 'B', 'C', 'D'})) << "a caret move in between makes two changes";
+}
+
 TEST_F(WindowTest, TheTextColumnTakesCharactersAndTabSwitchesColumns) {
     Open(FromText("....."));
     QTest::keyClick(m_window, Qt::Key_Tab);
