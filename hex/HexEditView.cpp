@@ -92,6 +92,8 @@ void CHexEditView::OnFind() {
     auto* dialog = new CHexFindDialog(*host->GetSearchHost(), host->GetMainWindow());
     host->SetHexFindDialog(dialog);
     dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void CHexEditView::OnFindNext() {
