@@ -4,6 +4,7 @@
 // bar, the document tabs, the docked explorer and output bars, and the editor's global settings.
 #include "app/ViewSettings.h"
 #include "framework/MDIFrameWnd.h"
+#include "panes/SolutionBar.h"
 #include "platform/Window.h"
 #include "search/AcceleratorTable.h"
 #include "search/SearchHost.h"
@@ -34,7 +35,10 @@ class QToolBar;
 // The window message that asks the program to open the files of "FilesToOpen".
 inline constexpr platform::UINT UM_OPENFILESTOOPEN = platform::WM_USER + 0x101;
 
-class CMainFrame : public CMDIFrameWnd, public platform::MessageWindow, public CSearchHost {
+class CMainFrame : public CMDIFrameWnd,
+                   public platform::MessageWindow,
+                   public CSearchHost,
+                   public CExplorerBarHost {
     Q_OBJECT
 public:
     // Status-bar panes.
@@ -61,8 +65,14 @@ public:
     // End of start-up: docking layout, tabs, window placement, show.
     void RestoreFrameState();
 
-    // Services for views and documents.
+    // How long a message stays in the first status-bar pane before it gives way to "Ready".
+    static constexpr int kMessageTimeoutMs = 5000;
+
+    // Services for views and documents. A message in the first pane lasts until a menu or toolbar
+    // prompt replaces it or its time is up; the other panes keep their text until it is replaced.
     void SetStatusPaneText(int pane, const QString& text);
+    // What the pane shows.
+    QString GetStatusPaneText(int pane) const;
     void SetProgress(bool active, int maximum, int position);
     QString GetFindComboText() const;
     // Shows the output bar; returns whether it was visible before.
@@ -77,6 +87,12 @@ public:
     bool AreTabsShown() const { return m_bMDITabsShown; }
     void UpdateExplorerBarVisibility();
     void SetExplorerPaneVisible(bool show, int pane);
+    // Brings forward the explorer tab whose pane is of the class.
+    void ShowExplorerPane(const QMetaObject& paneClass);
+    // What the explorer bar reads from the frame.
+    bool IsPaneShown(ExplorerPaneId pane) const override;
+    int GetSelectedExplorerTab() const override { return m_nExplorerTab; }
+    void OnHiddenPositionChange() override;
 
     // Search routing to the active view, and the one Find and one Replace dialog.
     void FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
@@ -119,6 +135,7 @@ public:
 
     QToolBar* GetToolBar() const { return m_wndToolBar; }
     QDockWidget* GetExplorerBar() const { return m_wndSolutionBar; }
+    CSolutionBar* GetSolutionBar() const { return m_wndSolutionBar; }
     QDockWidget* GetOutputBar() const { return m_wndOutputBar; }
     // The "Tool Results" and "Find Results" tabs inside the output bar.
     COutputBar* GetOutputPane() const { return m_pOutputPane; }
@@ -163,6 +180,10 @@ private:
     void CreateFindCombo();
     void CreateStatusBar();
     void CreateDockBars();
+    // The explorer bar in the left dock, and the commands of its panes.
+    void CreateExplorerBar();
+    void AddExplorerCommands();
+    void OnWorkspaceFolderCommand(void (CSolutionBar::*handler)());
     // Find in Files: the output pane, the modal dialog and opening a hit.
     void CreateOutputPane();
     void OnFindInFiles();
@@ -189,7 +210,7 @@ private:
 
     QToolBar* m_wndToolBar = nullptr;
     CToolbarFindComboBox* m_wndFindCombo = nullptr;
-    QDockWidget* m_wndSolutionBar = nullptr;
+    CSolutionBar* m_wndSolutionBar = nullptr;
     QDockWidget* m_wndOutputBar = nullptr;
     COutputBar* m_pOutputPane = nullptr;
     std::array<QLabel*, PaneProgress> m_statusPanes = {};

@@ -75,8 +75,9 @@ void CMainFrame::AddPaneCommands() {
 
 // The bar follows the flags once the current command or menu update is over, so the panes that one
 // update switches off in turn do not bring the closed bar back in between.
-void CMainFrame::SetExplorerPaneVisible(bool show, int) {
+void CMainFrame::SetExplorerPaneVisible(bool show, int pane) {
     if (show) m_nExplorerTab = kNewPaneTabPosition;
+    m_wndSolutionBar->ShowPane(static_cast<ExplorerPaneId>(pane), show, kNewPaneTabPosition);
     QMetaObject::invokeMethod(this, &CMainFrame::UpdateExplorerBarVisibility, Qt::QueuedConnection);
 }
 

@@ -13,6 +13,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
 #include "options/FileDialogEx.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "text/FileDetection.h"
 #include "text/codec/EncodingDetector.h"
@@ -124,6 +125,7 @@ void CEditorApp::OnFileOpenAsHex() {
     dialog.setFileMode(QFileDialog::ExistingFiles);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     for (const QString& path : dialog.selectedFiles()) {
+        if (!platform::IsOpenableFileName(path)) continue;
         SetOpenOptions(OPENMODE_HEX, ENCODING_AUTO, 0, false);
         OpenFileByMode(path);
     }

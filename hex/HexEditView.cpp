@@ -91,9 +91,7 @@ void CHexEditView::OnFind() {
     if (!host || host->GetHexFindDialog() || !host->GetSearchHost()) return;
     auto* dialog = new CHexFindDialog(*host->GetSearchHost(), host->GetMainWindow());
     host->SetHexFindDialog(dialog);
-    dialog->show();
-    dialog->raise();
-    dialog->activateWindow();
+    dialog->BringForward();
 }
 
 void CHexEditView::OnFindNext() {

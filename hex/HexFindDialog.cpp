@@ -136,6 +136,10 @@ void CHexFindDialog::ClearFromHost() {
 // The main frame's table holds no shortcut for Find, so the dialog translates none of its own.
 void CHexFindDialog::RunCommand(res::UINT) {}
 
+QComboBox* CHexFindDialog::GetSearchTextBox() const {
+    return m_cbFind;
+}
+
 void CHexFindDialog::OnFind() {
     const QString text = m_cbFind->currentText();
     if (text.isEmpty()) return;

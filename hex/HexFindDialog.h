@@ -29,6 +29,7 @@ protected:
     void SaveSwitches() override;
     void ClearFromHost() override;
     void RunCommand(res::UINT command) override;
+    QComboBox* GetSearchTextBox() const override;
     void showEvent(QShowEvent* event) override;
 
 private:

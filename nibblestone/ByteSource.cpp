@@ -1,10 +1,10 @@
 #include "nibblestone/ByteSource.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "platform/RegularFile.h"
 
 namespace nibblestone {
 
@@ -14,31 +14,18 @@ CFileByteSource::~CFileByteSource() {
 
 CFileByteSource::OpenStatus CFileByteSource::Open(const std::string& path, std::uint64_t maxLength) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        m_openError = errno;
+    const platform::RegularFile file = platform::OpenRegularFile(path.c_str());
+    if (file.notRegular) return OpenStatus::NotRegularFile;
+    if (!file.ok()) {
+        m_openError = file.error;
         return OpenStatus::OpenFailed;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0) {
-        m_openError = errno;
-        ::close(fd);
-        return OpenStatus::OpenFailed;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return OpenStatus::NotRegularFile;
-    }
-    const auto length = static_cast<std::uint64_t>(info.st_size);
-    if (length >= maxLength) {
-        ::close(fd);
-        m_length = length;
+    m_length = static_cast<std::uint64_t>(file.size);
+    if (m_length >= maxLength) {
+        ::close(file.fd);
         return OpenStatus::TooLarge;
     }
-    // Reads of a regular file never block; clearing the flag keeps them plain.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    m_fd = fd;
-    m_length = length;
+    m_fd = file.fd;
     m_openError = 0;
     return OpenStatus::Ok;
 }

@@ -25,7 +25,8 @@ public:
     CFileByteSource(const CFileByteSource&) = delete;
     CFileByteSource& operator=(const CFileByteSource&) = delete;
 
-    // Opens a regular file of less than maxLength bytes for reading, without blocking on a FIFO.
+    // Opens a regular file of less than maxLength bytes for reading through the program's one open,
+    // which never waits on a FIFO.
     OpenStatus Open(const std::string& path, std::uint64_t maxLength);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }

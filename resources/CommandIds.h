@@ -174,5 +174,8 @@ inline constexpr UINT IDR_TOOLBAR_LARGE = 303;
 inline constexpr UINT IDR_TOOLBAR_SMALL = 311;
 inline constexpr UINT IDR_WORKSPACE_TOOLBAR = 6004;
 inline constexpr UINT IDR_FILE_EXPLORER_TOOLBAR = 6010;
+// Image lists: the explorer bar's tab images and the Project Explorer's item images.
+inline constexpr UINT IDB_EXPLORER_TABS = 150;
+inline constexpr UINT IDB_PROJECT_ITEMS = 300;
 
 }  // namespace res
