@@ -41,9 +41,11 @@ const std::uint8_t* CBytePattern::FindFirst(const std::uint8_t* begin, const std
         return static_cast<const std::uint8_t*>(
             ::memmem(begin, static_cast<std::size_t>(end - begin), m_pattern.data(), length));
     const std::uint8_t* last = end - length;
+    const std::uint8_t tail = m_pattern[length - 1];
     for (const std::uint8_t* at = begin; at <= last;) {
-        if (MatchesAt(at)) return at;
-        at += m_skipForward[at[length - 1]];
+        const std::uint8_t byte = at[length - 1];
+        if (Fold(byte) == tail && MatchesAt(at)) return at;
+        at += m_skipForward[byte];
     }
     return nullptr;
 }
@@ -51,8 +53,9 @@ const std::uint8_t* CBytePattern::FindFirst(const std::uint8_t* begin, const std
 const std::uint8_t* CBytePattern::FindLast(const std::uint8_t* begin, const std::uint8_t* end) const {
     const std::size_t length = m_pattern.size();
     if (length == 0 || end < begin || static_cast<std::size_t>(end - begin) < length) return nullptr;
+    const std::uint8_t head = m_pattern[0];
     for (const std::uint8_t* at = end - length;;) {
-        if (MatchesAt(at)) return at;
+        if (Fold(*at) == head && MatchesAt(at)) return at;
         const std::size_t skip = m_skipBackward[*at];
         if (static_cast<std::size_t>(at - begin) < skip) return nullptr;
         at -= skip;
