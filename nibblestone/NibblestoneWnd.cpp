@@ -108,12 +108,13 @@ void CNibblestoneWnd::Init() {
     AfterChange(oldCaret, wasModified);
 }
 
+bool CNibblestoneWnd::IsNamed(const char* path) {
+    m_errorText = path && *path ? "" : "No file was named.";
+    return m_errorText.empty();
+}
+
 bool CNibblestoneWnd::OpenFile(const char* path) {
-    m_errorText.clear();
-    if (!path || !*path) {
-        m_errorText = "No file was named.";
-        return false;
-    }
+    if (!IsNamed(path)) return false;
     const bool wasModified = m_buffer.IsModified();
     const std::uint64_t oldCaret = m_caret.Offset();
     if (!m_buffer.Open(path, m_errorText)) return false;
@@ -124,11 +125,7 @@ bool CNibblestoneWnd::OpenFile(const char* path) {
 }
 
 bool CNibblestoneWnd::SaveFile(const char* path) {
-    m_errorText.clear();
-    if (!path || !*path) {
-        m_errorText = "No file was named.";
-        return false;
-    }
+    if (!IsNamed(path)) return false;
     const bool wasModified = m_buffer.IsModified();
     if (!m_buffer.Save(path, m_errorText)) return false;
     AfterChange(m_caret.Offset(), wasModified);

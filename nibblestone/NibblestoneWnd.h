@@ -44,6 +44,8 @@ protected:
 
 private:
     // Messages.
+    // False, with the reason kept, for a null or empty path.
+    bool IsNamed(const char* path);
     bool OpenFile(const char* path);
     bool SaveFile(const char* path);
     bool SetSearch(const HexSearchPattern* pattern);

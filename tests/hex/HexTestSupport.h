@@ -27,6 +27,7 @@
 #include "resources/CommandTable.h"
 #include "search/AcceleratorTable.h"
 #include "search/SearchHost.h"
+#include "tests/support/CommandFrame.h"
 #include "tests/support/MessageRecorder.h"
 
 namespace hextest {
@@ -101,13 +102,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         common::SetRegistryFolder(m_dir.path());
         SetHexHost(&m_host);
-        m_main = std::make_unique<CMDIFrameWnd>(res::IDR_MAINFRAME);
-        m_app.m_pMainWnd = m_main.get();
-        m_main->SetMenuFactory(res::BuildMenuBar);
-        QList<std::pair<QKeySequence, framework::UINT>> keys;
-        for (const res::Accelerator& a : res::AcceleratorTable()) keys.append({a.keys, a.id});
-        m_main->SetAccelerators(keys);
-        m_main->ShowMenuSet(res::IDR_MAINFRAME);
+        m_main = testsupport::MakeCommandFrame(m_app);
         m_host.mainWindow = m_main.get();
         auto docTemplate =
             std::make_unique<CMultiDocTemplate>(res::IDR_HEX_DOCUMENT, QStringLiteral("\nHex\n"));

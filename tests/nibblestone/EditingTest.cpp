@@ -141,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(CacheGeometries, RandomEditTest,
 TEST(EditingTest, UndoReportsWhereTheRestoredBytesAre) {
     TempFolder folder;
     CHexBuffer buffer;
-    std::string error;
-    ASSERT_TRUE(buffer.Open(folder.Write("a.bin", FromText("0123456789")), error));
+    OpenOn(buffer, folder, FromText("0123456789"), "a.bin");
     ASSERT_TRUE(buffer.Erase(2, 5));
     const nibblestone::EditRange undone = buffer.Undo();
     EXPECT_EQ(undone.offset, 2u);
@@ -158,8 +157,7 @@ TEST(EditingTest, UndoingALargeDeleteCopiesNoBytes) {
     std::mt19937 random(7);
     const Bytes original = RandomBytes(1 << 20, random);
     CHexBuffer buffer;
-    std::string error;
-    ASSERT_TRUE(buffer.Open(folder.Write("big.bin", original), error));
+    OpenOn(buffer, folder, original, "big.bin");
     ASSERT_TRUE(buffer.Erase(100, original.size() - 200));
     EXPECT_EQ(buffer.Length(), 200u);
     EXPECT_LE(buffer.PieceCount(), 2u);
@@ -172,8 +170,7 @@ TEST(EditingTest, UndoingALargeDeleteCopiesNoBytes) {
 TEST(EditingTest, EditsOutsideTheDataAreRefused) {
     TempFolder folder;
     CHexBuffer buffer;
-    std::string error;
-    ASSERT_TRUE(buffer.Open(folder.Write("a.bin", FromText("abc")), error));
+    OpenOn(buffer, folder, FromText("abc"), "a.bin");
     const std::uint8_t byte = 'x';
     EXPECT_FALSE(buffer.Insert(4, &byte, 1));
     EXPECT_FALSE(buffer.Erase(2, 2));

@@ -59,6 +59,15 @@ inline Bytes Contents(nibblestone::CHexBuffer& buffer) {
     return bytes;
 }
 
+// Writes the bytes to a file of the folder and opens the buffer on it; returns the file's path.
+inline std::string OpenOn(nibblestone::CHexBuffer& buffer, const TempFolder& folder, const Bytes& bytes,
+                          const std::string& name = "data.bin") {
+    const std::string path = folder.Write(name, bytes);
+    std::string error;
+    if (!buffer.Open(path, error)) throw std::runtime_error(error);
+    return path;
+}
+
 inline Bytes FromText(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }

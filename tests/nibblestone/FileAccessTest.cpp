@@ -264,7 +264,8 @@ TEST(FileAccessTest, AGigabyteSparseFileStaysWithinTheMemoryBound) {
     EXPECT_EQ(buffer.Length(), kGigabyte);
     EXPECT_LE(buffer.CachedBytes(),
               nibblestone::CBlockCache::kDefaultBlockSize * nibblestone::CBlockCache::kDefaultBlockCount);
-    EXPECT_LT(ResidentKb() - before, 64u * 1024) << "kB more resident after opening and searching 1 GB";
+    EXPECT_LT(static_cast<long>(ResidentKb()) - static_cast<long>(before), 64L * 1024)
+        << "kB more resident after opening and searching 1 GB";
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ TEST(SearchTest, EveryStartBothWaysAcrossPieceBlockAndWindowEdges) {
 TEST(SearchTest, BufferFindUsesTheSameRule) {
     TempFolder folder;
     CHexBuffer buffer;
-    std::string error;
-    ASSERT_TRUE(buffer.Open(folder.Write("a.bin", FromText("MZ..MZ..mz")), error));
+    OpenOn(buffer, folder, FromText("MZ..MZ..mz"), "a.bin");
     const Bytes mz = FromText("MZ");
     const CBytePattern exact(mz.data(), mz.size(), true);
     const CBytePattern anyCase(mz.data(), mz.size(), false);
@@ -110,8 +109,7 @@ TEST(SearchTest, BufferFindUsesTheSameRule) {
 TEST(SearchTest, EmptyPatternsAndPatternsLongerThanTheDataFindNothing) {
     TempFolder folder;
     CHexBuffer buffer;
-    std::string error;
-    ASSERT_TRUE(buffer.Open(folder.Write("a.bin", FromText("abc")), error));
+    OpenOn(buffer, folder, FromText("abc"), "a.bin");
     const Bytes longer = FromText("abcd");
     for (const bool up : {false, true}) {
         EXPECT_EQ(buffer.Find(CBytePattern(longer.data(), longer.size(), true), up ? 3 : 0, up),
