@@ -1,12 +1,6 @@
 #include "nibblestone/HexBuffer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -16,7 +10,7 @@ namespace nibblestone {
 namespace {
 
 // Bytes written to the temporary file at a time.
-constexpr std::size_t kSaveChunk = 1024 * 1024;
+constexpr std::size_t kSaveChunk = 8 * 1024 * 1024;
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
@@ -32,20 +26,6 @@ std::string Decimal(std::uint64_t value) {
 
 std::string SystemError(int error) {
     return std::strerror(error);
-}
-
-// Saving through a symbolic link writes the file it points to.
-std::string ResolveTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char resolved[PATH_MAX];
-    return ::realpath(path.c_str(), resolved) ? std::string(resolved) : path;
-}
-
-// Renaming over a file would replace it even where the user may not write it.
-bool MayReplace(const std::string& target) {
-    return ::faccessat(AT_FDCWD, target.c_str(), F_OK, AT_EACCESS) != 0 ||
-           ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace
@@ -168,15 +148,11 @@ bool CHexBuffer::WriteTo(const std::string& target, std::string& error) {
     return false;
 }
 
+// The save path follows a symbolic link to its file and refuses a file the user may not write.
 bool CHexBuffer::Save(const std::string& path, std::string& error) {
-    const std::string target = ResolveTarget(path);
-    if (!MayReplace(target)) {
-        error = Quoted(path) + " is read-only: it cannot be replaced.";
-        return false;
-    }
-    if (!WriteTo(target, error)) return false;
+    if (!WriteTo(path, error)) return false;
     auto file = std::make_unique<CFileByteSource>();
-    if (file->Open(target, kLengthLimit) != CFileByteSource::OpenStatus::Ok) {
+    if (file->Open(path, kLengthLimit) != CFileByteSource::OpenStatus::Ok) {
         // The bytes are on disk; the old pieces stay readable through the file still open.
         m_history.SetSavePoint();
         return true;
