@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <cstring>
 #include <tuple>
 
+#include "common/ChildProcess.h"
 #include "common/PathParts.h"
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
@@ -222,7 +222,7 @@ void CQuireDoc::OnFileSendMail() {
     }
     const QString attachment = IsModified() || GetPathName().isEmpty() ? WriteMailCopy() : GetPathName();
     if (attachment.isEmpty()) return;
-    if (!QProcess::startDetached(program, {QStringLiteral("--attach"), attachment}))
+    if (StartDetached({program, {QStringLiteral("--attach"), attachment}, {}}) != 0)
         ShowMessage(QStringLiteral("The mail program could not be started."), platform::MB_ICONWARNING);
 }
 
