@@ -20,6 +20,7 @@
 
 class CDocument;
 class CFrameCustomizer;
+class CHexFindDialog;
 class CMFCScintilla;
 class COutputBar;
 class CSearchDialogs;
@@ -108,6 +109,10 @@ public:
     void ShowReplaceDialog(QWidget* owner, const QString& seed) override;
     void ClearFindDialog() override;
     void ClearReplaceDialog() override;
+    // The one Hex Find dialog, created and registered by the hex view.
+    CHexFindDialog* GetHexFindDialog() const;
+    void SetHexFindDialog(CHexFindDialog* dialog);
+    void ClearHexFindDialog() override;
     ViewKind GetFocusedViewKind() const override;
     const CAcceleratorTable& GetAcceleratorTable() const override { return m_accelerators; }
     CSearchDialogs& GetSearchDialogs() const { return *m_searchDialogs; }
@@ -226,6 +231,8 @@ private:
     std::array<bool, 4> m_bTabs = {};  // left, top, right, bottom: exactly one is set
     CAcceleratorTable m_accelerators;
     std::unique_ptr<CSearchDialogs> m_searchDialogs;
+    QPointer<CHexFindDialog> m_pHexFindDialog;
+    void DestroyHexFindDialog();
     QPointer<CView> m_pLastReplaceView;
     std::unique_ptr<QPrinter> m_printer;
     CFrameCustomizer* m_customizer = nullptr;
