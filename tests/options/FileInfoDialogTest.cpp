@@ -2,7 +2,7 @@
 // size and time texts under a fixed time zone, and OK, which changes nothing but the owner's write
 // permission and says so when it cannot.
 #include "options/FileInfoDialog.h"
-#include "platform/MessageBox.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ScopedUnprivileged.h"
 
 #include <fcntl.h>
@@ -55,13 +55,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_root = QFile::encodeName(m_dir.path());
         ASSERT_EQ(::chmod(m_root.constData(), 0755), 0);
-        m_previousHandler =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return platform::IDOK;
-            });
     }
-    void TearDown() override { platform::SetMessageBoxHandler(m_previousHandler); }
 
     QByteArray MakeFile(const QByteArray& name, const QByteArray& bytes, mode_t mode = 0644) const {
         const QByteArray path = m_root + '/' + name;
@@ -91,8 +85,7 @@ protected:
 
     QTemporaryDir m_dir;
     QByteArray m_root;
-    QStringList m_messages;
-    platform::MessageBoxHandler m_previousHandler;
+    testsupport::MessageRecorder m_messages;
 };
 
 TEST(FileInfoDialogTexts, TimesInTheCurrentZoneWithTheLocalesMonthNames) {
@@ -175,7 +168,7 @@ TEST_F(FileInfoDialogTest, APathThatIsNotThereShowsEmptyFields) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.isVisible());
     }
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_messages.Messages().empty());
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(m_root + "/missing")));
 }
 
@@ -198,7 +191,7 @@ TEST_F(FileInfoDialogTest, OkChangesOnlyTheOwnersWriteBit) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(ModeOf(path), c.after) << std::oct << c.before;
     }
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_messages.Messages().empty());
 }
 
 // Cancel writes nothing.
@@ -220,8 +213,8 @@ TEST_F(FileInfoDialogTest, AWriteThatFailsIsReportedAndTheDialogStays) {
     Box(dialog, CFileInfoDialog::kReadOnlyName)->click();
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_messages.first(),
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(m_messages.Messages().front().text),
               QStringLiteral("Cannot change the attributes of \"%1\": Operation not permitted").arg(path));
     EXPECT_EQ(ModeOf(path), 0644u);
 }

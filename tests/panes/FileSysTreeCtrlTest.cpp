@@ -3,8 +3,8 @@
 // files. The program around the tree is a host that records what it is asked.
 #include "panes/FileExplorerHost.h"
 #include "panes/FileSysTreeCtrl.h"
-#include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/MessageRecorder.h"
 #include "tests/support/ScopedUnprivileged.h"
 
 #include <fcntl.h>
@@ -48,18 +48,12 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         m_root = QFile::encodeName(QDir(m_dir.path()).canonicalPath());
         ASSERT_EQ(::chmod(m_root.constData(), 0755), 0);
-        m_previousHandler =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return platform::IDOK;
-            });
         m_tree.SetHost(&m_host);
         m_tree.resize(500, 700);
         m_tree.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_tree));
         ASSERT_TRUE(m_tree.AddRootItems());
     }
-    void TearDown() override { platform::SetMessageBoxHandler(m_previousHandler); }
 
     QByteArray PathOf(const QByteArray& name) const { return m_root + '/' + name; }
     void MakeFile(const QByteArray& name, const QByteArray& bytes = "x") const {
@@ -139,8 +133,7 @@ protected:
     QByteArray m_root;
     RecordingHost m_host;
     CFileSysTreeCtrl m_tree;
-    QStringList m_messages;
-    platform::MessageBoxHandler m_previousHandler;
+    testsupport::MessageRecorder m_messages;
 };
 
 TEST_F(FileExplorerTest, TheTopItemsAreTheHomeFolderAndTheRoot) {
@@ -195,8 +188,9 @@ TEST_F(FileExplorerTest, NamesWithANewlineOrBytesThatAreNotUtf8ShowAndOpen) {
     m_tree.setCurrentItem(ChildNamed(fixture, "bad\xFF.txt"));
     EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_FILE_OPEN, nullptr));
     EXPECT_EQ(m_host.opened.size(), 1);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.first().contains("bad\\xFF.txt\" cannot be opened: its name is not valid UTF-8"));
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(m_messages.Last())
+                    .contains("bad\\xFF.txt\" cannot be opened: its name is not valid UTF-8"));
     EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_ITEM_PROPERTIES, nullptr));
     EXPECT_EQ(m_host.properties, QList<QByteArray>{PathOf("bad\xFF.txt")});
 }
@@ -228,9 +222,9 @@ TEST_F(FileExplorerTest, OnlyRegularFilesOpen) {
     for (framework::UINT id : {res::ID_FILE_OPEN, res::ID_FILE_OPEN_AS_HEX}) m_tree.OnCmdMsg(id, nullptr);
     EXPECT_TRUE(m_host.opened.isEmpty());
     EXPECT_TRUE(m_host.openedAsHex.isEmpty());
-    ASSERT_EQ(m_messages.size(), 2);
+    ASSERT_EQ(m_messages.Messages().size(), 2u);
     EXPECT_EQ(
-        m_messages.first(),
+        QString::fromStdString(m_messages.Messages().front().text),
         QStringLiteral("Cannot open \"%1\": it is a named pipe, not a regular file.").arg(PathOf("fifo")));
 }
 
@@ -336,7 +330,7 @@ TEST_F(FileExplorerTest, AFolderThatCannotBeReadShowsNoChildren) {
     ::chmod(PathOf("locked").constData(), 0755);
     EXPECT_EQ(locked->childCount(), 0);
     EXPECT_FALSE(HasButton(locked));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_messages.Messages().empty());
 }
 
 // Selecting a file watches the folder that holds it; names made there appear on their own. The file
