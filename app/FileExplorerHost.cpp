@@ -14,12 +14,16 @@ public:
     void OpenFileAuto(const QString& path) override { theApp.OpenFileAuto(path); }
     void OpenFileAsHex(const QString& path) override { theApp.OpenFileAsHex(path); }
     void ShowFileProperties(QWidget* owner, const QByteArray& path) override {
-        CFileInfoDialog dialog(path, owner);
-        RunModalDialog(dialog);
+        ShowFilePropertiesDialog(owner, path);
     }
 };
 
 }  // namespace
+
+void ShowFilePropertiesDialog(QWidget* owner, const QByteArray& path) {
+    CFileInfoDialog dialog(path, owner);
+    RunModalDialog(dialog);
+}
 
 void ConnectFileExplorer() {
     static CAppFileExplorerHost host;

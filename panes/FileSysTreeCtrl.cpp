@@ -249,47 +249,55 @@ void CFileSysTreeCtrl::SetHasContent(QTreeWidgetItem* item, bool hasContent) {
     }
 }
 
-// The folder is read once and its names kept in one table, whatever the number of children.
+// The folder is read once and its names kept in one table, whatever the number of children. A folder
+// that cannot be read (gone, or no longer readable) keeps no children.
 void CFileSysTreeCtrl::RefreshFolder(QTreeWidgetItem* item, bool recursive) {
     const ShellItemData* data = GetItemData(item);
     if (!data || !data->bFolder || !data->bExpandedOnce) return;
     if (item->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) return;
     CWaitCursor wait;
     const auto listing = ListFolder(data->path);
-    QHash<QByteArray, const FolderEntry*> names;
-    if (listing) {
-        names.reserve(static_cast<qsizetype>(listing->size()));
-        for (const FolderEntry& entry : *listing) names.insert(entry.name, &entry);
+    if (!listing) {
+        qDeleteAll(item->takeChildren());
+        return;
     }
+    QHash<QByteArray, size_t> places;
+    places.reserve(static_cast<qsizetype>(listing->size()));
+    for (size_t i = 0; i < listing->size(); ++i) places.insert((*listing)[i].name, i);
+    std::vector<bool> shown(listing->size());
     for (int i = 0; i < item->childCount();) {
         QTreeWidgetItem* child = item->child(i);
         const ShellItemData& childData = static_cast<CShellItem*>(child)->m_data;
-        const FolderEntry* entry = names.value(childData.name);
-        if (!entry || entry->bFolder != childData.bFolder) {
+        const auto place = places.constFind(childData.name);
+        if (place == places.cend() || (*listing)[*place].bFolder != childData.bFolder) {
             delete child;
             continue;
         }
         ++i;
-        if (!childData.bFolder) continue;
-        SetHasContent(child, entry->bHasContent);
-        if (child->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) continue;
-        if (recursive && child->isExpanded())
-            RefreshFolder(child, true);
-        else
-            CollapseReset(child);
+        shown[*place] = true;
+        if (childData.bFolder) RefreshChildFolder(child, (*listing)[*place].bHasContent, recursive);
     }
-    if (listing) AddNewItems(item, *listing);
+    AddNewItems(item, *listing, shown);
 }
 
-void CFileSysTreeCtrl::AddNewItems(QTreeWidgetItem* item, const std::vector<FolderEntry>& listing) {
-    QSet<QByteArray> shown;
-    shown.reserve(item->childCount());
-    for (int i = 0; i < item->childCount(); ++i)
-        shown.insert(static_cast<CShellItem*>(item->child(i))->m_data.name);
+// A sub-folder that was read is read again when it is open and the refresh recursive, otherwise
+// dropped to be read at its next expansion.
+void CFileSysTreeCtrl::RefreshChildFolder(QTreeWidgetItem* child, bool hasContent, bool recursive) {
+    SetHasContent(child, hasContent);
+    if (child->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) return;
+    if (!static_cast<CShellItem*>(child)->m_data.bExpandedOnce) return;
+    if (recursive && child->isExpanded())
+        RefreshFolder(child, true);
+    else
+        CollapseReset(child);
+}
+
+void CFileSysTreeCtrl::AddNewItems(QTreeWidgetItem* item, const std::vector<FolderEntry>& listing,
+                                   const std::vector<bool>& shown) {
     const QByteArray path = static_cast<CShellItem*>(item)->m_data.path;
     QList<QTreeWidgetItem*> added;
-    for (const FolderEntry& entry : listing) {
-        if (!shown.contains(entry.name)) added << MakeChildItem(entry, path);
+    for (size_t i = 0; i < listing.size(); ++i) {
+        if (!shown[i]) added << MakeChildItem(listing[i], path);
     }
     if (!added.isEmpty()) AddChildrenSorted(item, std::move(added));
 }

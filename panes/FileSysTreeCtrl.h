@@ -80,7 +80,10 @@ private:
     CShellItem* MakeChildItem(const FolderEntry& entry, const QByteArray& folder);
     void AddChildrenSorted(QTreeWidgetItem* parent, QList<QTreeWidgetItem*> items);
     void FillOnce(QTreeWidgetItem* item);
-    void AddNewItems(QTreeWidgetItem* item, const std::vector<FolderEntry>& listing);
+    void RefreshChildFolder(QTreeWidgetItem* child, bool hasContent, bool recursive);
+    // The names of the listing not shown yet go in at their places.
+    void AddNewItems(QTreeWidgetItem* item, const std::vector<FolderEntry>& listing,
+                     const std::vector<bool>& shown);
     void SetHasContent(QTreeWidgetItem* item, bool hasContent);
     void CollapseReset(QTreeWidgetItem* item);
     void OnItemExpanding(QTreeWidgetItem* item, bool expanding);

@@ -353,6 +353,24 @@ TEST_F(FileExplorerTest, TheWatcherFollowsTheSelectedFilesFolder) {
     EXPECT_TRUE(WaitFor([&] { return ChildNamed(fixture, "after") != nullptr; }));
 }
 
+// The watched folder deleted outside the program: its items go at once, the folder's own item at the
+// next refresh of the folder that held it.
+TEST_F(FileExplorerTest, AWatchedFolderThatIsDeletedEmptiesAndGoesAtTheNextRefresh) {
+    MakeFolder("doomed");
+    MakeFile("doomed/a");
+    MakeFile("doomed/b");
+    QTreeWidgetItem* fixture = Expanded();
+    QTreeWidgetItem* doomed = Expanded("doomed");
+    m_tree.setCurrentItem(ChildNamed(doomed, "a"));
+    ASSERT_EQ(m_tree.GetWatchedItem(), doomed);
+    for (const char* file : {"doomed/a", "doomed/b"}) ASSERT_EQ(::unlink(PathOf(file).constData()), 0);
+    ASSERT_EQ(::rmdir(PathOf("doomed").constData()), 0);
+    EXPECT_TRUE(WaitFor([&] { return doomed->childCount() == 0; }));
+    m_tree.RefreshFolder(fixture, false);
+    EXPECT_EQ(ChildNamed(fixture, "doomed"), nullptr);
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
 // Expanding or collapsing any folder stops the watcher until the selection changes.
 TEST_F(FileExplorerTest, ExpandingStopsTheWatcher) {
     MakeFolder("sub");
