@@ -377,23 +377,33 @@ void CFileSysTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
     QTreeWidget::mouseDoubleClickEvent(event);
 }
 
-// A right click shows the menu only over a label; the menu key shows it at the selected label.
+// A right click shows the menu only over a label; the menu key and Shift+F10 show it at the selected
+// label.
 void CFileSysTreeCtrl::contextMenuEvent(QContextMenuEvent* event) {
-    QTreeWidgetItem* item = nullptr;
-    QPoint at;
-    if (event->reason() == QContextMenuEvent::Mouse) {
-        at = viewport()->mapFromGlobal(event->globalPos());
-        item = ItemLabelAt(at);
-        if (item) setCurrentItem(item);
-    } else {
-        item = currentItem();
-        if (item) at = LabelRect(item).bottomLeft();
-    }
     event->accept();
-    if (item) ShowContextMenu(item, viewport()->mapToGlobal(at));
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        ShowMenuAtSelection();
+        return;
+    }
+    const QPoint at = viewport()->mapFromGlobal(event->globalPos());
+    QTreeWidgetItem* item = ItemLabelAt(at);
+    if (!item) return;
+    setCurrentItem(item);
+    ShowContextMenu(viewport()->mapToGlobal(at));
+}
+
+void CFileSysTreeCtrl::ShowMenuAtSelection() {
+    QTreeWidgetItem* item = currentItem();
+    if (!item) return;
+    scrollToItem(item);
+    ShowContextMenu(viewport()->mapToGlobal(LabelRect(item).bottomLeft()));
 }
 
 void CFileSysTreeCtrl::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        ShowMenuAtSelection();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && event->modifiers() == Qt::NoModifier && currentItem() && !IsFolderItem(currentItem())) {
         OpenSelected(OpenAs::Auto);
@@ -402,7 +412,7 @@ void CFileSysTreeCtrl::keyPressEvent(QKeyEvent* event) {
     QTreeWidget::keyPressEvent(event);
 }
 
-void CFileSysTreeCtrl::ShowContextMenu(QTreeWidgetItem*, const QPoint& globalPos) {
+void CFileSysTreeCtrl::ShowContextMenu(const QPoint& globalPos) {
     QMenu* menu = res::BuildContextMenu(res::IDR_FILE_EXPLORER_MENU, this);
     if (!menu) return;
     if (CMDIFrameWnd* frame = AfxGetMainWnd()) {

@@ -90,7 +90,8 @@ private:
     void OnSelChanged(QTreeWidgetItem* item);
     void OnFolderChanged(std::uint64_t tag);
     void StopWatching();
-    void ShowContextMenu(QTreeWidgetItem* item, const QPoint& globalPos);
+    void ShowContextMenu(const QPoint& globalPos);
+    void ShowMenuAtSelection();
     void OpenSelected(OpenAs mode);
     QRect LabelRect(QTreeWidgetItem* item) const;
 

@@ -30,6 +30,8 @@ using namespace std::chrono_literals;
 constexpr int kWatchWaitMs = 5000;
 // How long a change that must not reach the tree is given to reach it anyway.
 constexpr auto kQuietWait = 300ms;
+const QStringList kMenuEntries = {
+    "Open", "Open As Hex", "", "Copy Filepath to Clipboard", "Open in File Manager", "", "Properties"};
 
 class RecordingHost : public CFileExplorerHost {
 public:
@@ -113,19 +115,24 @@ protected:
         QTest::mouseClick(m_tree.viewport(), Qt::LeftButton, {}, LabelCentre(item));
         QTest::mouseDClick(m_tree.viewport(), Qt::LeftButton, {}, LabelCentre(item));
     }
-    // Right-clicks the point; the menu that comes up, if any, is closed again and its entries returned.
-    QStringList RightClick(const QPoint& pos) {
+    // The entries of the menu the action brings up, if any; the menu is closed again.
+    static QStringList MenuShownBy(const std::function<void()>& action) {
         QStringList entries;
         QTimer::singleShot(0, [&entries] {
             if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* action : menu->actions()) entries << action->text();
+                for (QAction* entry : menu->actions()) entries << entry->text();
                 menu->close();
             }
         });
-        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, m_tree.viewport()->mapToGlobal(pos));
-        QApplication::sendEvent(m_tree.viewport(), &event);
+        action();
         QApplication::processEvents();
         return entries;
+    }
+    QStringList RightClick(const QPoint& pos) {
+        return MenuShownBy([&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, pos, m_tree.viewport()->mapToGlobal(pos));
+            QApplication::sendEvent(m_tree.viewport(), &event);
+        });
     }
     bool WaitFor(const std::function<bool()>& done) { return QTest::qWaitFor(done, kWatchWaitMs); }
 
@@ -264,10 +271,22 @@ TEST_F(FileExplorerTest, TheMenuComesOnlyOverALabel) {
     EXPECT_TRUE(RightClick(QPoint(5, m_tree.viewport()->height() - 3)).isEmpty());
     EXPECT_EQ(m_tree.currentItem()->text(0), "a.txt");
 
-    EXPECT_EQ(RightClick(LabelCentre(b)),
-              (QStringList{"Open", "Open As Hex", "", "Copy Filepath to Clipboard", "Open in File Manager",
-                           "", "Properties"}));
+    EXPECT_EQ(RightClick(LabelCentre(b)), kMenuEntries);
     EXPECT_EQ(m_tree.currentItem(), b);
+}
+
+// The keyboard brings up the menu of the selected item: the menu key or Shift+F10.
+TEST_F(FileExplorerTest, TheKeyboardBringsUpTheMenu) {
+    MakeFile("a.txt");
+    m_tree.setCurrentItem(ChildNamed(Expanded(), "a.txt"));
+    EXPECT_EQ(MenuShownBy([&] { QTest::keyClick(&m_tree, Qt::Key_F10, Qt::ShiftModifier); }), kMenuEntries);
+    EXPECT_EQ(MenuShownBy([&] {
+                  // What the window makes of the menu key.
+                  QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(),
+                                          m_tree.viewport()->mapToGlobal(QPoint()));
+                  QApplication::sendEvent(m_tree.viewport(), &event);
+              }),
+              kMenuEntries);
 }
 
 TEST_F(FileExplorerTest, ARefreshFollowsMadeDeletedAndRenamedNames) {
