@@ -19,20 +19,6 @@ constexpr std::uint32_t kNameChanges =
 constexpr std::uint32_t kWatchGone = IN_IGNORED | IN_UNMOUNT;
 constexpr std::size_t kEventBufferSize = 64 * 1024;
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
 enum class Batch { Nothing, Changed, Gone };
 
 // Reads every queued event; what they amount to.
@@ -55,12 +41,19 @@ Batch ReadEvents(int fd) {
 }  // namespace
 
 struct CFolderWatcher::Run {
-    Descriptor notification;
-    Descriptor kill;
+    int notification = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    int kill = ::eventfd(0, EFD_CLOEXEC);
     // A report is out and not yet acknowledged: further changes are part of the same burst.
     std::atomic<bool> reported{false};
 
-    Run(int inotifyFd, int eventFd) : notification(inotifyFd), kill(eventFd) {}
+    Run() = default;
+    ~Run() {
+        for (int fd : {notification, kill}) {
+            if (fd >= 0) ::close(fd);
+        }
+    }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
 
     void Report(const Notify& notify, std::uint64_t tag) {
         if (!reported.exchange(true)) notify(tag);
@@ -76,10 +69,9 @@ CFolderWatcher::~CFolderWatcher() {
 // The watch is set before the thread starts, so no change made after Start returns is missed.
 bool CFolderWatcher::Start(const std::string& path, std::uint64_t tag) {
     Stop();
-    auto run = std::make_unique<Run>(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC), ::eventfd(0, EFD_CLOEXEC));
-    if (run->notification.get() < 0 || run->kill.get() < 0) return false;
-    if (::inotify_add_watch(run->notification.get(), path.c_str(), kNameChanges | IN_ONLYDIR) < 0)
-        return false;
+    auto run = std::make_unique<Run>();
+    if (run->notification < 0 || run->kill < 0) return false;
+    if (::inotify_add_watch(run->notification, path.c_str(), kNameChanges | IN_ONLYDIR) < 0) return false;
     try {
         m_thread = std::thread(&CFolderWatcher::Watch, run.get(), &m_notify, tag);
     } catch (const std::system_error&) {
@@ -92,7 +84,7 @@ bool CFolderWatcher::Start(const std::string& path, std::uint64_t tag) {
 void CFolderWatcher::Stop() {
     if (!m_thread.joinable()) return;
     const std::uint64_t one = 1;
-    while (::write(m_run->kill.get(), &one, sizeof(one)) < 0 && errno == EINTR) {
+    while (::write(m_run->kill, &one, sizeof(one)) < 0 && errno == EINTR) {
     }
     m_thread.join();
     m_run.reset();
@@ -104,7 +96,7 @@ void CFolderWatcher::Acknowledge() {
 
 // The kill event wins over a change seen at the same time.
 void CFolderWatcher::Watch(Run* run, const Notify* notify, std::uint64_t tag) {
-    pollfd fds[2] = {{run->kill.get(), POLLIN, 0}, {run->notification.get(), POLLIN, 0}};
+    pollfd fds[2] = {{run->kill, POLLIN, 0}, {run->notification, POLLIN, 0}};
     for (;;) {
         if (::poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
@@ -112,7 +104,7 @@ void CFolderWatcher::Watch(Run* run, const Notify* notify, std::uint64_t tag) {
         }
         if (fds[0].revents != 0) return;
         if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
-        const Batch batch = ReadEvents(run->notification.get());
+        const Batch batch = ReadEvents(run->notification);
         if (batch != Batch::Nothing) run->Report(*notify, tag);
         if (batch == Batch::Gone) return;
     }
