@@ -5,8 +5,10 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <system_error>
 
@@ -18,6 +20,10 @@ constexpr std::uint32_t kNameChanges =
 // The events after which the watch is gone.
 constexpr std::uint32_t kWatchGone = IN_IGNORED | IN_UNMOUNT;
 constexpr std::size_t kEventBufferSize = 64 * 1024;
+// A burst is taken as over after this long without a change...
+constexpr std::chrono::milliseconds kQuietTime{30};
+// ...or, while changes keep coming, this long after its first one.
+constexpr std::chrono::milliseconds kLongestDelay{250};
 
 enum class Batch { Nothing, Changed, Gone };
 
@@ -94,18 +100,39 @@ void CFolderWatcher::Acknowledge() {
     if (m_run) m_run->reported.store(false);
 }
 
-// The kill event wins over a change seen at the same time.
+// The kill event wins over a change seen at the same time. A change is reported once the folder has
+// been quiet for a moment, or a little later at most while changes keep coming, so that a burst
+// costs the receiver few refreshes.
 void CFolderWatcher::Watch(Run* run, const Notify* notify, std::uint64_t tag) {
+    using Clock = std::chrono::steady_clock;
     pollfd fds[2] = {{run->kill, POLLIN, 0}, {run->notification, POLLIN, 0}};
+    bool pending = false;
+    Clock::time_point first;
+    Clock::time_point last;
     for (;;) {
-        if (::poll(fds, 2, -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
+        int timeout = -1;
+        if (pending) {
+            const auto due = std::min(last + kQuietTime, first + kLongestDelay);
+            timeout = static_cast<int>(std::max<std::int64_t>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count()));
         }
-        if (fds[0].revents != 0) return;
+        const int ready = ::poll(fds, 2, timeout);
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0 || fds[0].revents != 0) return;
+        if (ready == 0) {
+            run->Report(*notify, tag);
+            pending = false;
+            continue;
+        }
         if (fds[1].revents & (POLLERR | POLLHUP | POLLNVAL)) return;
         const Batch batch = ReadEvents(run->notification);
-        if (batch != Batch::Nothing) run->Report(*notify, tag);
-        if (batch == Batch::Gone) return;
+        if (batch == Batch::Gone) {
+            run->Report(*notify, tag);
+            return;
+        }
+        if (batch != Batch::Changed) continue;
+        last = Clock::now();
+        if (!pending) first = last;
+        pending = true;
     }
 }

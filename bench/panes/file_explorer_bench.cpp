@@ -144,7 +144,7 @@ public:
 // Another program makes 10,000 names in the watched folder; the time runs until the tree shows them.
 void BM_BurstOfCreatesWhileWatched(benchmark::State& state) {
     const QByteArray home = TheFixture().Home();
-    int round = 0;
+    static int round = 0;  // a fresh folder for every round, repetitions included
     double reports = 0;
     for (auto _ : state) {
         state.PauseTiming();
