@@ -64,6 +64,8 @@ CBaseTreeCtrl::CBaseTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setAcceptDrops(false);
     setExpandsOnDoubleClick(true);
     setIconSize(QSize(kIconSize, kIconSize));
+    // Every row is one icon and one line high; large trees lay out without measuring each row.
+    setUniformRowHeights(true);
     setItemDelegate(new CTreeLabelDelegate(*this));
 }
 
@@ -71,12 +73,17 @@ CBaseTreeCtrl::~CBaseTreeCtrl() {
     m_pDragImage.reset();
 }
 
-QTreeWidgetItem* CBaseTreeCtrl::InsertItem(const QString& label, int image, int selectedImage,
-                                           QTreeWidgetItem* parent, InsertPosition position) {
+QTreeWidgetItem* CBaseTreeCtrl::CreateItem(const QString& label, int image, int selectedImage) {
     auto* item = new CTreeItem;
     item->setFlags(kItemFlags);
     item->setText(0, label);
     SetItemImage(item, image, selectedImage);
+    return item;
+}
+
+QTreeWidgetItem* CBaseTreeCtrl::InsertItem(const QString& label, int image, int selectedImage,
+                                           QTreeWidgetItem* parent, InsertPosition position) {
+    QTreeWidgetItem* item = CreateItem(label, image, selectedImage);
     PlaceItem(item, parent, position);
     return item;
 }

@@ -24,7 +24,7 @@ void CXmlDocument::Release() {
 
 bool CXmlDocument::Parse(QXmlStreamReader& reader) {
     m_lastError.clear();
-    return ParseXmlDocument(reader, m_document, &m_lastError);
+    return ParseXmlDocument(reader, m_document, &m_lastError, m_limits);
 }
 
 bool CXmlDocument::Load(const QString& path) {
@@ -32,8 +32,13 @@ bool CXmlDocument::Load(const QString& path) {
     m_path = path;
     m_document = CXmlNode::Create(NODE_DOCUMENT);
     // A FIFO or device would block or never end; only regular files are read.
-    if (!QFileInfo(path).isFile()) {
+    const QFileInfo info(path);
+    if (!info.isFile()) {
         m_lastError = QStringLiteral("%1 is not a file").arg(path);
+        return false;
+    }
+    if (m_maxBytes > 0 && info.size() > m_maxBytes) {
+        m_lastError = QStringLiteral("the file is larger than %1 bytes").arg(m_maxBytes);
         return false;
     }
     QFile file(path);
