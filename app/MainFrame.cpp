@@ -55,8 +55,6 @@ CMainFrame::CMainFrame()
     : CMDIFrameWnd(res::IDR_MAINFRAME),
       m_accelerators(res::AcceleratorTable()),
       m_searchDialogs(std::make_unique<CSearchDialogs>(*this)) {
-    m_viewSettings.FontStyle = m_szFaceName;
-    SetFaceName(QString::fromLatin1(kDefaultFaceName));
     setObjectName(QStringLiteral("MainFrame"));
     SetAppTitle(res::LoadString(res::AFX_IDS_APP_TITLE));
     setWindowIcon(QIcon(QStringLiteral(":/icons/scrivora.svg")));
@@ -99,11 +97,11 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
 bool CMainFrame::CreateToolBar() {
     m_wndToolBar = new QToolBar(QStringLiteral("Standard Buttons"), this);
     m_wndToolBar->setObjectName(QStringLiteral("StandardButtons"));
-    const int size = m_viewSettings.LargeTBIcons == 1 ? kLargeIcon : kSmallIcon;
+    const bool large = m_settings.GetViewSettings().LargeTBIcons == 1;
+    const int size = large ? kLargeIcon : kSmallIcon;
     m_wndToolBar->setIconSize(QSize(size, size));
     CreateFindCombo();
-    for (UINT id : res::ToolbarButtons(m_viewSettings.LargeTBIcons == 1 ? res::IDR_TOOLBAR_LARGE
-                                                                        : res::IDR_TOOLBAR_SMALL)) {
+    for (UINT id : res::ToolbarButtons(large ? res::IDR_TOOLBAR_LARGE : res::IDR_TOOLBAR_SMALL)) {
         if (id == 0)
             m_wndToolBar->addSeparator();
         else if (id == res::ID_FIND_COMBO)
@@ -190,13 +188,23 @@ void CMainFrame::RestoreFrameState() {
 
 void CMainFrame::SetStatusPaneText(int pane, const QString& text) {
     if (pane < 0 || pane >= PaneProgress) return;
+    if (pane == PaneMessage) {
+        // Shown over the pane's "Ready", which comes back when the message ends.
+        statusBar()->showMessage(text, kMessageTimeoutMs);
+        return;
+    }
     QLabel* label = m_statusPanes[static_cast<size_t>(pane)];
     if (!label) return;
-    if (pane == PaneMessage) statusBar()->clearMessage();
     label->setText(text);
     // Painted with the window: views write here from inside the editor's painting and focus changes,
     // where an immediate repaint would paint the whole window in the middle of its layout.
     label->update();
+}
+
+QString CMainFrame::GetStatusPaneText(int pane) const {
+    if (pane < 0 || pane >= PaneProgress || !m_statusPanes[static_cast<size_t>(pane)]) return {};
+    if (pane == PaneMessage && !statusBar()->currentMessage().isEmpty()) return statusBar()->currentMessage();
+    return m_statusPanes[static_cast<size_t>(pane)]->text();
 }
 
 void CMainFrame::SetProgress(bool active, int maximum, int position) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 constexpr char kSpace = 0x20;
@@ -44,22 +46,14 @@ bool CChunkFile::OpenRead(const char* path, int encoding) {
     m_errno = 0;
     m_openError = OpenError::None;
     m_unitSize = CodeUnitSize(encoding);
-    // Non-blocking so that a FIFO cannot hang the open; only regular files are read.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        m_errno = errno;
-        m_openError = OpenError::CannotOpen;
+    const platform::RegularFile file = platform::OpenRegularFile(path);
+    if (!file.ok()) {
+        m_errno = file.error;
+        m_openError = file.notRegular ? OpenError::NotRegularFile : OpenError::CannotOpen;
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        m_errno = errno;
-        m_openError = OpenError::NotRegularFile;
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    m_size = info.st_size;
+    m_fd = file.fd;
+    m_size = file.size;
     // Effective IDs: whether this process may write the file, not what its mode bits say.
     m_readOnly = ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0;
     return true;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/FileNames.h"
 #include "text/EditorContextMenu.h"
 
 static_assert(sizeof(long) == sizeof(intptr_t), "the component's long arguments must carry pointers");
@@ -432,11 +433,11 @@ void CMFCScintilla::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CMFCScintilla::dropEvent(QDropEvent* event) {
-    QStringList paths = LocalFiles(event->mimeData());
-    if (paths.isEmpty()) {
+    if (LocalFiles(event->mimeData()).isEmpty()) {
         QsciScintillaBase::dropEvent(event);
         return;
     }
     event->acceptProposedAction();
-    emit filesDropped(paths);
+    const QStringList paths = platform::DroppedLocalFiles(event->mimeData());
+    if (!paths.isEmpty()) emit filesDropped(paths);
 }

@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <cstring>
 #include <tuple>
 
+#include "common/ChildProcess.h"
 #include "common/PathParts.h"
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
@@ -156,21 +156,7 @@ bool CQuireDoc::OnOpenDocument(const QString& path) {
 // A failed or short read leaves the editor as it was and opens nothing: a document tied to the path
 // must never hold less than the file.
 bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
-    WaitCursor wait;
-    const QByteArray name = QFile::encodeName(path);
-    std::int64_t total = QFileInfo(path).size();
-    LoadProgress progress(total);
-    progress.Show(0);
-    // The lexer is chosen while the new document is empty: set up on a full one, it would first
-    // clear the styles of every byte.
-    const QString extension = CPathParts(path).GetExtension();
-    const auto selectLexer = [this, &extension] {
-        if (extension.isEmpty() || !SelectLexerForExtension(extension))
-            SelectLexerForExtension(kAnyExtension);
-    };
-    const TextLoadResult result = LoadTextFile(
-        m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
-        [&progress](std::int64_t done, std::int64_t) { progress.Show(done); }, selectLexer);
+    const TextLoadResult result = ReadFile(path, editor);
     if (!result.ok()) {
         ShowMessage(LoadFailureText(result, path), platform::MB_ICONWARNING);
         return false;
@@ -188,6 +174,25 @@ bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
                     platform::MB_ICONINFORMATION);
     }
     return true;
+}
+
+// The wait cursor and the progress bar end with the reading, before any message about it.
+TextLoadResult CQuireDoc::ReadFile(const QString& path, CMFCScintilla& editor) {
+    WaitCursor wait;
+    const QByteArray name = QFile::encodeName(path);
+    std::int64_t total = QFileInfo(path).size();
+    LoadProgress progress(total);
+    progress.Show(0);
+    // The lexer is chosen while the new document is empty: set up on a full one, it would first
+    // clear the styles of every byte.
+    const QString extension = CPathParts(path).GetExtension();
+    const auto selectLexer = [this, &extension] {
+        if (extension.isEmpty() || !SelectLexerForExtension(extension))
+            SelectLexerForExtension(kAnyExtension);
+    };
+    return LoadTextFile(
+        m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
+        [&progress](std::int64_t done, std::int64_t) { progress.Show(done); }, selectLexer);
 }
 
 // The caret goes to the start last: placing it lays out its line, which the margin would otherwise
@@ -217,7 +222,7 @@ void CQuireDoc::OnFileSendMail() {
     }
     const QString attachment = IsModified() || GetPathName().isEmpty() ? WriteMailCopy() : GetPathName();
     if (attachment.isEmpty()) return;
-    if (!QProcess::startDetached(program, {QStringLiteral("--attach"), attachment}))
+    if (StartDetached({program, {QStringLiteral("--attach"), attachment}, {}}) != 0)
         ShowMessage(QStringLiteral("The mail program could not be started."), platform::MB_ICONWARNING);
 }
 
@@ -272,13 +277,16 @@ bool CQuireDoc::OnSaveDocument(const QString& path) {
     const bool newPath = saveAs.has_value() || QFileInfo(path).absoluteFilePath() != GetPathName();
     // The file as it is on disk goes into the backup store before it is replaced; a failed backup
     // has been reported and does not stop the save.
+    const std::int32_t textEncoding = WritableEncoding(m_nEncoding);
+    if (saveAs && !MayConvertStrayBytes(editor, encoding, textEncoding)) return false;
     if (!newPath && m_backups.IsActive()) m_backups.MakeBackup();
-    const TextSaveResult result = CTextFileWriter::Save(editor, path, encoding, writeBom);
+    const TextSaveResult result = CTextFileWriter::Save(editor, path, encoding, writeBom, textEncoding);
     if (!result.ok) {
         ShowMessage(res::LoadString(res::IDS_FILE_CREATE_FAILED) + QStringLiteral("\n\n") + result.error,
                     platform::MB_ICONWARNING);
         return false;
     }
+    if (result.strayBytesConverted > 0) ShowTextAsSaved(editor, encoding, textEncoding);
     m_nEncoding = encoding;
     m_bWriteBom = writeBom;
     if (saveAs) m_nEolMode = saveAs->lineEnding;
@@ -286,6 +294,38 @@ bool CQuireDoc::OnSaveDocument(const QString& path) {
     if (newPath || !m_backups.IsActive()) m_backups.AttachToDocument(QFileInfo(path).absoluteFilePath());
     AfterSave(path, newPath, editor);
     return true;
+}
+
+// Bytes that are not valid text in a Unicode document become characters when it is saved in
+// another encoding; the user agrees first.
+bool CQuireDoc::MayConvertStrayBytes(const CMFCScintilla& editor, std::int32_t encoding,
+                                     std::int32_t textEncoding) {
+    if (textEncoding == ENCODING_ANSI || encoding == ENCODING_ANSI) return true;
+    const std::uint64_t stray = CTextFileWriter::CountStrayBytes(editor, encoding, textEncoding);
+    if (stray == 0) return true;
+    const QString text =
+        QStringLiteral(
+            "The document holds %1 byte(s) that are not valid text. Saved as %2, each becomes the "
+            "character of its value, and the document shows them so.\n\nSave it?")
+            .arg(stray)
+            .arg(EncodingName(encoding));
+    return platform::MessageBox(text.toStdString(), nullptr,
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+// The editor takes the text as the file now holds it, so that later saves write the same characters.
+// The undo history referred to the old bytes and is cleared.
+void CQuireDoc::ShowTextAsSaved(CMFCScintilla& editor, std::int32_t encoding, std::int32_t textEncoding) {
+    const QByteArray text = CTextFileWriter::TextAsSaved(editor, encoding, textEncoding);
+    const bool readOnly = editor.GetReadOnly();
+    const CMFCScintilla::Position caret = editor.GetCurrentPos();
+    editor.SetReadOnly(false);
+    editor.SetTargetStart(0);
+    editor.SetTargetEnd(editor.GetLength());
+    editor.ReplaceTarget(text.constData(), text.size());
+    editor.EmptyUndoBuffer();
+    editor.GotoPos(std::min<CMFCScintilla::Position>(caret, editor.GetLength()));
+    editor.SetReadOnly(readOnly);
 }
 
 void CQuireDoc::AfterSave(const QString& path, bool newPath, CMFCScintilla& editor) {

@@ -10,6 +10,7 @@
 #include "text/DocumentBackups.h"
 #include "text/ViewSettings.h"
 
+class CEditorSettings;
 class CLexerDefinitionList;
 class QDialog;
 class CNavigationHistory;
@@ -65,6 +66,8 @@ public:
     virtual int RunTextDialog(QDialog& dialog);
     // Opens a comparison of two files.
     virtual void OpenCompareDocument(const QString& /*first*/, const QString& /*second*/) {}
+    // The main frame's editor settings record; null while there is none (at start-up, in tests).
+    virtual CEditorSettings* GetEditorSettings() { return nullptr; }
 };
 
 // The installed host; null before the application installs one.

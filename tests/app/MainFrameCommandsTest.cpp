@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -93,9 +94,9 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
     NewHex();
     for (const EditorSwitch& s : kSwitches) {
         SCOPED_TRACE(s.name);
-        frame.m_viewSettings.*s.field = 0;
+        apptest::ChangeViewSettings(frame, [&s](ViewSettings& v) { v.*s.field = 0; });
         EXPECT_TRUE(frame.ExecuteCommand(s.id));
-        EXPECT_EQ(frame.m_viewSettings.*s.field, 1);
+        EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().*s.field, 1);
         EXPECT_EQ(CheckOf(frame, s.id), 1);
         EXPECT_TRUE(s.isOn(EditorOf(single)));
         EXPECT_TRUE(s.isOn(panes[1]->GetScintilla()));
@@ -103,7 +104,7 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
         CQuireDoc* later = NewText("three\n");
         EXPECT_TRUE(s.isOn(EditorOf(later)));
         EXPECT_TRUE(frame.ExecuteCommand(s.id));
-        EXPECT_EQ(frame.m_viewSettings.*s.field, 0);
+        EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().*s.field, 0);
         EXPECT_EQ(CheckOf(frame, s.id), 0);
         EXPECT_FALSE(s.isOn(EditorOf(later)));
         later->OnCloseDocument();
@@ -112,18 +113,18 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
 
 TEST_F(MainFrameCommandsTest, SwitchesFlipAnyStoredValueAndMatchBracketOnlyChangesTheSetting) {
     CMainFrame& frame = ShownFrame();
-    frame.m_viewSettings.WordWrap = 7;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.WordWrap = 7; });
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_WORD_WRAP));
-    EXPECT_EQ(frame.m_viewSettings.WordWrap, 0);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().WordWrap, 0);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_MATCH_BRACKET));
-    EXPECT_EQ(frame.m_viewSettings.MatchBracket, 1);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().MatchBracket, 1);
     EXPECT_EQ(CheckOf(frame, res::ID_MATCH_BRACKET), 1);
 }
 
 TEST_F(MainFrameCommandsTest, FontDialogStartsFromTheSettingsAndCancelKeepsThem) {
     CMainFrame& frame = ShownFrame();
     NewText("text\n");
-    frame.m_viewSettings.FontSize = 11;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.FontSize = 11; });
     QFont offered;
     QFont taken;
     {
@@ -142,23 +143,23 @@ TEST_F(MainFrameCommandsTest, FontDialogStartsFromTheSettingsAndCancelKeepsThem)
     }
     EXPECT_EQ(offered.pointSize(), 11);
     EXPECT_FALSE(offered.bold());
-    EXPECT_EQ(frame.m_viewSettings.FontSize, 13);
-    EXPECT_EQ(frame.m_viewSettings.FontBold, 1);
-    EXPECT_EQ(frame.m_viewSettings.FontItalic, 1);
-    EXPECT_EQ(QString::fromUtf8(frame.m_viewSettings.FontStyle), taken.family());
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontSize, 13);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontBold, 1);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontItalic, 1);
+    EXPECT_EQ(QString::fromUtf8(frame.GetEditorSettings().GetViewSettings().FontStyle), taken.family());
 
     DialogAnswerer cancel([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_FONT));
-    EXPECT_EQ(frame.m_viewSettings.FontSize, 13);
-    EXPECT_EQ(QString::fromUtf8(frame.m_viewSettings.FontStyle), taken.family());
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontSize, 13);
+    EXPECT_EQ(QString::fromUtf8(frame.GetEditorSettings().GetViewSettings().FontStyle), taken.family());
 }
 
 TEST_F(MainFrameCommandsTest, PageSetupKeepsTheChosenMarginsInTheFramesUnit) {
     CMainFrame& frame = ShownFrame();
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "metric" : "imperial");
-        frame.m_bMetric = metric;
-        frame.m_rcMargins = metric ? QMargins(1500, 1500, 1500, 1500) : QMargins(600, 600, 600, 600);
+        frame.GetEditorSettings().SetMargins(
+            metric ? QMargins(1500, 1500, 1500, 1500) : QMargins(600, 600, 600, 600), metric);
         QMarginsF offered;
         {
             DialogAnswerer answer([&](QDialog& dialog) {
@@ -172,12 +173,12 @@ TEST_F(MainFrameCommandsTest, PageSetupKeepsTheChosenMarginsInTheFramesUnit) {
             EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_PAGE_SETUP));
         }
         EXPECT_EQ(offered, metric ? QMarginsF(15, 15, 15, 15) : QMarginsF(0.6, 0.6, 0.6, 0.6));
-        EXPECT_EQ(frame.m_rcMargins,
+        EXPECT_EQ(frame.GetEditorSettings().GetPrintOptions().margins,
                   metric ? QMargins(2000, 1000, 2500, 1250) : QMargins(1000, 500, 750, 250));
         DialogAnswerer cancel([](QDialog&) { return int(QDialog::Rejected); });
-        const QMargins kept = frame.m_rcMargins;
+        const QMargins kept = frame.GetEditorSettings().GetPrintOptions().margins;
         EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_PAGE_SETUP));
-        EXPECT_EQ(frame.m_rcMargins, kept);
+        EXPECT_EQ(frame.GetEditorSettings().GetPrintOptions().margins, kept);
     }
 }
 
@@ -232,6 +233,55 @@ TEST_F(MainFrameCommandsTest, TabCommandsHideAndMoveTheTabsWithTheirChecks) {
     EXPECT_FALSE(frame.IsCommandEnabled(res::ID_WINDOW_CASCADE));
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_TABS_ALIGN_RIGHT));
     EXPECT_EQ(frame.MDIClient()->tabPosition(), QTabWidget::East);
+}
+
+// Moving the tabs, also by way of hiding them, leaves the frame as a fresh start shows it: the
+// menu bar holds only the menus and the title names the document once.
+TEST_F(MainFrameCommandsTest, EveryTabAlignmentLeavesTheFrameAsAFreshStartShowsIt) {
+    CMainFrame& frame = ShownFrame();
+    NewText("first\n");
+    CQuireDoc* second = NewText("second\n");
+    EditorOf(second).AddText("x", 1);
+    Settle();
+    const auto cornerShown = [&](Qt::Corner corner) {
+        QWidget* widget = frame.menuBar()->cornerWidget(corner);
+        return widget && widget->isVisible();
+    };
+    const QString title = frame.windowTitle();
+    ASSERT_EQ(title, "Scrivora - " + second->GetTitle());
+    ASSERT_FALSE(cornerShown(Qt::TopLeftCorner));
+    ASSERT_FALSE(cornerShown(Qt::TopRightCorner));
+    const std::vector<std::vector<framework::UINT>> sequences = {
+        {res::ID_TABS_ALIGN_LEFT, res::ID_TABS_ALIGN_TOP},
+        {res::ID_TABS_ALIGN_BOTTOM, res::ID_TABS_ALIGN_RIGHT, res::ID_TABS_ALIGN_TOP},
+        {res::ID_VIEW_HIDE_TABS, res::ID_VIEW_HIDE_TABS},
+        {res::ID_VIEW_HIDE_TABS, res::ID_TABS_ALIGN_BOTTOM, res::ID_TABS_ALIGN_TOP},
+    };
+    for (const auto& sequence : sequences) {
+        for (framework::UINT id : sequence) {
+            EXPECT_TRUE(frame.ExecuteCommand(id));
+            Settle();
+        }
+        SCOPED_TRACE(testing::PrintToString(sequence));
+        EXPECT_EQ(frame.MDIClient()->viewMode(), QMdiArea::TabbedView);
+        EXPECT_EQ(frame.MDIClient()->tabPosition(), QTabWidget::North);
+        EXPECT_EQ(frame.windowTitle().toStdString(), title.toStdString());
+        EXPECT_FALSE(cornerShown(Qt::TopLeftCorner));
+        EXPECT_FALSE(cornerShown(Qt::TopRightCorner));
+        EXPECT_EQ(frame.MDIGetActive(), FrameOf(second));
+    }
+    // Hidden tabs bring the maximised frame's buttons back, and its name shows once, in brackets.
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_HIDE_TABS));
+    Settle();
+    EXPECT_TRUE(FrameOf(second)->isMaximized());
+    EXPECT_TRUE(cornerShown(Qt::TopRightCorner));
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2*]");
+    EditorOf(second).Undo();
+    Settle();
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2]");
+    FrameOf(second)->showNormal();
+    EXPECT_FALSE(cornerShown(Qt::TopRightCorner));
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - Untitled2");
 }
 
 TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) {

@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <QDir>
 #include <QFileInfo>
@@ -10,10 +13,13 @@
 #include "framework/StandardIds.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/DescriptorListing.h"
+#include "tests/support/FileSystemFaults.h"
 #include "text/TextFileWriter.h"
 
 namespace {
 
+using namespace std::string_literals;
 using texttest::EncodeAs;
 using texttest::ReadFile;
 using texttest::TempFolder;
@@ -118,70 +124,48 @@ TEST_F(TextDocument, AnEncodingChosenByHandSkipsOnlyARealMark) {
     EXPECT_EQ(ReadFile(path), "abc\n");
 }
 
-class FailingSink : public ITextSink {
-public:
-    explicit FailingSink(ITextSink& file) : m_file(file) {}
-    bool WriteAll(const char* data, size_t length) override {
-        if (m_written + length > TEXT_CHUNK_SIZE) return false;
-        m_written += length;
-        return m_file.WriteAll(data, length);
-    }
-
-private:
-    ITextSink& m_file;
-    size_t m_written = 0;
-};
-
-// A save that fails half way, or cannot create its file, leaves the file as it was; the document
-// stays modified with its undo history, and the user is told.
+// A save that fails (a full file system, a folder that is gone) leaves the file as it was; the
+// document stays modified with its undo history, and the message says why.
 TEST_F(TextDocument, AFailedSaveKeepsTheFileAndTheDocumentModified) {
     std::string original;
-    while (original.size() < 3 * TEXT_CHUNK_SIZE) original += std::string(79, 'o') + "\n";
+    while (original.size() < 3000) original += std::string(79, 'o') + "\n";
     struct Case {
         const char* name;
+        const char* says;
+        bool needsTmpfs;
         std::function<void(const QString& folder)> breakIt;
-        std::function<void(const QString& folder)> repair;
     } cases[] = {
-        {"WriteFailsHalfWay",
-         [](const QString&) {
-             CTextFileWriter::SetSinkFilter(
-                 [](ITextSink& file) { return std::make_unique<FailingSink>(file); });
-         },
-         [](const QString&) { CTextFileWriter::SetSinkFilter({}); }},
-        {"ReadOnlyFolder", [](const QString& folder) { ::chmod(folder.toUtf8().constData(), 0555); },
-         [](const QString& folder) { ::chmod(folder.toUtf8().constData(), 0777); }},
+        {"FullFileSystem", "No space left on device", true, {}},
+        {"FolderGone", "No such file or directory", false,
+         [](const QString& folder) { QDir(folder).removeRecursively(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = m_folder.Path(c.name);
         ASSERT_TRUE(QDir().mkpath(folder));
-        ::chmod(m_folder.path().toUtf8().constData(), 0777);
-        ::chmod(folder.toUtf8().constData(), 0777);
-        const QString path = folder + "/f.txt";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(original.data(), static_cast<qint64>(original.size()));
-        file.close();
-        ::chmod(path.toUtf8().constData(), 0666);
+        std::optional<testsupport::ScopedTmpfs> tmpfs;
+        if (c.needsTmpfs) tmpfs.emplace(folder.toStdString());
+        if (tmpfs && !tmpfs->Mounted()) continue;
+        const QString path = m_folder.Write(QString(c.name) + "/f.txt", original);
         CQuireDoc* doc = Open(path);
         ASSERT_NE(doc, nullptr);
         CMFCScintilla& editor = EditorOf(doc);
         editor.setFocus();
         Type(editor, "new");
         m_messages.clear();
-        c.breakIt(folder);
-        {
-            texttest::ScopedUnprivileged user;
-            Run(framework::ID_FILE_SAVE);
+        if (c.breakIt) c.breakIt(folder);
+        if (tmpfs) tmpfs->Fill();
+        Run(framework::ID_FILE_SAVE);
+        if (c.needsTmpfs) {
+            EXPECT_TRUE(ReadFile(path) == original);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"f.txt", "filler"}));
         }
-        c.repair(folder);
-        EXPECT_TRUE(ReadFile(path) == original);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"f.txt"});
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(doc->GetTitle(), "f.txt*");
         EXPECT_TRUE(editor.CanUndo());
         ASSERT_EQ(m_messages.size(), 1);
         EXPECT_TRUE(m_messages.first().startsWith(res::LoadString(res::IDS_FILE_CREATE_FAILED)));
+        EXPECT_TRUE(m_messages.first().endsWith(c.says)) << m_messages.first().toStdString();
         doc->SetModifiedFlag(false);
         doc->OnCloseDocument();
         Settle();
@@ -256,6 +240,80 @@ TEST_F(TextDocument, NewDocumentSavesAsPlainBytesUnderTheChosenName) {
     Type(editor, "\rx");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
     EXPECT_EQ(ReadFile(path), "caf\xC3\xA9\n\nx");
+}
+
+// Ansi bytes saved in a Unicode encoding are converted from Windows-1252; the editor then holds the
+// saved text, and a later save writes the same characters again.
+TEST_F(TextDocument, AnsiDocumentSavedAsUnicodeIsConverted) {
+    const struct {
+        int encoding;
+        std::string file;
+        std::string afterTyping;
+    } cases[] = {
+        {ENCODING_UTF16LE, "\xFF\xFE\x63\x00\x61\x00\x66\x00\xE9\x00\xAC\x20"s,
+         "\xFF\xFE\x63\x00\x61\x00\x66\x00\xE9\x00\xAC\x20!\x00"s},
+        {ENCODING_UTF8,
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\xE2\x82\xAC",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\xE2\x82\xAC!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        CQuireDoc* doc = OpenAs(m_folder.Write("latin.txt", "caf\xE9\x80"), ENCODING_ANSI, 0);
+        ASSERT_NE(doc, nullptr);
+        const QString other = m_folder.Path("unicode.txt");
+        m_host.saveAs = [&](SaveAsChoice& choice) {
+            choice.path = other;
+            choice.encoding = c.encoding;
+            return true;
+        };
+        m_messages.clear();
+        ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
+        EXPECT_TRUE(m_messages.isEmpty());
+        EXPECT_TRUE(ReadFile(other) == c.file);
+        CMFCScintilla& editor = EditorOf(doc);
+        EXPECT_EQ(TextOf(editor), "caf\xC3\xA9\xE2\x82\xAC");
+        EXPECT_FALSE(doc->IsModified());
+        editor.GotoPos(editor.GetLength());
+        editor.setFocus();
+        Type(editor, "!");
+        ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+        EXPECT_TRUE(ReadFile(other) == c.afterTyping);
+        doc->OnCloseDocument();
+        Settle();
+    }
+}
+
+// Bytes that are not valid UTF-8 in a Unicode document: Save As asks before it writes them as
+// characters; No writes nothing.
+TEST_F(TextDocument, SaveAsAsksBeforeConvertingStrayBytes) {
+    CQuireDoc* doc = OpenAs(m_folder.Write("stray.txt",
+                                           "a\xFF"
+                                           "b"),
+                            ENCODING_UTF8, 0);
+    ASSERT_NE(doc, nullptr);
+    const QString other = m_folder.Path("wide.txt");
+    m_host.saveAs = [other](SaveAsChoice& choice) {
+        choice.path = other;
+        choice.encoding = ENCODING_UTF16LE;
+        return true;
+    };
+    m_answer = platform::IDNO;
+    Run(framework::ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains("1 byte(s) that are not valid text"))
+        << m_messages.first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF8);
+
+    m_answer = platform::IDYES;
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
+    EXPECT_EQ(m_messages.size(), 2);
+    EXPECT_TRUE(ReadFile(other) == "\xFF\xFE\x61\x00\xFF\x00\x62\x00"s);
+    EXPECT_EQ(TextOf(EditorOf(doc)),
+              "a\xC3\xBF"
+              "b");
 }
 
 TEST_F(TextDocument, SaveAsInAnotherEncodingWritesItsMarkAndKeepsIt) {
@@ -429,6 +487,31 @@ TEST_F(TextDocument, EmailHandsTheFileOrACopyToTheMailProgram) {
     EXPECT_EQ(ReadFile(path), "dear");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle(), "letter.txt*");
+}
+
+// A descriptor of the program that lacks close-on-exec does not reach the mail program.
+TEST_F(TextDocument, TheMailProgramSeesOnlyItsStandardStreams) {
+    const QString bin = m_folder.Path("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString log = m_folder.Path("descriptors.log");
+    const std::string target = log.toStdString();
+    const QString script =
+        m_folder.Write("bin/xdg-email", "#!/bin/sh\nls -l /proc/self/fd > '" + target + ".tmp'; mv '" +
+                                            target + ".tmp' '" + target + "'\n");
+    ::chmod(script.toUtf8().constData(), 0755);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+    CQuireDoc* doc = Open(m_folder.Write("letter.txt", "dear"));
+    ASSERT_NE(doc, nullptr);
+    const int inherited = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(inherited, 3);
+    const bool ran = Run(res::ID_FILE_SEND_MAIL);
+    ::close(inherited);
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(log); }, 5000));
+    EXPECT_EQ(testsupport::ListedDescriptors(QString::fromStdString(ReadFile(log))), (std::set<int>{0, 1, 2}))
+        << ReadFile(log);
 }
 
 TEST_F(TextDocument, GoToLineColumnMovesTheCaret) {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <string>
 
+#include "tests/support/ScopedUnprivileged.h"
 #include "text/codec/TextEncoding.h"
 
 namespace texttest {
@@ -82,21 +83,6 @@ inline std::string EncodeAs(const std::u32string& text, int encoding) {
     return out;
 }
 
-// Drops root's rights for a scope, so that permission checks apply to the test as to a user.
-class ScopedUnprivileged {
-public:
-    ScopedUnprivileged() : m_wasRoot(::geteuid() == 0) {
-        if (m_wasRoot && ::seteuid(kNobody) != 0) m_wasRoot = false;
-    }
-    ~ScopedUnprivileged() {
-        if (m_wasRoot && ::seteuid(0) != 0) std::abort();
-    }
-    ScopedUnprivileged(const ScopedUnprivileged&) = delete;
-    ScopedUnprivileged& operator=(const ScopedUnprivileged&) = delete;
-
-private:
-    static constexpr uid_t kNobody = 65534;
-    bool m_wasRoot;
-};
+using testsupport::ScopedUnprivileged;
 
 }  // namespace texttest

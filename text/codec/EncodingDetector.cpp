@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/RegularFile.h"
+
 namespace {
 
 constexpr uint8_t kCr = 0x0D;
@@ -92,11 +94,8 @@ constexpr ByteOrderMark kMarks[] = {
 
 int CEncodingDetector::Detect(const char* path) {
     m_path = path ? path : "";
-    // Non-blocking, so that a FIFO cannot hang the open; only regular files are classified.
-    FileDescriptor file(::open(m_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    FileDescriptor file(platform::OpenRegularFile(m_path.c_str()).fd);
     if (file.get() < 0) return 0;
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
 
     std::array<uint8_t, DETECT_SAMPLE_SIZE + 1> sample{};
     size_t n = ReadTextSample(file.get(), sample.data());

@@ -11,8 +11,17 @@
 
 class CTextEncoder {
 public:
+    // The text is in the form the decoder gave for a file of textEncoding: raw 8-bit bytes for Ansi,
+    // UTF-8 for the Unicode encodings.
+    static constexpr int kTextAsFile = -1;
+
     // ENCODING_AUTO is written as Ansi. writeBom: false keeps a file that had no mark without one.
-    explicit CTextEncoder(int encoding, bool writeBom = true);
+    // textEncoding: what the text was loaded as (kTextAsFile: the file's own encoding). Written in a
+    // Unicode encoding, valid UTF-8 stays as it is (what was typed); a byte of Ansi text that is not
+    // valid UTF-8 is converted from Windows-1252, and any other such byte becomes the character of
+    // its value, except a file's own trailing odd byte, still at the end, which goes out as itself.
+    // UTF-8 text written as UTF-8 keeps its bytes.
+    explicit CTextEncoder(int encoding, bool writeBom = true, int textEncoding = kTextAsFile);
 
     // True for the encodings this encoder can write (UTF-8, UTF-16, Ansi and Auto).
     static bool CanEncode(int encoding);
@@ -25,16 +34,21 @@ public:
     bool Close();
     // Bytes of text put into the file so far, the mark not counted.
     uint64_t BytesWritten() const { return m_bytesWritten; }
+    // Bytes of the text that were not valid UTF-8 and were written as characters.
+    uint64_t StrayBytesConverted() const { return m_strayBytesConverted; }
 
 private:
     bool WriteMarkOnce();
     bool Emit(const char* data, size_t length);
     bool WriteUnits(const uint8_t* text, size_t length, bool final);
     size_t EncodeForm(const uint8_t* text, size_t available, bool final);
+    size_t EncodeStrayByte(uint8_t byte, size_t formLength, bool trailing);
+    void PutCodePoint(uint32_t codePoint);
     void PutUnit(uint32_t unit);
     void PutByte(uint8_t byte);
 
     int m_encoding;
+    int m_textEncoding;
     bool m_writeBom;
     bool m_firstWrite = true;
     ITextSink* m_sink = nullptr;
@@ -42,4 +56,5 @@ private:
     size_t m_used = 0;
     std::vector<uint8_t> m_carry;
     uint64_t m_bytesWritten = 0;
+    uint64_t m_strayBytesConverted = 0;
 };

@@ -43,9 +43,10 @@ std::string Decode(int encoding, int bomLength, const std::string& file, std::ve
     return text;
 }
 
-std::string Encode(int encoding, bool writeBom, const std::string& text, std::vector<size_t> cuts = {}) {
+std::string Encode(int encoding, bool writeBom, const std::string& text, std::vector<size_t> cuts = {},
+                   int textEncoding = CTextEncoder::kTextAsFile) {
     StringSink sink;
-    CTextEncoder encoder(encoding, writeBom);
+    CTextEncoder encoder(encoding, writeBom, textEncoding);
     encoder.SetFile(&sink);
     size_t pos = 0;
     cuts.push_back(text.size());
@@ -141,12 +142,56 @@ TEST(TextEncoder, WritesTheMarkOnceAndSurrogatePairs) {
         {ENCODING_ANSI, true, "\xE9\xFF", "\xE9\xFF"},
         {ENCODING_AUTO, true, "\xE9", "\xE9"},
         {ENCODING_UTF16LE, true, "", "\xFF\xFE"},
-        {ENCODING_UTF16LE, true, "\xE9z", "\xFF\xFE\xE9z\x00"s},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Encode(c.encoding, c.writeBom, c.text), c.file) << c.encoding << " " << c.text;
         for (size_t cut = 1; cut < c.text.size(); ++cut) {
             EXPECT_EQ(Encode(c.encoding, c.writeBom, c.text, {cut}), c.file) << "cut at " << cut;
+        }
+    }
+}
+
+// Text written in a Unicode encoding: what is valid UTF-8 stays; a byte of Ansi text that is not is
+// read as Windows-1252, any other such byte becomes one whole character of its value, unless it is the
+// file's own trailing odd byte still at the end. A UTF-16 file has an even length and reads back.
+TEST(TextEncoder, ConvertsAnsiAndStrayBytesToWholeCharacters) {
+    struct Case {
+        const char* name;
+        int textEncoding;
+        int encoding;
+        std::string text;
+        std::string file;
+        std::string readBack;
+    } cases[] = {
+        {"StrayByteInUtf16", ENCODING_UTF16LE, ENCODING_UTF16LE, "\xE9z", "\xFF\xFE\xE9\x00z\x00"s,
+         "\xC3\xA9z"},
+        {"AnsiToUtf16", ENCODING_ANSI, ENCODING_UTF16LE, "caf\xE9",
+         "\xFF\xFE\x63\x00\x61\x00\x66\x00\xE9\x00"s, "caf\xC3\xA9"},
+        {"AnsiToUtf16Be", ENCODING_ANSI, ENCODING_UTF16BE, "\x80\x9F", "\xFE\xFF\x20\xAC\x01\x78"s,
+         "\xE2\x82\xAC\xC5\xB8"},
+        {"AnsiToUtf8", ENCODING_ANSI, ENCODING_UTF8, "caf\xE9 \x80\x81",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9 \xE2\x82\xAC\xC2\x81",
+         "caf\xC3\xA9 \xE2\x82\xAC\xC2\x81"},
+        {"AnsiWithTypedText", ENCODING_ANSI, ENCODING_UTF16LE, "\xC3\xA9\xE9\xC1\xBA",
+         "\xFF\xFE\xE9\x00\xE9\x00\xC1\x00\xBA\x00"s, "\xC3\xA9\xC3\xA9\xC3\x81\xC2\xBA"},
+        {"TrailingByteFromAnotherEncoding", ENCODING_UTF8, ENCODING_UTF16LE, "A\xE9",
+         "\xFF\xFE\x41\x00\xE9\x00"s, "A\xC3\xA9"},
+        {"OddByteNoLongerAtTheEnd", ENCODING_UTF16LE, ENCODING_UTF16LE, "A\xC1\xBAq",
+         "\xFF\xFE\x41\x00\x7A\x00q\x00"s, "Azq"},
+        {"Utf16TextToUtf8", ENCODING_UTF16LE, ENCODING_UTF8, "\xE9z", "\xEF\xBB\xBF\xC3\xA9z", "\xC3\xA9z"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Encode(c.encoding, true, c.text, {}, c.textEncoding);
+        EXPECT_EQ(file, c.file);
+        if (c.encoding != ENCODING_UTF8) {
+            EXPECT_EQ(file.size() % 2, 0u);
+        }
+        const int markLength = c.encoding == ENCODING_UTF8 ? 3 : 2;
+        EXPECT_EQ(Decode(c.encoding, markLength, file), c.readBack);
+        for (size_t cut = 1; cut < c.text.size(); ++cut) {
+            EXPECT_EQ(Encode(c.encoding, true, c.text, {cut}, c.textEncoding), c.file) << "cut at " << cut;
         }
     }
 }
