@@ -140,8 +140,12 @@ QTreeWidgetItem* CBaseTreeCtrl::GetSelectedItem() const {
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
+// As the tree control does, the selected item is made visible: its folders open.
 void CBaseTreeCtrl::SelectItem(QTreeWidgetItem* item) {
-    if (item) setCurrentItem(item);
+    if (!item) return;
+    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
+        if (!parent->isExpanded()) parent->setExpanded(true);
+    setCurrentItem(item);
 }
 
 bool CBaseTreeCtrl::IsFolderItem(const QTreeWidgetItem* item) const {

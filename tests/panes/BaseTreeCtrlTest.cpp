@@ -131,12 +131,15 @@ TEST_F(BaseTreeTest, TheRootIsNeverDragged) {
 
 TEST_F(BaseTreeTest, AMovedFolderKeepsItsWholeSubtreeInOrderAndItsData) {
     Add(m_d, "e", false);
+    m_f1->setExpanded(false);
     DragOnto(*m_tree, m_f2, m_f1);
     QTreeWidgetItem* moved = Find("F2");
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(ChildLabels(moved), (QStringList{"c", "d"}));
     EXPECT_EQ(ChildLabels(ChildLabelled(moved, "d")), (QStringList{"e"}));
     EXPECT_TRUE(moved->isExpanded());
+    EXPECT_TRUE(Find("F1")->isExpanded());
+    EXPECT_EQ(m_tree->GetSelectedItem(), moved);
     const TreeItemData* data = CBaseTreeCtrl::GetItemData(ChildLabelled(moved, "c"));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->szPath, "/p/c");
