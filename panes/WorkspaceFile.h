@@ -13,7 +13,7 @@ namespace workspace {
 // A file beyond these is refused, so a hostile one cannot exhaust time, memory or the stack.
 inline constexpr std::int64_t kMaxFileBytes = 64 * 1024 * 1024;
 inline constexpr int kMaxDepth = 256;
-inline constexpr std::int64_t kMaxNodes = 4'000'000;
+inline constexpr std::int64_t kMaxNodes = 1'500'000;
 
 // What reading a workspace file builds.
 class CWorkspaceBuilder {

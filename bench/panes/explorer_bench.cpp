@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "panes/SolutionBarProjTree.h"
+#include "panes/WorkspaceFile.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -151,6 +152,26 @@ void BM_DragFolder(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_DragFolder)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// A hostile file just under the size limit, all empty elements: refused at the node limit.
+void BM_OpenHostileWorkspace(benchmark::State& state) {
+    const QString path = Workspace().Path(QStringLiteral("hostile.qpf"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("<ROOT>");
+        const QByteArray nodes = QByteArray("<NODE/>").repeated(1 << 20);
+        while (file.size() + nodes.size() < workspace::kMaxFileBytes) file.write(nodes);
+    }
+    auto tree = ShownTree();
+    for (auto _ : state) {
+        tree->OpenWorkspace(path);
+        state.PauseTiming();
+        tree->CloseWorkspace();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenHostileWorkspace)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
