@@ -278,7 +278,11 @@ void CBaseTreeCtrl::mousePressEvent(QMouseEvent* event) {
 void CBaseTreeCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (m_bDragging) {
-        DragMove(pos);
+        // The release went elsewhere (a window that came up took it): the drag ends without a drop.
+        if (!(event->buttons() & Qt::LeftButton))
+            EndDrag();
+        else
+            DragMove(pos);
         return;
     }
     if ((event->buttons() & Qt::LeftButton) && m_pPressItem &&
@@ -337,6 +341,9 @@ void CBaseTreeCtrl::BeginDrag(QTreeWidgetItem* item, const QPoint& pos) {
     m_pDragImage->show();
     m_pDragItem = item;
     m_bDragging = true;
+    // Moves without the button then arrive too, so a release taken by another window ends the drag.
+    m_bHadMouseTracking = viewport()->hasMouseTracking();
+    viewport()->setMouseTracking(true);
 }
 
 void CBaseTreeCtrl::DragMove(const QPoint& pos) {
@@ -376,6 +383,7 @@ void CBaseTreeCtrl::Drop() {
 }
 
 void CBaseTreeCtrl::EndDrag() {
+    if (m_bDragging) viewport()->setMouseTracking(m_bHadMouseTracking);
     m_hoverTimer.stop();
     m_pDragImage.reset();
     viewport()->unsetCursor();

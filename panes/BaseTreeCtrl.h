@@ -130,6 +130,7 @@ private:
     std::unique_ptr<QLabel> m_pDragImage;
     bool m_bDragging = false;
     bool m_bDropAllowed = false;
+    bool m_bHadMouseTracking = false;
     QTreeWidgetItem* m_pPressItem = nullptr;
     QPoint m_ptPress;
     QTreeWidgetItem* m_pDragItem = nullptr;

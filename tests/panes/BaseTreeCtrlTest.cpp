@@ -167,6 +167,17 @@ TEST_F(BaseTreeTest, DeletingTheDraggedItemEndsTheDrag) {
     EXPECT_EQ(m_tree->topLevelItemCount(), 0);
 }
 
+// A release that another window took leaves no drag behind: the next move without the button
+// ends it, and nothing moves.
+TEST_F(BaseTreeTest, AMoveWithoutTheButtonEndsADragWhoseReleaseWentElsewhere) {
+    PressAndStartDrag(*m_tree, m_x);
+    MoveOver(*m_tree, m_f1);
+    QTest::mouseMove(m_tree->viewport(), CentreOf(*m_tree, m_f2));
+    EXPECT_FALSE(m_tree->IsDragging());
+    EXPECT_EQ(m_tree->GetDropHilightItem(), nullptr);
+    EXPECT_EQ(ChildLabels(m_root), (QStringList{"F1", "F2", "x"}));
+}
+
 TEST_F(BaseTreeTest, DeleteItemTreeRemovesTheWholeSubtree) {
     m_tree->DeleteItemTree(m_f2);
     EXPECT_EQ(ChildLabels(m_root), (QStringList{"F1", "x"}));
