@@ -11,6 +11,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 using framework::UINT;
@@ -55,6 +56,10 @@ public:
     void OpenFileAuto(const QString& path) override { theApp.OpenFileAuto(path); }
     QString PromptWorkspacePath() override {
         return theApp.m_pMainFrame ? theApp.m_pMainFrame->PromptSaveWorkspacePath() : QString();
+    }
+    bool CanShowFileProperties() const override { return true; }
+    void ShowFileProperties(QWidget* owner, const QString& path) override {
+        ShowFilePropertiesDialog(owner, QFile::encodeName(path));
     }
 };
 

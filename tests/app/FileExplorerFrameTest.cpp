@@ -131,4 +131,25 @@ TEST_F(FileExplorerFrameTest, PropertiesShowsTheFilePropertiesDialog) {
     EXPECT_EQ(shownName, "notes.txt");
 }
 
+// The Project Explorer's Properties shows the same dialog for a file of the workspace.
+TEST_F(FileExplorerFrameTest, TheProjectExplorersPropertiesShowsTheSameDialog) {
+    Write("member.txt", "x");
+    ShownFrame();
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    QTreeWidgetItem* item = project.AddFile(m_folder + "/member.txt", project.GetRootItem(), 0, 0);
+    ASSERT_NE(item, nullptr);
+    project.SelectItem(item);
+    QString shownName;
+    DialogAnswerer answerer([&](QDialog& dialog) {
+        if (qobject_cast<CFileInfoDialog*>(&dialog))
+            shownName = dialog.findChild<QLineEdit*>(CFileInfoDialog::kNameName)->text();
+        return int(QDialog::Rejected);
+    });
+    CCmdUI ui(res::ID_ITEM_PROPERTIES);
+    ASSERT_TRUE(project.OnCmdMsg(res::ID_ITEM_PROPERTIES, &ui));
+    EXPECT_TRUE(ui.IsEnabled());
+    EXPECT_TRUE(project.OnCmdMsg(res::ID_ITEM_PROPERTIES, nullptr));
+    EXPECT_EQ(shownName, "member.txt");
+}
+
 }  // namespace
