@@ -323,13 +323,13 @@ void CFileSysTreeCtrl::StopWatching() {
 }
 
 // While a refresh of the watcher deletes items, the selection moves without a word to the watcher:
-// it keeps its folder and its item.
+// it keeps its folder and its item. A new selection in the folder being watched keeps the watch.
 void CFileSysTreeCtrl::OnSelChanged(QTreeWidgetItem* item) {
     if (m_bRefreshing) return;
+    QTreeWidgetItem* folder = item && !IsFolderItem(item) ? item->parent() : item;
+    if (folder && IsWatching() && folder == GetWatchedItem()) return;
     StopWatching();
     m_watchedItem = QPersistentModelIndex();
-    if (!item) return;
-    QTreeWidgetItem* folder = IsFolderItem(item) ? item : item->parent();
     const QByteArray path = GetItemPath(item, true, true);
     if (!folder || path.isEmpty()) return;
     m_watchedItem = QPersistentModelIndex(indexFromItem(folder));
