@@ -8,6 +8,7 @@
 #include "panes/SolutionBar.h"
 #include "panes/SolutionBarProjTree.h"
 #include "resources/CommandIds.h"
+#include "tests/support/InotifyRoom.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,7 @@ protected:
 
 // The first idle moment shows the home folder open and selected; later ones add nothing.
 TEST_F(FileExplorerFrameTest, TheFirstIdleMomentFillsTheTree) {
+    SKIP_WITHOUT_INOTIFY();
     ShownFrame();
     CFileSysTreeCtrl& tree = GetFileExplorer();
     theApp.OnIdle(0);

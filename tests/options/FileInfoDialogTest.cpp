@@ -227,6 +227,7 @@ TEST_F(FileInfoDialogTest, ANameThatIsNotUtf8ShowsAndChanges) {
     Box(dialog, CFileInfoDialog::kReadOnlyName)->click();
     dialog.accept();
     EXPECT_EQ(ModeOf(path), 0444u);
+    ::unlink(path.constData());  // the temporary folder removes names as text
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "panes/FileExplorerHost.h"
 #include "panes/FileSysTreeCtrl.h"
 #include "resources/CommandIds.h"
+#include "tests/support/InotifyRoom.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/ScopedUnprivileged.h"
 
@@ -200,6 +201,7 @@ TEST_F(FileExplorerTest, NamesWithANewlineOrBytesThatAreNotUtf8ShowAndOpen) {
                     .contains("bad\\xFF.txt\" cannot be opened: its name is not valid UTF-8"));
     EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_ITEM_PROPERTIES, nullptr));
     EXPECT_EQ(m_host.properties, QList<QByteArray>{PathOf("bad\xFF.txt")});
+    ::unlink(PathOf("bad\xFF.txt").constData());  // the temporary folder removes names as text
 }
 
 // A double click on a file's label opens it; on a folder's label it opens nothing and the folder
@@ -355,6 +357,7 @@ TEST_F(FileExplorerTest, AFolderThatCannotBeReadShowsNoChildren) {
 // Selecting a file watches the folder that holds it; names made there appear on their own. The file
 // deleted outside the program goes, and the selection that moves meanwhile leaves the watch as it is.
 TEST_F(FileExplorerTest, TheWatcherFollowsTheSelectedFilesFolder) {
+    SKIP_WITHOUT_INOTIFY();
     MakeFile("selected");
     MakeFile("other");
     QTreeWidgetItem* fixture = Expanded();
@@ -375,6 +378,7 @@ TEST_F(FileExplorerTest, TheWatcherFollowsTheSelectedFilesFolder) {
 // The watched folder deleted outside the program: its items go at once, the folder's own item at the
 // next refresh of the folder that held it.
 TEST_F(FileExplorerTest, AWatchedFolderThatIsDeletedEmptiesAndGoesAtTheNextRefresh) {
+    SKIP_WITHOUT_INOTIFY();
     MakeFolder("doomed");
     MakeFile("doomed/a");
     MakeFile("doomed/b");
@@ -392,6 +396,7 @@ TEST_F(FileExplorerTest, AWatchedFolderThatIsDeletedEmptiesAndGoesAtTheNextRefre
 
 // Expanding or collapsing any folder stops the watcher until the selection changes.
 TEST_F(FileExplorerTest, ExpandingStopsTheWatcher) {
+    SKIP_WITHOUT_INOTIFY();
     MakeFolder("sub");
     MakeFile("sub/inner");
     QTreeWidgetItem* fixture = Expanded();
@@ -406,6 +411,7 @@ TEST_F(FileExplorerTest, ExpandingStopsTheWatcher) {
 // Contents and permissions are no names: no refresh (which would close the open sub-folder) follows;
 // a new name does refresh.
 TEST_F(FileExplorerTest, AttributeChangesAloneDoNotRefresh) {
+    SKIP_WITHOUT_INOTIFY();
     MakeFolder("sub");
     MakeFile("sub/inner");
     MakeFile("file");
@@ -428,6 +434,7 @@ TEST_F(FileExplorerTest, AttributeChangesAloneDoNotRefresh) {
 
 // A report of a watch that has since been replaced does not refresh the folder watched now.
 TEST_F(FileExplorerTest, AReportOfAnEarlierWatchIsIgnored) {
+    SKIP_WITHOUT_INOTIFY();
     MakeFolder("first");
     MakeFolder("second");
     MakeFile("first/a");

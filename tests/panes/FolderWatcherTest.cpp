@@ -2,6 +2,7 @@
 // with the tag of their watch, a burst is one report until acknowledged, nothing else is reported,
 // and stopping ends and joins the thread at once. Runs under ThreadSanitizer in CI.
 #include "panes/FolderWatcher.h"
+#include "tests/support/InotifyRoom.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -86,6 +87,7 @@ struct NameChange {
 class FolderWatcherNameChanges : public ::testing::TestWithParam<NameChange> {};
 
 TEST_P(FolderWatcherNameChanges, AreReportedWithTheTagOfTheirWatch) {
+    SKIP_WITHOUT_INOTIFY();
     Folder watched;
     Folder elsewhere;
     Touch(watched / "old");
@@ -111,6 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Contents, sizes, times and permissions are no names; neither is anything inside a sub-folder.
 TEST(FolderWatcher, OtherChangesAreNotReported) {
+    SKIP_WITHOUT_INOTIFY();
     Folder watched;
     Touch(watched / "file");
     fs::create_directory(watched / "sub");
@@ -133,6 +136,7 @@ TEST(FolderWatcher, OtherChangesAreNotReported) {
 // A thousand names made at once are one report until the receiver has taken it; the next change
 // after that is reported again.
 TEST(FolderWatcher, ABurstIsOneReportUntilAcknowledged) {
+    SKIP_WITHOUT_INOTIFY();
     Folder watched;
     Reports reports;
     CFolderWatcher watcher(reports.Notify());
@@ -160,6 +164,7 @@ TEST(FolderWatcher, WhatCannotBeWatchedStartsNoThread) {
 
 // The folder going away ends the watch after its report; stopping afterwards still joins.
 TEST(FolderWatcher, AWatchedFolderThatIsDeletedIsReported) {
+    SKIP_WITHOUT_INOTIFY();
     Folder parent;
     const std::string watched = parent / "watched";
     fs::create_directory(watched);
@@ -175,6 +180,7 @@ TEST(FolderWatcher, AWatchedFolderThatIsDeletedIsReported) {
 // Stopping while changes pour in, and starting anew each time, ends every thread cleanly; a new
 // watch reports with its own tag.
 TEST(FolderWatcher, StopsAndRestartsWhileChangesPourIn) {
+    SKIP_WITHOUT_INOTIFY();
     Folder watched;
     Reports reports;
     CFolderWatcher watcher(reports.Notify());
@@ -209,6 +215,7 @@ bool IsCloseOnExec(int fd) {
 
 // The watcher's descriptors (its inotify queue and its kill event) do not leak into child programs.
 TEST(FolderWatcher, ItsDescriptorsAreCloseOnExec) {
+    SKIP_WITHOUT_INOTIFY();
     Folder watched;
     Reports reports;
     CFolderWatcher watcher(reports.Notify());
