@@ -242,15 +242,15 @@ TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) 
     CQuireDoc* kept = NewText("kept\n");
     EditorOf(first).AddText("edit ", 5);
     EXPECT_TRUE(first->IsModified());
-    m_answer = platform::IDCANCEL;
+    m_boxes.Answer(platform::IDCANCEL);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
-    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_boxes.Count(), 1);
     ASSERT_EQ(theApp.m_childFrames.size(), 2);
     EXPECT_EQ(theApp.m_childFrames.first(), FrameOf(first));
 
     frame.MDIActivate(FrameOf(kept));
-    m_answer = platform::IDNO;
+    m_boxes.Answer(platform::IDNO);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
     ASSERT_EQ(theApp.m_childFrames.size(), 1);

@@ -3,6 +3,8 @@
 #include "app/ModalDialog.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/QuireDoc.h"
 #include "text/QuireView.h"
 #include "text/TextTemplate.h"
@@ -30,25 +32,18 @@ protected:
         SetTextDocumentFactories(*theApp.m_pTextTemplate);
         theApp.m_pHexTemplate->SetFactories([] { return new CDocument; }, [] { return new CMDIChildWnd; },
                                             [] { return new CView; });
-        m_previousHandler =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return platform::IDOK;
-            });
         OpenFrame().RestoreFrameState();
     }
     void TearDown() override {
         AppTest::TearDown();
         SetModalDialogRunner({});
-        platform::SetMessageBoxHandler(m_previousHandler);
         theApp.m_pHexTemplate->SetFactories({}, {}, {});
     }
 
     QString Write(const QString& name, const std::string& bytes) const {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileBytes(path, bytes));
+        return path;
     }
     static std::string TextOf(CDocument* doc) {
         auto* text = qobject_cast<CQuireDoc*>(doc);
@@ -64,8 +59,7 @@ protected:
     QString StatusMessage() const { return m_frame->statusBar()->findChildren<QLabel*>().first()->text(); }
 
     CEditorTextHost m_host;
-    QStringList m_messages;
-    platform::MessageBoxHandler m_previousHandler;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 TEST_F(OpenDispatchTest, AutomaticModeSendsEachFileWhereItsBytesSay) {
@@ -91,7 +85,7 @@ TEST_F(OpenDispatchTest, AutomaticModeSendsEachFileWhereItsBytesSay) {
             EXPECT_EQ(qobject_cast<CQuireDoc*>(doc)->GetEncoding(), c.encoding);
         }
     }
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(OpenDispatchTest, AChosenModeAndEncodingAreKept) {
@@ -140,9 +134,9 @@ TEST_F(OpenDispatchTest, ABinaryFileWithoutAHexEditorIsRefusedWithAMessage) {
     theApp.m_pHexTemplate->SetFactories({}, {}, {});
     EXPECT_EQ(theApp.OpenDocumentFile(Write("data.bin", std::string("ab\0cd", 5))), nullptr);
     EXPECT_EQ(DocumentCount(), 0);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains("data.bin"));
-    EXPECT_TRUE(m_messages[0].contains("View As set to Text"));
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("data.bin"));
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("View As set to Text"));
 }
 
 TEST_F(OpenDispatchTest, FileOpenOpensEveryChosenFile) {

@@ -11,17 +11,13 @@
 #include "FrameTestSupport.h"
 #include "app/ModalDialog.h"
 #include "resources/CommandIds.h"
+#include "tests/support/PdfPages.h"
 
 using apptest::FrameWithDocumentsTest;
 
 namespace {
 
-int PdfPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
+using testsupport::PdfPageCount;
 
 std::string Lines(int count) {
     std::string text;

@@ -42,7 +42,7 @@ TEST_F(SearchRoutingTest, FindAndMarkAllGoToTheActiveTextViewOnly) {
     EXPECT_EQ(frame.m_strLastSearch, "beta");
 
     frame.FindInActiveView("gamma", false, false, false, false, true);
-    EXPECT_EQ(m_messages, QStringList{kNotFound});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{kNotFound});
     EXPECT_EQ(frame.m_strLastSearch, "gamma");
 
     frame.MarkAllInActiveView("beta", true, true, false);
@@ -50,13 +50,13 @@ TEST_F(SearchRoutingTest, FindAndMarkAllGoToTheActiveTextViewOnly) {
     EXPECT_EQ(EditorOf(active).Call(QsciScintillaBase::SCI_MARKERNEXT, 1, CMFCScintilla::BOOKMARK_MASK), 1);
     EXPECT_EQ(EditorOf(other).Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), -1);
 
-    m_messages.clear();
+    m_boxes.Clear();
     NewHex();
     frame.FindInActiveView("beta", false, false, false, false, true);
     frame.MarkAllInActiveView("beta", false, false, false);
     EXPECT_EQ(frame.ReplaceInActiveView("beta", "x", false, false, false, false, true, -1), -1);
     frame.FindInActiveHexView("beta", false, false, true);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
     EXPECT_EQ(TextOf(EditorOf(active)), "one beta\nbeta two\n");
 }
 
@@ -64,7 +64,7 @@ TEST_F(SearchRoutingTest, WithoutADocumentOnlyTheHexFindComplains) {
     CMainFrame& frame = ShownFrame();
     frame.FindInActiveView("x", false, false, false, false, true);
     frame.FindInActiveHexView("x", false, false, true);
-    EXPECT_EQ(m_messages, QStringList{"Error: No Active Document to Search"});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{"Error: No Active Document to Search"});
     EXPECT_EQ(frame.m_strLastSearch, "x");
     EXPECT_EQ(frame.GetFocusedViewKind(), CSearchHost::ViewKind::None);
 }
@@ -104,8 +104,8 @@ TEST_F(SearchRoutingTest, ReplaceAllReportsItsCountOrTheMissingSelection) {
     EXPECT_EQ(TextOf(EditorOf(doc)), "bb1 bb2\nbb3\n");
     EXPECT_EQ(frame.ReplaceInActiveView("z", "y", false, false, false, false, true, -1), -1);
     EXPECT_EQ(frame.ReplaceInActiveView("b", "c", false, false, false, true, true, -1), -1);
-    EXPECT_EQ(m_messages, (QStringList{"3 occurrence(s) replaced", "0 occurrence(s) replaced",
-                                       "Could not replace in selection as nothing was selected."}));
+    EXPECT_EQ(m_boxes.TextList(), (QStringList{"3 occurrence(s) replaced", "0 occurrence(s) replaced",
+                                               "Could not replace in selection as nothing was selected."}));
     EditorOf(doc).Undo();
     EXPECT_EQ(TextOf(EditorOf(doc)), "a1 a2\na3\n");
 }
@@ -174,7 +174,7 @@ TEST_F(SearchRoutingTest, TheViewsSearchCommandsUseTheFindBoxAndTheDialogs) {
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FIND_PREVIOUS));
     EXPECT_EQ(Selection(EditorOf(doc)), std::make_pair(0L, 3L));
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FIND_PREVIOUS));
-    EXPECT_EQ(m_messages, QStringList{kNotFound});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{kNotFound});
 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_FIND));
     EXPECT_NE(frame.GetSearchDialogs().GetFindDialog(), nullptr);

@@ -4,33 +4,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "tests/support/TempFolder.h"
 #include "text/codec/EncodingDetector.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "detectorXXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(m_path); }
-    fs::path Write(const std::string& name, const std::string& bytes) const {
-        fs::path file = m_path / name;
-        std::ofstream(file, std::ios::binary) << bytes;
-        return file;
-    }
-    const fs::path& path() const { return m_path; }
-
-private:
-    fs::path m_path;
-};
+using testsupport::TempFolder;
 
 struct DetectCase {
     const char* name;
@@ -116,7 +97,7 @@ TEST(EncodingDetector, SampleDeliversCrLfAsLfAndStopsAtEndOfText) {
         {std::string(2000, 'x'), std::string(1024, 'x')},
     };
     for (const Case& c : cases) {
-        fs::path file = folder.Write("sample", c.bytes);
+        const std::string file = folder.Write("sample", c.bytes);
         int fd = ::open(file.c_str(), O_RDONLY);
         uint8_t buffer[CEncodingDetector::DETECT_SAMPLE_SIZE + 1];
         size_t n = CEncodingDetector::ReadTextSample(fd, buffer);
@@ -130,12 +111,12 @@ TEST(EncodingDetector, FailedDetectionKeepsTheLastResults) {
     TempFolder folder;
     CEncodingDetector detector;
     ASSERT_EQ(detector.Detect(folder.Write("a", "\xEF\xBB\xBFtext").c_str()), 1);
-    EXPECT_EQ(detector.Detect((folder.path() / "missing").c_str()), 0);
+    EXPECT_EQ(detector.Detect(folder.Path("missing").c_str()), 0);
     EXPECT_EQ(detector.GetResult(), std::make_pair(ENCODING_UTF8, 3));
 
-    ::mkfifo((folder.path() / "fifo").c_str(), 0600);
-    EXPECT_EQ(detector.Detect((folder.path() / "fifo").c_str()), 0);
-    EXPECT_EQ(detector.Detect(folder.path().c_str()), 0);
+    ::mkfifo(folder.Path("fifo").c_str(), 0600);
+    EXPECT_EQ(detector.Detect(folder.Path("fifo").c_str()), 0);
+    EXPECT_EQ(detector.Detect(folder.Path().c_str()), 0);
     EXPECT_EQ(detector.GetResult(), std::make_pair(ENCODING_UTF8, 3));
 }
 
