@@ -51,7 +51,8 @@ bool CEditorApp::InitInstance() {
     QCoreApplication::setOrganizationName(QStringLiteral("Mirelight"));
     QCoreApplication::setApplicationName(res::LoadString(res::AFX_IDS_APP_TITLE));
     const QString file = m_arguments.isEmpty() ? QString() : m_arguments.first();
-    if (!file.isEmpty() && HandOffToRunningInstance(file)) {
+    bool openHandedOff = false;
+    if (!TakeHandOffRole(file, openHandedOff)) {
         m_nInitFailureCode = 0;
         return false;
     }
@@ -72,15 +73,14 @@ bool CEditorApp::InitInstance() {
     // Shown first: the document area cannot activate a tabbed document added while it was hidden,
     // which would leave every document command disabled.
     frame->RestoreFrameState();
-    if (HasFilesToOpen())
+    if (openHandedOff)
         OpenFilesToOpen();
     else if (!file.isEmpty())
         OpenDocumentFile(file);
     else
         OnFileNew();
-    m_pFilesToOpenServer =
-        std::make_unique<CFilesToOpenServer>([frame] { platform::SendMessage(frame, UM_OPENFILESTOOPEN); });
-    m_pFilesToOpenServer->Listen();
+    // Requests handed over while the window was being made.
+    if (m_pFilesToOpenServer) CheckFilesToOpen();
     ReportSettingsErrors();
     return true;
 }
@@ -94,6 +94,7 @@ int CEditorApp::ExitInstance() {
     m_modules.clear();
     const int result = CWinApp::ExitInstance();
     common::SyncRegistry();
+    ReportSettingsWriteErrors();
     return result;
 }
 
@@ -140,17 +141,35 @@ void CEditorApp::RecordInstallPath() {
 void CEditorApp::ReportSettingsErrors() {
     for (auto root : {common::RegistryRoot::CurrentUser, common::RegistryRoot::LocalMachine}) {
         const QString error = common::CRegistryManager(root).LoadError();
-        if (error.isEmpty()) continue;
-        platform::MessageBox(
-            (error +
-             QStringLiteral(" Scrivora starts with its default settings and leaves the file unchanged."))
-                .toStdString(),
-            nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+        if (!error.isEmpty())
+            platform::MessageBox(error.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
     }
 }
 
-bool CEditorApp::HandOffToRunningInstance(const QString& path) {
-    return HandFileToRunningInstance(path);
+// The settings are written as the program ends; a failure is the last thing the user hears of it.
+void CEditorApp::ReportSettingsWriteErrors() {
+    for (auto root : {common::RegistryRoot::CurrentUser, common::RegistryRoot::LocalMachine}) {
+        const QString error = common::CRegistryManager(root).WriteError();
+        if (!error.isEmpty())
+            platform::MessageBox(error.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+}
+
+// Only the instance that serves the hand-off reads "FilesToOpen" (or every start, where no safe
+// folder lets one serve), so no request is opened twice. It looks before it listens: what it finds
+// then was not handed over by a start of this moment, whose own file it would otherwise drop.
+bool CEditorApp::TakeHandOffRole(const QString& file, bool& openHandedOff) {
+    m_pFilesToOpenServer = std::make_unique<CFilesToOpenServer>([this] {
+        if (m_pMainFrame) platform::SendMessage(m_pMainFrame, UM_OPENFILESTOOPEN);
+    });
+    const StartRole role = ElectOrHandOver(*m_pFilesToOpenServer, file);
+    if (role == StartRole::HandedOver) {
+        m_pFilesToOpenServer.reset();
+        return false;
+    }
+    openHandedOff = (role == StartRole::Serve || role == StartRole::NoHandOff) && HasFilesToOpen();
+    if (role != StartRole::Serve || !m_pFilesToOpenServer->Listen()) m_pFilesToOpenServer.reset();
+    return true;
 }
 
 void CEditorApp::CreateDocTemplates() {

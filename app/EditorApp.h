@@ -101,7 +101,10 @@ private:
     bool LoadComponentLibraries();
     void RecordInstallPath();
     void ReportSettingsErrors();
-    bool HandOffToRunningInstance(const QString& path);
+    void ReportSettingsWriteErrors();
+    // Decides whether this start is the instance that serves the hand-off; false when its file was
+    // handed to the running instance and the start ends.
+    bool TakeHandOffRole(const QString& file, bool& openHandedOff);
     void OnSaveAll();
     void OnFileOpen();
     void OnToolsCompareFiles();

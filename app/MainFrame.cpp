@@ -197,13 +197,23 @@ void CMainFrame::RestoreFrameState() {
 
 void CMainFrame::SetStatusPaneText(int pane, const QString& text) {
     if (pane < 0 || pane >= PaneProgress) return;
+    if (pane == PaneMessage) {
+        // Shown over the pane's "Ready", which comes back when the message ends.
+        statusBar()->showMessage(text, kMessageTimeoutMs);
+        return;
+    }
     QLabel* label = m_statusPanes[static_cast<size_t>(pane)];
     if (!label) return;
-    if (pane == PaneMessage) statusBar()->clearMessage();
     label->setText(text);
     // Painted with the window: views write here from inside the editor's painting and focus changes,
     // where an immediate repaint would paint the whole window in the middle of its layout.
     label->update();
+}
+
+QString CMainFrame::GetStatusPaneText(int pane) const {
+    if (pane < 0 || pane >= PaneProgress || !m_statusPanes[static_cast<size_t>(pane)]) return {};
+    if (pane == PaneMessage && !statusBar()->currentMessage().isEmpty()) return statusBar()->currentMessage();
+    return m_statusPanes[static_cast<size_t>(pane)]->text();
 }
 
 void CMainFrame::SetProgress(bool active, int maximum, int position) {

@@ -64,8 +64,14 @@ public:
     // End of start-up: docking layout, tabs, window placement, show.
     void RestoreFrameState();
 
-    // Services for views and documents.
+    // How long a message stays in the first status-bar pane before it gives way to "Ready".
+    static constexpr int kMessageTimeoutMs = 5000;
+
+    // Services for views and documents. A message in the first pane lasts until a menu or toolbar
+    // prompt replaces it or its time is up; the other panes keep their text until it is replaced.
     void SetStatusPaneText(int pane, const QString& text);
+    // What the pane shows.
+    QString GetStatusPaneText(int pane) const;
     void SetProgress(bool active, int maximum, int position);
     QString GetFindComboText() const;
     // Shows the output bar; returns whether it was visible before.

@@ -1,6 +1,7 @@
 // The open dispatcher, the ways of opening a file that lead to it, and the hand-off of files through
 // "FilesToOpen".
 #include "app/EditorApp.h"
+#include "app/HandOff.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "common/FileUtils.h"
@@ -144,18 +145,8 @@ bool CEditorApp::HasFilesToOpen() const {
     return !reg.EnumValues(kFilesToOpen).isEmpty();
 }
 
-// Only the values read here are deleted: a path written while these open stays for the next wake-up.
 void CEditorApp::OpenFilesToOpen() {
-    const common::CRegistryManager reg;
-    reg.Sync();
-    const QStringList names = reg.EnumValues(kFilesToOpen);
-    if (names.isEmpty()) return;
-    QStringList paths;
-    for (const QString& name : names) paths << reg.GetProfileString(kFilesToOpen, name);
-    for (const QString& name : names) reg.DeleteValue(kFilesToOpen, name);
-    reg.Sync();
-    for (const QString& path : paths) {
-        if (path.isEmpty()) continue;
+    for (const QString& path : TakeFilesToOpen()) {
         SetOpenOptions(OPENMODE_AUTO, ENCODING_AUTO, 0, false);
         OpenFileByMode(path);
     }

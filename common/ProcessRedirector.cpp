@@ -1,16 +1,14 @@
 #include "common/ProcessRedirector.h"
 
+#include "common/ChildProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <QObject>
 #include <atomic>
 #include <cerrno>
@@ -20,9 +18,6 @@
 #include <mutex>
 #include <system_error>
 #include <utility>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 const QString kConsoleErrorFormat = QStringLiteral("Redirect console error: %1\r\n");
@@ -94,52 +89,6 @@ private:
     QByteArray m_pending;
 };
 
-// The child's side of the pipes and its start-up attributes, released on every path.
-class CSpawnSetup {
-public:
-    CSpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~CSpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    CSpawnSetup(const CSpawnSetup&) = delete;
-    CSpawnSetup& operator=(const CSpawnSetup&) = delete;
-
-    // 0 or the error number.
-    int Prepare(int stdinRead, int stdoutWrite, const QString& folder) {
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdinRead, STDIN_FILENO)) return error;
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDOUT_FILENO)) return error;
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDERR_FILENO)) return error;
-        // An empty or unusable folder leaves the child in the program's current folder.
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-            m_folder = QFile::encodeName(folder);
-            if (int error = posix_spawn_file_actions_addchdir_np(&actions, m_folder.constData()))
-                return error;
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        // Signals the program ignores would stay ignored in the child.
-        sigset_t inheritedIgnores;
-        sigemptyset(&inheritedIgnores);
-        for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM})
-            sigaddset(&inheritedIgnores, signal);
-        if (int error = posix_spawnattr_setsigmask(&attributes, &none)) return error;
-        if (int error = posix_spawnattr_setsigdefault(&attributes, &inheritedIgnores)) return error;
-        // A session of its own stands for a console of its own: no terminal, no process group shared.
-        return posix_spawnattr_setflags(&attributes,
-                                        POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-
-private:
-    QByteArray m_folder;
-};
-
 struct LaunchedChild {
     pid_t pid = 0;
     CFileHandle stdoutRead;
@@ -158,32 +107,15 @@ int LaunchChild(const ToolCommand& command, LaunchedChild& child) {
     if (fcntl(outRead.Get(), F_SETFL, O_NONBLOCK) != 0) return errno;
 
     CSpawnSetup setup;
-    if (int error = setup.Prepare(inRead.Get(), outWrite.Get(), command.folder)) return error;
-    std::vector<QByteArray> words{QFile::encodeName(command.program)};
-    for (const QString& argument : command.arguments) words.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    if (int error = setup.RedirectStandardStreams(inRead.Get(), outWrite.Get(), outWrite.Get())) return error;
     pid_t pid = 0;
-    if (int error = posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ))
-        return error;
+    if (int error = setup.Spawn(command, pid)) return error;
     child.pid = pid;
     child.stdoutRead = std::move(outRead);
     child.stdinWrite = std::move(inWrite);
     return 0;
 }
 
-// A child that outlives its run is waited for by a thread of its own, so it never stays a zombie.
-void ReapLater(pid_t pid) {
-    try {
-        std::thread([pid] {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the child is left to the process's end.
-    }
-}
 }  // namespace
 
 // What the user-interface thread and the reader share. The reader only reads the pipe, waits on the

@@ -39,7 +39,8 @@ public:
     CView* GetActiveView() const;
     CDocument* GetActiveDocument() const;
 
-    // Frames are added by the document templates.
+    // Frames are added by the document templates when they are created, and join the document
+    // area when they are first shown.
     void AddChildFrame(CMDIChildWnd* frame);
     void ShowChildFrame(CMDIChildWnd* frame);
     void OnChildFrameDetached(CMDIChildWnd* frame);
@@ -91,6 +92,7 @@ protected:
     framework::UINT m_nIDResource;
 
 private:
+    bool IsActiveChildInMenuBar() const;
     void UpdateActiveChild();
     void OnFocusChanged(QWidget* now);
     void AddBarHandlers();

@@ -154,3 +154,7 @@ void CFindDialog::OnMarkAll() {
     if (text.isEmpty()) return;
     m_host.MarkAllInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression);
 }
+
+QComboBox* CFindDialog::GetSearchTextBox() const {
+    return m_findBox;
+}

@@ -187,3 +187,7 @@ void CReplaceDialog::OnReplaceAll() {
     m_host.ReplaceInActiveView(find, replacement, m_bMatchCase, m_bWholeWord, m_bRegularExpression,
                                m_bSelection, true, -1);
 }
+
+QComboBox* CReplaceDialog::GetSearchTextBox() const {
+    return m_findBox;
+}

@@ -32,6 +32,7 @@ protected:
     void SaveSwitches() override;
     void ClearFromHost() override;
     void RunCommand(res::UINT command) override;
+    QComboBox* GetSearchTextBox() const override;
 
 private:
     void BuildControls();

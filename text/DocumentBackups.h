@@ -58,8 +58,10 @@ public:
 
     void ScanBackupFolder(const QString& folder);
     void AddEntry(const QString& path, std::int64_t time);
+    // The counters of the registry, never below the highest number on disk + 1; -1 when no 32-bit
+    // number is left.
     int NextBackupNumber() const;
-    static int NextFolderId();
+    int NextFolderId() const;
     static void ResetFolderIds();
     // The backup root that the settings name, as an absolute path.
     static QString ResolveRoot(const QString& folder);

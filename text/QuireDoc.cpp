@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <cstring>
 #include <tuple>
 
+#include "common/ChildProcess.h"
 #include "common/PathParts.h"
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
@@ -156,21 +156,7 @@ bool CQuireDoc::OnOpenDocument(const QString& path) {
 // A failed or short read leaves the editor as it was and opens nothing: a document tied to the path
 // must never hold less than the file.
 bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
-    WaitCursor wait;
-    const QByteArray name = QFile::encodeName(path);
-    std::int64_t total = QFileInfo(path).size();
-    LoadProgress progress(total);
-    progress.Show(0);
-    // The lexer is chosen while the new document is empty: set up on a full one, it would first
-    // clear the styles of every byte.
-    const QString extension = CPathParts(path).GetExtension();
-    const auto selectLexer = [this, &extension] {
-        if (extension.isEmpty() || !SelectLexerForExtension(extension))
-            SelectLexerForExtension(kAnyExtension);
-    };
-    const TextLoadResult result = LoadTextFile(
-        m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
-        [&progress](std::int64_t done, std::int64_t) { progress.Show(done); }, selectLexer);
+    const TextLoadResult result = ReadFile(path, editor);
     if (!result.ok()) {
         ShowMessage(LoadFailureText(result, path), platform::MB_ICONWARNING);
         return false;
@@ -188,6 +174,25 @@ bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
                     platform::MB_ICONINFORMATION);
     }
     return true;
+}
+
+// The wait cursor and the progress bar end with the reading, before any message about it.
+TextLoadResult CQuireDoc::ReadFile(const QString& path, CMFCScintilla& editor) {
+    WaitCursor wait;
+    const QByteArray name = QFile::encodeName(path);
+    std::int64_t total = QFileInfo(path).size();
+    LoadProgress progress(total);
+    progress.Show(0);
+    // The lexer is chosen while the new document is empty: set up on a full one, it would first
+    // clear the styles of every byte.
+    const QString extension = CPathParts(path).GetExtension();
+    const auto selectLexer = [this, &extension] {
+        if (extension.isEmpty() || !SelectLexerForExtension(extension))
+            SelectLexerForExtension(kAnyExtension);
+    };
+    return LoadTextFile(
+        m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
+        [&progress](std::int64_t done, std::int64_t) { progress.Show(done); }, selectLexer);
 }
 
 // The caret goes to the start last: placing it lays out its line, which the margin would otherwise
@@ -217,7 +222,7 @@ void CQuireDoc::OnFileSendMail() {
     }
     const QString attachment = IsModified() || GetPathName().isEmpty() ? WriteMailCopy() : GetPathName();
     if (attachment.isEmpty()) return;
-    if (!QProcess::startDetached(program, {QStringLiteral("--attach"), attachment}))
+    if (StartDetached({program, {QStringLiteral("--attach"), attachment}, {}}) != 0)
         ShowMessage(QStringLiteral("The mail program could not be started."), platform::MB_ICONWARNING);
 }
 

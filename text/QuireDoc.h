@@ -15,6 +15,7 @@
 
 class CMFCScintilla;
 class CQuireView;
+struct TextLoadResult;
 
 class CQuireDoc : public CDocument {
     Q_OBJECT
@@ -66,6 +67,7 @@ private:
     // The current text written to a private folder; empty (with a message) when that fails.
     QString WriteMailCopy();
     bool LoadFile(const QString& path, CMFCScintilla& editor);
+    TextLoadResult ReadFile(const QString& path, CMFCScintilla& editor);
     void AfterLoad(const QString& path, CMFCScintilla& editor);
     void AfterSave(const QString& path, bool newPath, CMFCScintilla& editor);
     static bool MayConvertStrayBytes(const CMFCScintilla& editor, std::int32_t encoding,

@@ -86,7 +86,8 @@ const ViewSettings& CQuireView::Settings() const {
 
 void CQuireView::Create() {
     m_editor.PrepareEditor();
-    if (CQuireDoc* doc = GetQuireDoc()) doc->ShareEditorDocument(m_editor);
+    CQuireDoc* doc = GetQuireDoc();
+    const bool joined = doc && doc->ShareEditorDocument(m_editor) != 0;
     ConnectEditor();
     m_settings = Settings();
     ApplyWordWrap(m_settings.WordWrap);
@@ -97,7 +98,11 @@ void CQuireView::Create() {
     m_editor.SetLineNumberMargin(m_settings.LineNumbers, CMFCScintilla::MARGIN_LINE_NUMBERS);
     EnableFolding(m_settings.CodeFolding);
     m_editor.SetBlockSelect(m_settings.BlockSelect != 0);
-    ApplyLexerDefinition(m_editor, Definition(), ToLexerSettings(m_settings));
+    if (joined) {
+        ShareLexerDefinition(m_editor, Definition(), ToLexerSettings(m_settings));
+    } else {
+        ApplyLexerDefinition(m_editor, Definition(), ToLexerSettings(m_settings));
+    }
     m_editor.ResendLexerProperties();
     editing::ApplyEditorFont(m_editor, QString::fromUtf8(m_settings.FontStyle ? m_settings.FontStyle : ""),
                              m_settings.FontSize, m_settings.FontBold != 0, m_settings.FontItalic != 0);
@@ -139,6 +144,9 @@ void CQuireView::OnActivateView(bool activate, CView*, CView*) {
     if (!activate || !TextHost()) return;
     TextHost()->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 1);
     TextHost()->SetRefreshFlag(CTextHost::RF_DOCUMENT_TABS, 1);
+    // The caret panes show this view's caret at once, not the last view's until the caret moves.
+    SetStatusLineColumn(m_editor.GetCurrentLine() + 1, m_editor.GetColumn(m_editor.GetCurrentPos()));
+    ShowInsertMode();
 }
 
 void CQuireView::OnSetFocus() {

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyle>
 #include <functional>
 
 using apptest::DialogAnswerer;
@@ -69,6 +70,26 @@ TEST_F(DialogCommandsTest, AboutShowsTheProductOwnedByTheFrameWithTheCreditsInTh
     });
     EXPECT_TRUE(RunCommand(frame, res::ID_APP_ABOUT));
     EXPECT_EQ(shown, 1);
+}
+
+// The caption is shown whole: the box asks for no minimise or maximise button and is wider than its
+// caption in a bold title font, with room for the frame's icon, close button and padding.
+TEST_F(DialogCommandsTest, AboutIsWideEnoughForItsCaption) {
+    CMainFrame& frame = ShownFrame();
+    DialogAnswerer answerer([&](QDialog& dialog) {
+        dialog.show();
+        QApplication::processEvents();
+        const Qt::WindowFlags flags = dialog.windowFlags();
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        QFont titleFont = dialog.font();
+        titleFont.setBold(true);
+        const int frameRoom = 4 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        EXPECT_GE(dialog.width(),
+                  QFontMetrics(titleFont).horizontalAdvance(dialog.windowTitle()) + frameRoom);
+        return PressKey(dialog, Qt::Key_Escape);
+    });
+    EXPECT_TRUE(RunCommand(frame, res::ID_APP_ABOUT));
 }
 
 // Enter ends the box as OK does, Escape as the close box; each box is gone once the command ends.

@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -232,6 +233,55 @@ TEST_F(MainFrameCommandsTest, TabCommandsHideAndMoveTheTabsWithTheirChecks) {
     EXPECT_FALSE(frame.IsCommandEnabled(res::ID_WINDOW_CASCADE));
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_TABS_ALIGN_RIGHT));
     EXPECT_EQ(frame.MDIClient()->tabPosition(), QTabWidget::East);
+}
+
+// Moving the tabs, also by way of hiding them, leaves the frame as a fresh start shows it: the
+// menu bar holds only the menus and the title names the document once.
+TEST_F(MainFrameCommandsTest, EveryTabAlignmentLeavesTheFrameAsAFreshStartShowsIt) {
+    CMainFrame& frame = ShownFrame();
+    NewText("first\n");
+    CQuireDoc* second = NewText("second\n");
+    EditorOf(second).AddText("x", 1);
+    Settle();
+    const auto cornerShown = [&](Qt::Corner corner) {
+        QWidget* widget = frame.menuBar()->cornerWidget(corner);
+        return widget && widget->isVisible();
+    };
+    const QString title = frame.windowTitle();
+    ASSERT_EQ(title, "Scrivora - " + second->GetTitle());
+    ASSERT_FALSE(cornerShown(Qt::TopLeftCorner));
+    ASSERT_FALSE(cornerShown(Qt::TopRightCorner));
+    const std::vector<std::vector<framework::UINT>> sequences = {
+        {res::ID_TABS_ALIGN_LEFT, res::ID_TABS_ALIGN_TOP},
+        {res::ID_TABS_ALIGN_BOTTOM, res::ID_TABS_ALIGN_RIGHT, res::ID_TABS_ALIGN_TOP},
+        {res::ID_VIEW_HIDE_TABS, res::ID_VIEW_HIDE_TABS},
+        {res::ID_VIEW_HIDE_TABS, res::ID_TABS_ALIGN_BOTTOM, res::ID_TABS_ALIGN_TOP},
+    };
+    for (const auto& sequence : sequences) {
+        for (framework::UINT id : sequence) {
+            EXPECT_TRUE(frame.ExecuteCommand(id));
+            Settle();
+        }
+        SCOPED_TRACE(testing::PrintToString(sequence));
+        EXPECT_EQ(frame.MDIClient()->viewMode(), QMdiArea::TabbedView);
+        EXPECT_EQ(frame.MDIClient()->tabPosition(), QTabWidget::North);
+        EXPECT_EQ(frame.windowTitle().toStdString(), title.toStdString());
+        EXPECT_FALSE(cornerShown(Qt::TopLeftCorner));
+        EXPECT_FALSE(cornerShown(Qt::TopRightCorner));
+        EXPECT_EQ(frame.MDIGetActive(), FrameOf(second));
+    }
+    // Hidden tabs bring the maximised frame's buttons back, and its name shows once, in brackets.
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_HIDE_TABS));
+    Settle();
+    EXPECT_TRUE(FrameOf(second)->isMaximized());
+    EXPECT_TRUE(cornerShown(Qt::TopRightCorner));
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2*]");
+    EditorOf(second).Undo();
+    Settle();
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2]");
+    FrameOf(second)->showNormal();
+    EXPECT_FALSE(cornerShown(Qt::TopRightCorner));
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - Untitled2");
 }
 
 TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) {

@@ -13,9 +13,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
 #include <string>
+
+#include <sys/stat.h>
 
 using apptest::AppTest;
 
@@ -56,7 +61,7 @@ protected:
         return static_cast<int>(theApp.m_pTextTemplate->GetDocuments().size() +
                                 theApp.m_pHexTemplate->GetDocuments().size());
     }
-    QString StatusMessage() const { return m_frame->statusBar()->findChildren<QLabel*>().first()->text(); }
+    QString StatusMessage() const { return m_frame->GetStatusPaneText(CMainFrame::PaneMessage); }
 
     CEditorTextHost m_host;
     testsupport::MessageBoxAnswerer m_boxes;
@@ -120,6 +125,49 @@ TEST_F(OpenDispatchTest, AFileAlreadyOpenIsBroughtForward) {
         EXPECT_EQ(m_frame->GetActiveDocument(), first);
         m_frame->MDIActivate(theApp.m_childFrames.last());
     }
+}
+
+// A file that cannot be opened leaves no frame behind, not even while its message is shown, and
+// the document that was active stays active.
+TEST_F(OpenDispatchTest, AFailedOpenLeavesNothingAndKeepsTheActiveDocument) {
+    ASSERT_NE(theApp.OpenDocumentFile(Write("first.txt", "1\n")), nullptr);
+    CDocument* active = theApp.OpenDocumentFile(Write("second.txt", "2\n"));
+    ASSERT_NE(active, nullptr);
+    Settle();
+    ASSERT_EQ(m_frame->GetActiveDocument(), active);
+    const auto frameTitles = [this] {
+        QStringList titles;
+        for (QMdiSubWindow* window : m_frame->MDIClient()->subWindowList()) titles << window->windowTitle();
+        return titles.join(", ").toStdString();
+    };
+    const std::string before = frameTitles();
+    std::string shownWhileAsked;
+    bool busyWhileAsked = false;
+    auto* progress = m_frame->statusBar()->findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    m_boxes.Respond([&](const testsupport::ShownBox&) {
+        shownWhileAsked = frameTitles();
+        busyWhileAsked = QApplication::overrideCursor() || progress->maximum() != 1;
+        return platform::IDOK;
+    });
+    const QString folder = m_dir.filePath("folder");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = m_dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    for (const QString& path : {folder, fifo, m_dir.filePath("missing.txt")}) {
+        SCOPED_TRACE(path.toStdString());
+        m_boxes.Clear();
+        shownWhileAsked.clear();
+        EXPECT_EQ(theApp.OpenDocumentFile(path), nullptr);
+        Settle();
+        EXPECT_EQ(m_boxes.TextList().size(), 1);
+        EXPECT_EQ(shownWhileAsked, before);
+        EXPECT_FALSE(busyWhileAsked) << "wait cursor or progress bar behind the message";
+        EXPECT_EQ(frameTitles(), before);
+        EXPECT_EQ(DocumentCount(), 2);
+        EXPECT_EQ(m_frame->GetActiveDocument(), active);
+    }
+    m_boxes.Answer(platform::IDOK);
 }
 
 TEST_F(OpenDispatchTest, WorkspaceFilesDoNotOpenAsDocuments) {

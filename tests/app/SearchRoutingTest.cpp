@@ -163,6 +163,37 @@ TEST_F(SearchRoutingTest, TheToolbarBoxSearchesTheFocusedTextViewAndKeepsItsHist
     EXPECT_EQ(frame.GetFindComboText(), "needle");
 }
 
+// The toolbar box is a control, not a command: idle updates leave it usable, and a click puts the
+// keyboard in it, so select-all and typing change the box and never the document.
+TEST_F(SearchRoutingTest, TheToolbarBoxStaysUsableAndTakesTheKeyboardWhenClicked) {
+    CMainFrame& frame = ShownFrame();
+    CToolbarFindComboBox* box = frame.GetFindCombo();
+    frame.OnIdleUpdateCmdUI();
+    EXPECT_TRUE(box->isEnabled()) << "no document";
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << "Enter with an empty text does nothing";
+    box->setEditText("x");
+    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(m_boxes.TextList(), QStringList{res::LoadString(res::IDS_FIND_NOTHING_TO_DO)});
+
+    CQuireDoc* doc = NewText("keep this text\n");
+    ViewOf(doc)->setFocus();
+    QApplication::processEvents();
+    frame.OnIdleUpdateCmdUI();
+    ASSERT_TRUE(box->isEnabled()) << "a text view is active";
+    QTest::mouseClick(box->lineEdit(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(box->lineEdit()->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    Type(QApplication::focusWidget(), "this");
+    EXPECT_EQ(box->currentText(), "this");
+    EXPECT_EQ(TextOf(EditorOf(doc)), "keep this text\n");
+
+    NewHex();
+    frame.OnIdleUpdateCmdUI();
+    EXPECT_TRUE(box->isEnabled()) << "a hex view is active";
+}
+
 TEST_F(SearchRoutingTest, TheViewsSearchCommandsUseTheFindBoxAndTheDialogs) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* doc = NewText("one two one\n");

@@ -1,6 +1,8 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "common/ProcessRedirector.h"
+#include "tests/support/DescriptorListing.h"
 
 namespace {
 
@@ -203,6 +206,19 @@ TEST_F(ProcessRedirectorTest, AnOwnerThatIsGoneHearsNothing) {
     QTest::qWait(500);
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(WaitReaped(child));
+}
+
+// A descriptor of the program that lacks close-on-exec (one it inherited, say) stays behind: the tool
+// sees its three standard streams and nothing else.
+TEST_F(ProcessRedirectorTest, TheToolSeesOnlyItsStandardStreams) {
+    const int inherited = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(inherited, 3);
+    const bool opened = m_redirector.Open(Command("ls", {"-l", "/proc/self/fd"}));
+    ::close(inherited);
+    ASSERT_TRUE(opened);
+    ASSERT_TRUE(m_redirector.WaitFinished());
+    EXPECT_EQ(testsupport::ListedDescriptors(m_redirector.Output()), (std::set<int>{0, 1, 2}))
+        << m_redirector.Output().toStdString();
 }
 
 }  // namespace

@@ -158,10 +158,20 @@ TEST_F(FrameworkTest, AFailedOpenLeavesNoDocumentOrFrame) {
 }
 
 TEST_F(FrameworkTest, NewFileUsesTheTemplateThatNamesAFileNewType) {
+    m_main->SetAppTitle("App");
     EXPECT_TRUE(m_main->ExecuteCommand(framework::ID_FILE_NEW));
     ASSERT_EQ(Template(0).GetDocuments().size(), 1);
     EXPECT_TRUE(Template(1).GetDocuments().isEmpty());
-    EXPECT_EQ(m_main->windowTitle(), " - Untitled1");
+    // The new frame comes up maximised and names itself in brackets, once; restored, the title
+    // names the active document.
+    CMDIChildWnd* frame = m_main->MDIGetActive();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(m_main->windowTitle().toStdString(), "App - [Untitled1]");
+    frame->showNormal();
+    EXPECT_EQ(m_main->windowTitle().toStdString(), "App - Untitled1");
+    frame->showMaximized();
+    EXPECT_EQ(m_main->windowTitle().toStdString(), "App - [Untitled1]");
 }
 
 TEST_F(FrameworkTest, RecentFilesKeepTheNewestAndFillTheMenu) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -278,6 +280,48 @@ TEST_F(SearchDialogsTest, EscapeInTheFindBoxClosesTheDialog) {
     QTest::keyClick(dialog->GetFindBox(), Qt::Key_Escape);
     EXPECT_EQ(m_host.dialogs.GetFindDialog(), nullptr);
     EXPECT_EQ(Stored("WrapAround"), 1);
+}
+
+// The user types into the dialog, not into the document behind it: whether the dialog opens or is
+// brought forward, it is the active window with the search text focused and selected.
+TEST_F(SearchDialogsTest, FindAndReplaceOpenActiveWithTheSearchTextSelected) {
+    QLineEdit document(&m_owner);
+    m_owner.show();
+    const auto activateDocument = [&] {
+        m_owner.activateWindow();
+        document.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &m_owner; }));
+        ASSERT_TRUE(document.hasFocus());
+    };
+    const auto expectReady = [](CModelessSearchDialog* dialog, CToolbarFindComboBox* box,
+                                const QString& text) {
+        ASSERT_NE(dialog, nullptr);
+        // A tool window counts as active with its parent; the dialog itself must be the active one.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+        EXPECT_TRUE(box->lineEdit()->hasFocus());
+        EXPECT_EQ(box->lineEdit()->selectedText(), text);
+    };
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Replace" : "Find");
+        activateDocument();
+        const auto open =
+            [&](const QString& seed) -> std::pair<CModelessSearchDialog*, CToolbarFindComboBox*> {
+            if (replace) {
+                CReplaceDialog* dialog = OpenReplace(seed);
+                return {dialog, dialog->GetFindBox()};
+            }
+            CFindDialog* dialog = OpenFind(seed);
+            return {dialog, dialog->GetFindBox()};
+        };
+        auto [dialog, box] = open("seed text");
+        expectReady(dialog, box, "seed text");
+        // Brought forward while the document has the focus: the text the user left is selected.
+        box->setEditText("typed");
+        box->lineEdit()->deselect();
+        activateDocument();
+        std::tie(dialog, box) = open("ignored");
+        expectReady(dialog, box, "typed");
+    }
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
 // The backup store: folder numbers and backup numbers in the registry, numbered copies on disk,
 // pruning to the kept number, deleting at close, and the text document's use of it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <string>
 
 #include "DocumentTestSupport.h"
@@ -30,6 +37,19 @@ using testsupport::ReadFileBytes;
 
 void WriteFile(const QString& path, const std::string& bytes) {
     ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes));
+}
+
+// Runs work in a forked child; true when it ended by itself within the time.
+bool FinishesWithin(unsigned seconds, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string ContentsOf(const CDocumentBackups& backups) {
@@ -233,6 +253,105 @@ TEST_F(DocumentBackups, AMissingRootIsMadeAgainAndALostCounterReplacesNoBackup) 
     SaveSequence(backups, {"second"});
     EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "first");
     EXPECT_EQ(ContentsOf(backups), "first|second|");
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+// The bookkeeping cannot be read or written: backups are off for the session, the user hears it
+// once, and nothing waits for a counter that never moves.
+TEST_F(DocumentBackups, AnUnreadableSettingsFileTurnsBackupsOffOnceAndHangsNothing) {
+    {
+        CDocumentBackups backups = Manager();
+        backups.AttachToDocument(m_document);
+        SaveSequence(backups, {"kept"});
+    }
+    common::SetRegistryFolder({});
+    WriteFile(m_registry.path() + "/Mirelight/Scrivora.conf", "[BackupSettings\nNextFolderId=0\n");
+    common::SetRegistryFolder(m_registry.path());
+    const QString other = m_files.path() + "/other.txt";
+    ASSERT_TRUE(FinishesWithin(10, [&] {
+        CDocumentBackups backups = Manager();
+        backups.AttachToDocument(other);
+        backups.MakeBackup();
+    }));
+
+    CDocumentBackups first = Manager(), second = Manager();
+    first.AttachToDocument(m_document);
+    second.AttachToDocument(other);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_FALSE(second.IsActive());
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0].rfind("Backups are off for this session: the settings file ", 0), 0u)
+        << m_boxes.Texts()[0];
+    EXPECT_EQ(QDir(m_settings.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"0"});
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "kept");
+}
+
+// Counters behind what the store holds (lost, or never written) hand out the highest number on
+// disk + 1, for folders and for backups alike.
+TEST_F(DocumentBackups, CountersNeverFallBehindTheDisk) {
+    for (int id : {0, 1, 5}) QDir().mkpath(Folder(id));
+    for (const char* name : {"0", "1", "7"}) WriteFile(Folder(0) + "/" + name, name);
+    const common::CRegistryManager reg;
+    reg.WriteProfileInt("BackupFolders", m_document, 0);
+    reg.WriteProfileInt("BackupFolders", "0", 0);
+    reg.WriteProfileInt("BackupSettings", "NextFolderId", 0);
+    m_settings.versions = 10;
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    EXPECT_EQ(backups.GetCount(), 3);
+    SaveSequence(backups, {"new"});
+    EXPECT_EQ(backups.GetEntry(3).path, Folder(0) + "/8");
+    EXPECT_EQ(reg.GetProfileInt("BackupFolders", "0", -1), 9);
+
+    CDocumentBackups other = Manager();
+    other.AttachToDocument(m_files.path() + "/other.txt");
+    EXPECT_EQ(other.GetFolderId(), 6);
+    EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -1), 7);
+}
+
+// The program killed in the middle of a copy: no numbered backup is cut short, so the complete
+// one is not pruned in its favour; the next copy gets a number after everything on disk.
+TEST_F(DocumentBackups, ACopyKilledHalfwayLeavesTheCompleteBackup) {
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    SaveSequence(backups, {"complete"});
+    // The document becomes a pipe, so the copy waits halfway for as long as the test wants.
+    ASSERT_TRUE(QFile::remove(m_document));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_document).constData(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        backups.MakeBackup();
+        ::_exit(0);
+    }
+    const int pipe = ::open(QFile::encodeName(m_document).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    const std::string half(1 << 20, 'h');
+    ASSERT_EQ(::write(pipe, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    const auto copiedHalf = [&] {
+        for (const QFileInfo& file : QDir(Folder(0)).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (file.fileName() != "0" && file.size() >= static_cast<qint64>(half.size())) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(copiedHalf, 10000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(pipe);
+    ASSERT_TRUE(QFile::remove(m_document));
+    WriteFile(m_document, "next");
+
+    CDocumentBackups later = Manager();
+    later.AttachToDocument(m_document);
+    EXPECT_TRUE(ContentsOf(later) == "complete|") << ContentsOf(later).substr(0, 40);
+    EXPECT_TRUE(later.MakeBackup());
+    EXPECT_EQ(ContentsOf(later), "next|");
+    EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files), QStringList{"1"});
+    // The copy's leftover does not keep the folder from going.
+    m_settings.deleteOnExit = true;
+    later.DeleteDocumentBackups();
+    EXPECT_FALSE(QFile::exists(Folder(0)));
     EXPECT_TRUE(m_boxes.Texts().empty());
 }
 

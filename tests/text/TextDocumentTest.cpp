@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <optional>
@@ -11,6 +13,7 @@
 #include "framework/StandardIds.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/DescriptorListing.h"
 #include "tests/support/FileSystemFaults.h"
 #include "text/TextFileWriter.h"
 
@@ -484,6 +487,32 @@ TEST_F(TextDocument, EmailHandsTheFileOrACopyToTheMailProgram) {
     EXPECT_EQ(ReadFileBytes(path), "dear");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle(), "letter.txt*");
+}
+
+// A descriptor of the program that lacks close-on-exec does not reach the mail program.
+TEST_F(TextDocument, TheMailProgramSeesOnlyItsStandardStreams) {
+    const QString bin = m_folder.Path("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString log = m_folder.Path("descriptors.log");
+    const std::string target = log.toStdString();
+    const QString script =
+        m_folder.Write("bin/xdg-email", "#!/bin/sh\nls -l /proc/self/fd > '" + target + ".tmp'; mv '" +
+                                            target + ".tmp' '" + target + "'\n");
+    ::chmod(script.toUtf8().constData(), 0755);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+    CQuireDoc* doc = Open(m_folder.Write("letter.txt", "dear"));
+    ASSERT_NE(doc, nullptr);
+    const int inherited = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(inherited, 3);
+    const bool ran = Run(res::ID_FILE_SEND_MAIL);
+    ::close(inherited);
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(log); }, 5000));
+    EXPECT_EQ(testsupport::ListedDescriptors(QString::fromStdString(ReadFileBytes(log))),
+              (std::set<int>{0, 1, 2}))
+        << ReadFileBytes(log);
 }
 
 TEST_F(TextDocument, GoToLineColumnMovesTheCaret) {

@@ -60,6 +60,14 @@ void ApplyKeywords(QsciScintillaBase& editor, const CLexerDefinition& definition
 void ApplyLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
                           const LexerApplySettings& settings) {
     Send(editor, Sci::SCI_CLEARDOCUMENTSTYLE, 0);
+    // Clearing marks the text as styled to its end; the lexer starts again from the top, as the
+    // text is shown, even when the definition names the lexer already in use.
+    Send(editor, Sci::SCI_STARTSTYLING, 0);
+    ShareLexerDefinition(editor, definition, settings);
+}
+
+void ShareLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
+                          const LexerApplySettings& settings) {
     ApplyBracesAndTabs(editor, settings);
     const QByteArray lexer = definition.GetLexer().toUtf8();
     editor.SendScintilla(Sci::SCI_SETLEXERLANGUAGE, static_cast<uintptr_t>(0), lexer.constData());
