@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/FindReplaceSwitches.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
-#include "search/FindReplaceSwitches.h"
 #include "search/SearchHost.h"
 #include "search/SearchIds.h"
 #include "search/ToolbarFindComboBox.h"
@@ -109,11 +109,11 @@ void CFindDialog::BuildControls() {
 }
 
 void CFindDialog::LoadSwitches() {
-    m_bMatchCase = search::LoadSwitch(search::kMatchCase);
-    m_bWholeWord = search::LoadSwitch(search::kMatchWord);
-    m_bRegularExpression = search::LoadSwitch(search::kRegExp);
-    m_bSearchUp = search::LoadSwitch(search::kSearchUp);
-    m_bWrapAround = search::LoadSwitch(search::kWrapAround);
+    m_bMatchCase = common::LoadSwitch(common::kMatchCase);
+    m_bWholeWord = common::LoadSwitch(common::kMatchWord);
+    m_bRegularExpression = common::LoadSwitch(common::kRegExp);
+    m_bSearchUp = common::LoadSwitch(common::kSearchUp);
+    m_bWrapAround = common::LoadSwitch(common::kWrapAround);
     m_matchCase->setChecked(m_bMatchCase);
     m_wholeWord->setChecked(m_bWholeWord);
     m_regularExpression->setChecked(m_bRegularExpression);
@@ -122,11 +122,11 @@ void CFindDialog::LoadSwitches() {
 }
 
 void CFindDialog::SaveSwitches() {
-    search::SaveSwitch(search::kMatchCase, m_bMatchCase);
-    search::SaveSwitch(search::kMatchWord, m_bWholeWord);
-    search::SaveSwitch(search::kRegExp, m_bRegularExpression);
-    search::SaveSwitch(search::kSearchUp, m_bSearchUp);
-    search::SaveSwitch(search::kWrapAround, m_bWrapAround);
+    common::SaveSwitch(common::kMatchCase, m_bMatchCase);
+    common::SaveSwitch(common::kMatchWord, m_bWholeWord);
+    common::SaveSwitch(common::kRegExp, m_bRegularExpression);
+    common::SaveSwitch(common::kSearchUp, m_bSearchUp);
+    common::SaveSwitch(common::kWrapAround, m_bWrapAround);
 }
 
 void CFindDialog::ClearFromHost() {
@@ -144,7 +144,7 @@ void CFindDialog::RunCommand(res::UINT command) {
 void CFindDialog::OnFindNext() {
     const QString text = m_findBox->currentText();
     if (text.isEmpty()) return;
-    m_findBox->AddToHistory(text, QString::fromLatin1(search::kSearchHistory));
+    m_findBox->AddToHistory(text, QString::fromLatin1(common::kSearchHistory));
     m_host.FindInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression, m_bSearchUp,
                             m_bWrapAround);
 }

@@ -8,11 +8,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/FindReplaceSwitches.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
-#include "search/FindReplaceSwitches.h"
 #include "search/SearchHost.h"
 #include "search/SearchIds.h"
 #include "search/ToolbarFindComboBox.h"
@@ -59,7 +59,7 @@ void CReplaceDialog::BuildControls() {
     auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
     m_replaceBox = new CToolbarFindComboBox(m_host, true, this);
     m_replaceBox->setObjectName(QStringLiteral("replaceBox"));
-    m_replaceBox->SetHistorySection(QString::fromLatin1(search::kReplaceHistory));
+    m_replaceBox->SetHistorySection(QString::fromLatin1(common::kReplaceHistory));
     replaceLabel->setBuddy(m_replaceBox);
     m_wholeWord = Make<QCheckBox>(QStringLiteral("Match &whole words only"), "wholeWord", this);
     m_matchCase = Make<QCheckBox>(QStringLiteral("&Match case"), "matchCase", this);
@@ -115,13 +115,13 @@ void CReplaceDialog::BuildControls() {
 }
 
 void CReplaceDialog::LoadSwitches() {
-    m_bMatchCase = search::LoadSwitch(search::kMatchCase);
-    m_bWholeWord = search::LoadSwitch(search::kMatchWord);
-    m_bRegularExpression = search::LoadSwitch(search::kRegExp);
+    m_bMatchCase = common::LoadSwitch(common::kMatchCase);
+    m_bWholeWord = common::LoadSwitch(common::kMatchWord);
+    m_bRegularExpression = common::LoadSwitch(common::kRegExp);
     m_matchCase->setChecked(m_bMatchCase);
     m_wholeWord->setChecked(m_bWholeWord);
     m_regularExpression->setChecked(m_bRegularExpression);
-    SetSelectionScope(search::LoadSwitch(search::kSelection));
+    SetSelectionScope(common::LoadSwitch(common::kSelection));
 }
 
 void CReplaceDialog::SetSelectionScope(bool selection) {
@@ -132,10 +132,10 @@ void CReplaceDialog::SetSelectionScope(bool selection) {
 }
 
 void CReplaceDialog::SaveSwitches() {
-    search::SaveSwitch(search::kMatchCase, m_bMatchCase);
-    search::SaveSwitch(search::kMatchWord, m_bWholeWord);
-    search::SaveSwitch(search::kRegExp, m_bRegularExpression);
-    search::SaveSwitch(search::kSelection, m_bSelection);
+    common::SaveSwitch(common::kMatchCase, m_bMatchCase);
+    common::SaveSwitch(common::kMatchWord, m_bWholeWord);
+    common::SaveSwitch(common::kRegExp, m_bRegularExpression);
+    common::SaveSwitch(common::kSelection, m_bSelection);
 }
 
 void CReplaceDialog::ClearFromHost() {
@@ -154,7 +154,7 @@ void CReplaceDialog::RunCommand(res::UINT command) {
 void CReplaceDialog::OnFindNext() {
     const QString text = m_findBox->currentText();
     if (text.isEmpty()) return;
-    m_findBox->AddToHistory(text, QString::fromLatin1(search::kSearchHistory));
+    m_findBox->AddToHistory(text, QString::fromLatin1(common::kSearchHistory));
     m_host.FindInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression, false, true);
 }
 
@@ -166,8 +166,8 @@ bool CReplaceDialog::PrepareReplace(QString& find, QString& replacement) {
                              platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    m_findBox->AddToHistory(find, QString::fromLatin1(search::kSearchHistory));
-    m_replaceBox->AddToHistory(replacement, QString::fromLatin1(search::kReplaceHistory));
+    m_findBox->AddToHistory(find, QString::fromLatin1(common::kSearchHistory));
+    m_replaceBox->AddToHistory(replacement, QString::fromLatin1(common::kReplaceHistory));
     return true;
 }
 

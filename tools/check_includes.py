@@ -80,10 +80,6 @@ PENDING = {
     ('text/QuireView.cpp', 'search/NavigationHistory.h'),
     ('text/QuireView.cpp', 'search/SearchRequests.h'),
     ('text/QuireView.cpp', 'search/TextSearch.h'),
-    ('findui/FindInFilesDlg.cpp', 'search/DialogPlacement.h'),
-    ('findui/FindInFilesDlg.cpp', 'search/FindReplaceSwitches.h'),
-    ('findui/FindInFilesDlg.cpp', 'search/SearchIds.h'),
-    ('findui/FindInFilesDlg.cpp', 'search/SmartComboBox.h'),
 }
 
 

@@ -3,9 +3,9 @@
 #include <QTest>
 
 #include "SearchTestSupport.h"
+#include "common/SmartComboBox.h"
 #include "search/FindEditCtrl.h"
 #include "search/ReplaceDialog.h"
-#include "search/SmartComboBox.h"
 #include "search/ToolbarFindComboBox.h"
 
 namespace {

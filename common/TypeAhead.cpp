@@ -1,4 +1,4 @@
-#include "search/TypeAhead.h"
+#include "common/TypeAhead.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,8 +1,13 @@
 #pragma once
-// The search switches that the Find and Replace dialogs keep in the user section "FindReplace".
+// The search switches that the Find, Replace and Find in Files dialogs keep in the user section
+// "FindReplace", and the histories their text boxes share.
 #include <QString>
 
-namespace search {
+namespace common {
+
+inline constexpr const char* kFindReplaceSection = "FindReplace";
+inline constexpr const char* kSearchHistory = "SearchHistory";
+inline constexpr const char* kReplaceHistory = "ReplaceHistory";
 
 inline constexpr const char* kMatchCase = "MatchCase";
 inline constexpr const char* kMatchWord = "MatchWord";
@@ -15,4 +20,4 @@ inline constexpr const char* kSelection = "Selection";
 bool LoadSwitch(const char* name);
 void SaveSwitch(const char* name, bool on);
 
-}  // namespace search
+}  // namespace common

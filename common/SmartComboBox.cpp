@@ -1,6 +1,6 @@
-#include "search/SmartComboBox.h"
+#include "common/SmartComboBox.h"
 
-#include "search/TypeAhead.h"
+#include "common/TypeAhead.h"
 
 CSmartComboBox::CSmartComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);

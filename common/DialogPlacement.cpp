@@ -1,4 +1,4 @@
-#include "search/DialogPlacement.h"
+#include "common/DialogPlacement.h"
 
 #include <QWidget>
 
