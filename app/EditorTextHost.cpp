@@ -5,6 +5,9 @@
 #include "app/ModalDialog.h"
 #include "framework/View.h"
 #include "options/FileDialogEx.h"
+#include "search/GotoDialog.h"
+#include "search/SearchRequests.h"
+#include "search/TextSearch.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {
@@ -68,6 +71,17 @@ void CEditorTextHost::ShowReplaceDialog(CView* view, const QString& seed) {
 
 QString CEditorTextHost::GetFindComboText() const {
     return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetFindComboText() : QString();
+}
+
+void CEditorTextHost::FindFromFindBox(CMFCScintilla& editor, bool searchUp) {
+    CTextSearch search(&editor);
+    search::FindFromFindBox(search, GetFindComboText(), searchUp);
+}
+
+std::optional<std::int32_t> CEditorTextHost::AskGoToLine(CView* view, std::int64_t lineCount) {
+    CGotoDialog dialog(view, lineCount);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.GetLine();
 }
 
 bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) {

@@ -1,14 +1,8 @@
 #include "search/TextSearch.h"
 
-#include <algorithm>
-#include <string>
+#include "text/editing/ReplaceAll.h"
 
 namespace {
-constexpr std::string_view kTrimPattern = "[ \t]+$";
-constexpr std::string_view kTab = "\t";
-// With expressions on, "^" alone stands for the start of the range, so its first line is reached.
-constexpr std::string_view kLineStart = "^";
-
 // The component reads a pointer even for an empty text.
 const char* Data(std::string_view text) {
     return text.empty() ? "" : text.data();
@@ -59,22 +53,10 @@ CTextSearch::Position CTextSearch::FindText(std::string_view text, bool searchUp
     return found;
 }
 
-// An empty match at the end of a range lies on the line after it, unless the range ends the text.
-bool CTextSearch::InRange(Position found, Position rangeEnd) const {
-    return found != NOT_FOUND &&
-           (found < rangeEnd || (found == rangeEnd && rangeEnd == m_editor->GetLength()));
-}
-
 bool CTextSearch::SelectionIsMatch(std::string_view text) {
     const Position selStart = m_editor->GetSelectionStart();
     const Position selEnd = m_editor->GetSelectionEnd();
     return SearchRange(text, selStart, selEnd) == selStart && m_editor->GetTargetEnd() == selEnd;
-}
-
-CTextSearch::Position CTextSearch::Replace(std::string_view replacement, bool regularExpressionReplace) {
-    const auto length = static_cast<Position>(replacement.size());
-    return regularExpressionReplace ? m_editor->ReplaceTargetRE(Data(replacement), length)
-                                    : m_editor->ReplaceTarget(Data(replacement), length);
 }
 
 CTextSearch::Position CTextSearch::ReplaceNext(std::string_view text, std::string_view replacement,
@@ -83,7 +65,7 @@ CTextSearch::Position CTextSearch::ReplaceNext(std::string_view text, std::strin
     if (position != NOT_FOUND && !m_editor->GetReadOnly() && SelectionIsMatch(text)) {
         const Position start = m_editor->GetTargetStart();
         m_editor->BeginUndoAction();
-        const Position inserted = Replace(replacement, regularExpressionReplace);
+        const Position inserted = editing::ReplaceTarget(*m_editor, replacement, regularExpressionReplace);
         m_editor->EndUndoAction();
         m_editor->SetSel(start, start + inserted);
     }
@@ -102,40 +84,15 @@ CTextSearch::Position CTextSearch::ReplaceAll(std::string_view text, std::string
     }
     // A read-only text takes no replacement, and its matches would be found again and again.
     if (m_editor->GetReadOnly()) return 0;
-    const bool expression =
-        (m_editor->Call(QsciScintillaBase::SCI_GETSEARCHFLAGS) & QsciScintillaBase::SCFIND_REGEXP) != 0;
-    Position found = NOT_FOUND;
-    if (expression && text == kLineStart) {
-        m_editor->SetTargetStart(start);
-        m_editor->SetTargetEnd(start);
-        found = start;
-    } else {
-        found = SearchRange(text, start, end);
-    }
-    if (!InRange(found, end)) return 0;
-
-    m_editor->BeginUndoAction();
-    Position count = 0;
-    Position rangeEnd = end;
-    Position next = start;
-    for (;;) {
-        const Position matchStart = m_editor->GetTargetStart();
-        const Position matched = m_editor->GetTargetEnd() - matchStart;
-        const Position replaced = Replace(replacement, regularExpressionReplace);
-        rangeEnd += replaced - matched;
-        next = matchStart + replaced;
-        // Step past an empty match once, so that it is neither replaced again nor a line skipped.
-        if (matched == 0) next = m_editor->PositionAfter(next);
-        ++count;
-        if (next >= rangeEnd || !InRange(SearchRange(text, next, rangeEnd), rangeEnd)) break;
-    }
+    const editing::ReplaceAllResult result =
+        editing::ReplaceAllInRange(*m_editor, text, replacement, start, end, regularExpressionReplace);
+    if (result.count == 0) return 0;
     if (inSelection) {
-        m_editor->SetSel(start, rangeEnd);
+        m_editor->SetSel(start, result.rangeEnd);
     } else {
-        m_editor->SetSel(next, next);
+        m_editor->SetSel(result.next, result.next);
     }
-    m_editor->EndUndoAction();
-    return count;
+    return result.count;
 }
 
 void CTextSearch::ToggleBookmark(Position line) {
@@ -174,32 +131,18 @@ int CTextSearch::BookmarkAll(std::string_view text) {
     return 1;
 }
 
-void CTextSearch::ReplaceAllKeepingLine(std::string_view text, std::string_view replacement,
-                                        bool regularExpressionReplace) {
-    const Position line = m_editor->GetCurrentLine();
-    ReplaceAll(text, replacement, false, regularExpressionReplace);
-    m_editor->GotoLine(line, true);
-}
-
 void CTextSearch::SpacesToTabs(int tabWidth) {
-    if (tabWidth < 1) return;
-    SetSearchFlags(false, false, false);
-    ReplaceAllKeepingLine(std::string(static_cast<size_t>(tabWidth), ' '), kTab, false);
+    editing::SpacesToTabs(*m_editor, tabWidth);
 }
 
 void CTextSearch::TabsToSpaces(int tabWidth) {
-    if (tabWidth < 1) return;
-    SetSearchFlags(false, false, false);
-    ReplaceAllKeepingLine(kTab, std::string(static_cast<size_t>(tabWidth), ' '), false);
+    editing::TabsToSpaces(*m_editor, tabWidth);
 }
 
 void CTextSearch::TrimTrailingSpaces() {
-    SetSearchFlags(false, false, true);
-    ReplaceAllKeepingLine(kTrimPattern, {}, true);
+    editing::TrimTrailingSpaces(*m_editor);
 }
 
 void CTextSearch::GoToLine(int64_t number) {
-    const Position last = std::max<Position>(m_editor->GetLineCount() - 1, 0);
-    const Position line = std::clamp<Position>(static_cast<Position>(number) - 1, 0, last);
-    m_editor->GotoLine(line, false);
+    editing::GoToLine(*m_editor, number);
 }

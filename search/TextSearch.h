@@ -41,13 +41,9 @@ public:
 private:
     // Searches [from, to) (backwards when from > to); the match is then the target.
     Position SearchRange(std::string_view text, Position from, Position to);
-    bool InRange(Position found, Position rangeEnd) const;
     bool SelectionIsMatch(std::string_view text);
-    Position Replace(std::string_view replacement, bool regularExpressionReplace);
     void SelectMatch();
     void ToggleBookmark(Position line);
-    void ReplaceAllKeepingLine(std::string_view text, std::string_view replacement,
-                               bool regularExpressionReplace);
 
     CMFCScintilla* m_editor;
 };

@@ -41,7 +41,7 @@ TABLE = {
 # What a middle area offers the others; everything else in it is its own business.
 INTERFACES = {
     'text': ['text/MFCScintilla.h', 'text/TextHost.h', 'text/EditorSettings.h', 'text/ViewSettings.h',
-             'text/LexerSettings.h', 'text/lexer/'],
+             'text/LexerSettings.h', 'text/editing/', 'text/lexer/'],
     'panes': ['panes/FindInFilesResults.h'],
     'search': ['search/SearchHost.h'],
 }
@@ -76,10 +76,6 @@ DUOSCAN_WINDOW = target_stems('duoscan', 'duoscan')
 
 # Includes that break the table today and are being moved; each entry goes with its fix.
 PENDING = {
-    ('text/QuireView.cpp', 'search/GotoDialog.h'),
-    ('text/QuireView.cpp', 'search/NavigationHistory.h'),
-    ('text/QuireView.cpp', 'search/SearchRequests.h'),
-    ('text/QuireView.cpp', 'search/TextSearch.h'),
 }
 
 

@@ -16,9 +16,11 @@
 
 #include "framework/DocTemplate.h"
 #include "framework/MDIFrameWnd.h"
+#include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
 #include "platform/MessageBox.h"
-#include "search/NavigationHistory.h"
+#include "search/SearchRequests.h"
+#include "search/TextSearch.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "text/FileDetection.h"
 #include "text/QuireDoc.h"
@@ -48,6 +50,10 @@ public:
     void ShowFindDialog(CView*, const QString& seed) override { dialogs << "find:" + seed; }
     void ShowReplaceDialog(CView*, const QString& seed) override { dialogs << "replace:" + seed; }
     QString GetFindComboText() const override { return findText; }
+    void FindFromFindBox(CMFCScintilla& editor, bool searchUp) override {
+        CTextSearch search(&editor);
+        search::FindFromFindBox(search, findText, searchUp);
+    }
     bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) override {
         saveAsOffered = folder + fileName;
         if (!saveAs) return false;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "search/NavigationHistory.h"
+#include "framework/NavigationHistory.h"
 
 namespace {
 

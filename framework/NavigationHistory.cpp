@@ -1,4 +1,4 @@
-#include "search/NavigationHistory.h"
+#include "framework/NavigationHistory.h"
 
 #include <algorithm>
 
