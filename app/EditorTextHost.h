@@ -25,4 +25,8 @@ public:
     BackupSettings GetBackupSettings() const override;
     int RunTextDialog(QDialog& dialog) override;
     void OpenCompareDocument(const QString& first, const QString& second) override;
+    CEditorSettings* GetEditorSettings() override;
+
+private:
+    const CEditorSettings* EditorSettings() const;
 };

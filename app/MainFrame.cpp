@@ -62,8 +62,6 @@ CMainFrame::CMainFrame()
     : CMDIFrameWnd(res::IDR_MAINFRAME),
       m_accelerators(res::AcceleratorTable()),
       m_searchDialogs(std::make_unique<CSearchDialogs>(*this)) {
-    m_viewSettings.FontStyle = m_szFaceName;
-    SetFaceName(QString::fromLatin1(kDefaultFaceName));
     setObjectName(QStringLiteral("MainFrame"));
     SetAppTitle(res::LoadString(res::AFX_IDS_APP_TITLE));
     setWindowIcon(QIcon(QStringLiteral(":/icons/scrivora.svg")));
@@ -106,11 +104,11 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
 bool CMainFrame::CreateToolBar() {
     m_wndToolBar = new QToolBar(QStringLiteral("Standard Buttons"), this);
     m_wndToolBar->setObjectName(QStringLiteral("StandardButtons"));
-    const int size = m_viewSettings.LargeTBIcons == 1 ? kLargeIcon : kSmallIcon;
+    const bool large = m_settings.GetViewSettings().LargeTBIcons == 1;
+    const int size = large ? kLargeIcon : kSmallIcon;
     m_wndToolBar->setIconSize(QSize(size, size));
     CreateFindCombo();
-    for (UINT id : res::ToolbarButtons(m_viewSettings.LargeTBIcons == 1 ? res::IDR_TOOLBAR_LARGE
-                                                                        : res::IDR_TOOLBAR_SMALL)) {
+    for (UINT id : res::ToolbarButtons(large ? res::IDR_TOOLBAR_LARGE : res::IDR_TOOLBAR_SMALL)) {
         if (id == 0)
             m_wndToolBar->addSeparator();
         else if (id == res::ID_FIND_COMBO)

@@ -8,10 +8,10 @@
 #include "platform/Window.h"
 #include "search/AcceleratorTable.h"
 #include "search/SearchHost.h"
+#include "text/EditorSettings.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 #include <QLocale>
-#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -76,7 +76,7 @@ public:
     QString GetFindComboText() const;
     // Shows the output bar; returns whether it was visible before.
     bool ShowOutputWindow();
-    void GetViewSettings(ViewSettings& settings) const { settings = m_viewSettings; }
+    void GetViewSettings(ViewSettings& settings) const { settings = m_settings.GetViewSettings(); }
     // Brings forward the frame that shows the path; false when none does.
     bool FindOpenDocument(const QString& path, CDocument** document = nullptr);
 
@@ -124,6 +124,9 @@ public:
     void SaveSettings();
     // Copies a face name into the frame's buffer, cut to 31 bytes on a character boundary.
     void SetFaceName(const QString& face);
+    // The editor settings that the frame reads at creation and writes when it closes.
+    CEditorSettings& GetEditorSettings() { return m_settings; }
+    const CEditorSettings& GetEditorSettings() const { return m_settings; }
 
     // The printer that page setup last chose; the print commands start from it.
     QPrinter& GetPrinter();
@@ -139,20 +142,8 @@ public:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override;
 
-    // The settings fields; the options sheet and the views read and change them directly.
-    ViewSettings m_viewSettings;
-    char m_szFaceName[kFaceNameSize] = {};
+    // The header text of the running print job.
     QString m_strPrintHeader;
-    bool m_bPrintHeader = false;
-    bool m_bPrintFooter = false;
-    bool m_bPrintLineNumbers = false;
-    bool m_bMetric = true;
-    QMargins m_rcMargins;
-    bool m_bBackupEnabled = true;
-    QString m_strBackupFolder;
-    int m_nBackupVersions = 1;
-    bool m_bBackupDeleteOnExit = false;
-    bool m_bResetUndoOnSave = true;
     bool m_bToolRunning = false;
     CLexerDefinitionList m_lexers;
     QString m_strLastSearch;
@@ -203,6 +194,7 @@ private:
     void OnCheckForUpdates();
     void ShowTabsContextMenu(const QPoint& globalPos);
 
+    CEditorSettings m_settings;
     QToolBar* m_wndToolBar = nullptr;
     CToolbarFindComboBox* m_wndFindCombo = nullptr;
     CSolutionBar* m_wndSolutionBar = nullptr;
@@ -221,4 +213,7 @@ private:
     // The commands of the stand-alone modal dialogs, registered here as they need no other set-up.
     bool AddDialogCommands();
     bool m_bDialogCommandsAdded = AddDialogCommands();
+    // Configure > Editor Properties.
+    bool AddOptionsCommands();
+    bool m_bOptionsCommandsAdded = AddOptionsCommands();
 };

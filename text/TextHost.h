@@ -11,6 +11,7 @@
 #include "text/DocumentBackups.h"
 #include "text/ViewSettings.h"
 
+class CEditorSettings;
 class CLexerDefinitionList;
 class CMFCScintilla;
 class QDialog;
@@ -74,6 +75,8 @@ public:
     virtual int RunTextDialog(QDialog& dialog);
     // Opens a comparison of two files.
     virtual void OpenCompareDocument(const QString& /*first*/, const QString& /*second*/) {}
+    // The main frame's editor settings record; null while there is none (at start-up, in tests).
+    virtual CEditorSettings* GetEditorSettings() { return nullptr; }
 };
 
 // The installed host; null before the application installs one.

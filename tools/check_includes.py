@@ -41,7 +41,7 @@ TABLE = {
 # What a middle area offers the others; everything else in it is its own business.
 INTERFACES = {
     'text': ['text/MFCScintilla.h', 'text/TextHost.h', 'text/EditorSettings.h', 'text/ViewSettings.h',
-             'text/LexerSettings.h', 'text/editing/', 'text/lexer/'],
+             'text/LexerSettings.h', 'text/DocumentBackups.h', 'text/editing/', 'text/lexer/'],
     'panes': ['panes/FindInFilesResults.h'],
     'search': ['search/SearchHost.h'],
 }

@@ -191,7 +191,7 @@ TEST_F(MainFrameTest, CancellingASaveQuestionAtCloseKeepsTheWindowWithSettingsWr
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
     frame.RestoreFrameState();
-    frame.m_viewSettings.TabWidth = 6;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = 6; });
     common::CRegistryManager().WriteProfileString("FindReplace", "LastSelectedValue", "seed");
     theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
     {
