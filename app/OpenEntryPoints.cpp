@@ -4,6 +4,7 @@
 #include "app/HandOff.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "codec/EncodingDetector.h"
 #include "common/FileUtils.h"
 #include "common/PathParts.h"
 #include "common/Registry.h"
@@ -16,7 +17,6 @@
 #include "options/FileDialogEx.h"
 #include "platform/MessageBox.h"
 #include "text/FileDetection.h"
-#include "text/codec/EncodingDetector.h"
 
 #include <QFileInfo>
 

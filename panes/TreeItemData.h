@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "text/codec/TextEncoding.h"
+#include "codec/TextEncoding.h"
 
 // What a project item is opened as.
 enum TreeItemType : std::int32_t { ITEMTYPE_TEXT = 0, ITEMTYPE_BINARY = 1, ITEMTYPE_NONE = 2 };

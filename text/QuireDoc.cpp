@@ -7,6 +7,7 @@
 #include <cstring>
 #include <tuple>
 
+#include "codec/TextEncoder.h"
 #include "common/ChildProcess.h"
 #include "common/PathParts.h"
 #include "framework/StandardIds.h"
@@ -19,7 +20,6 @@
 #include "text/QuireView.h"
 #include "text/TextFileLoader.h"
 #include "text/TextFileWriter.h"
-#include "text/codec/TextEncoder.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "codec/TextDecoder.h"
+#include "codec/TextEncoder.h"
 #include "platform/AtomicSave.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
-#include "text/codec/TextDecoder.h"
-#include "text/codec/TextEncoder.h"
 
 namespace {
 

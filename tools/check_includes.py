@@ -87,8 +87,6 @@ def area_of(path):
         return 'platformbase'
     if top == 'duoscan' and stem not in DUOSCAN_WINDOW:
         return 'duoscan/engine'
-    if path.startswith('text/codec/'):
-        return 'codec'
     return top
 
 

@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "TextTestSupport.h"
+#include "codec/EncodingDetector.h"
 #include "tests/support/FileSystemFaults.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
 #include "text/TextFileLoader.h"
 #include "text/TextFileWriter.h"
-#include "text/codec/EncodingDetector.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <QString>
 #include <string>
 
+#include "codec/TextEncoding.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScopedUnprivileged.h"
 #include "tests/support/TempFolder.h"
-#include "text/codec/TextEncoding.h"
 
 namespace texttest {
 

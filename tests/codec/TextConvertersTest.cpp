@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "text/codec/TextDecoder.h"
-#include "text/codec/TextEncoder.h"
+#include "codec/TextDecoder.h"
+#include "codec/TextEncoder.h"
 
 namespace {
 

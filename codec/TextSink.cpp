@@ -1,4 +1,4 @@
-#include "text/codec/TextSink.h"
+#include "codec/TextSink.h"
 
 #include <unistd.h>
 

@@ -1,9 +1,9 @@
-#include "text/codec/TextDecoder.h"
+#include "codec/TextDecoder.h"
 
 #include <cstring>
 
-#include "text/codec/ByteOrderMark.h"
-#include "text/codec/Utf8.h"
+#include "codec/ByteOrderMark.h"
+#include "codec/Utf8.h"
 
 void CTextDecoder::Init(int encoding, int bomLength) {
     m_encoding = encoding;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/codec/TextEncoding.h"
-#include "text/codec/TextSink.h"
+#include "codec/TextEncoding.h"
+#include "codec/TextSink.h"
 
 class CTextEncoder {
 public:

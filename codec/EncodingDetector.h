@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "text/codec/TextEncoding.h"
+#include "codec/TextEncoding.h"
 
 class CEncodingDetector {
 public:

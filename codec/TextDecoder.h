@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "text/codec/TextEncoding.h"
+#include "codec/TextEncoding.h"
 
 class CTextDecoder {
 public:

@@ -2,7 +2,7 @@
 // The byte-order marks the converters write and recognise at the start of a file.
 #include <string_view>
 
-#include "text/codec/TextEncoding.h"
+#include "codec/TextEncoding.h"
 
 // The mark of an encoding the converters read as Unicode; empty for the others.
 inline std::string_view ByteOrderMarkOf(int encoding) {

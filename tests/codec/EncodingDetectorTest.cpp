@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "codec/EncodingDetector.h"
 #include "tests/support/TempFolder.h"
-#include "text/codec/EncodingDetector.h"
 
 namespace {
 

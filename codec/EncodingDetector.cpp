@@ -1,4 +1,4 @@
-#include "text/codec/EncodingDetector.h"
+#include "codec/EncodingDetector.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

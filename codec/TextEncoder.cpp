@@ -1,9 +1,9 @@
-#include "text/codec/TextEncoder.h"
+#include "codec/TextEncoder.h"
 
 #include <string_view>
 
-#include "text/codec/ByteOrderMark.h"
-#include "text/codec/Utf8.h"
+#include "codec/ByteOrderMark.h"
+#include "codec/Utf8.h"
 
 namespace {
 
