@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "codec/Utf8.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -47,23 +48,6 @@ size_t ReadFully(int fd, uint8_t* buffer, size_t size) {
         total += static_cast<size_t>(got);
     }
     return total;
-}
-
-int Utf8SequenceLength(uint8_t lead) {
-    if (lead < 0xC0) return 1;
-    if (lead < 0xE0) return 2;
-    if (lead < 0xF0) return 3;
-    if (lead < 0xF8) return 4;
-    if (lead < 0xFC) return 5;
-    return 6;
-}
-
-bool IsContinuation(uint8_t byte) {
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
-bool InRange(uint8_t byte, uint8_t low, uint8_t high) {
-    return byte >= low && byte <= high;
 }
 
 // A byte-order mark; its length is also the number of bytes skipped.
@@ -162,37 +146,20 @@ TextEncoding CEncodingDetector::TestUtf16(const uint8_t* sample, size_t n) {
 }
 
 bool CEncodingDetector::IsLegalUtf8Sequence(const uint8_t* seq, int length) {
-    const uint8_t lead = seq[0];
-    switch (length) {
-        case 1:
-            return lead <= 0x7F;
-        case 2:
-            return InRange(lead, 0xC2, 0xDF) && IsContinuation(seq[1]);
-        case 3: {
-            bool second = lead == 0xE0   ? InRange(seq[1], 0xA0, 0xBF)
-                          : lead == 0xED ? InRange(seq[1], 0x80, 0x9F)
-                                         : InRange(lead, 0xE1, 0xEF) && IsContinuation(seq[1]);
-            return second && IsContinuation(seq[2]);
-        }
-        case 4: {
-            bool second = lead == 0xF0   ? InRange(seq[1], 0x90, 0xBF)
-                          : lead == 0xF4 ? InRange(seq[1], 0x80, 0x8F)
-                                         : InRange(lead, 0xF1, 0xF3) && IsContinuation(seq[1]);
-            return second && IsContinuation(seq[2]) && IsContinuation(seq[3]);
-        }
-        default:
-            return false;
-    }
+    if (length < 1) return false;
+    const utf8::FormClass form = utf8::Classify(seq, static_cast<size_t>(length));
+    return form.kind == utf8::Form::Valid && form.length == static_cast<size_t>(length);
 }
 
 bool CEncodingDetector::TestUtf8(const uint8_t* sample, size_t n) {
     if (n < kUtf8Lookahead) return false;
     bool multiByte = false;
+    // The lookahead keeps every sequence whole, so none is cut short here.
     for (size_t pos = 0; pos <= n - kUtf8Lookahead;) {
-        int length = Utf8SequenceLength(sample[pos]);
-        if (!IsLegalUtf8Sequence(sample + pos, length)) return false;
-        multiByte = multiByte || length > 1;
-        pos += static_cast<size_t>(length);
+        const utf8::FormClass form = utf8::Classify(sample + pos, n - pos);
+        if (form.kind != utf8::Form::Valid) return false;
+        multiByte = multiByte || form.length > 1;
+        pos += form.length;
     }
     return multiByte;
 }

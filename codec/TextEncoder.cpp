@@ -7,39 +7,6 @@
 
 namespace {
 
-bool InRange(uint8_t byte, uint8_t low, uint8_t high) {
-    return byte >= low && byte <= high;
-}
-
-// The length of the form a lead byte begins, or 1 for a byte that begins none.
-size_t FormLength(uint8_t lead) {
-    if (InRange(lead, 0xC0, 0xDF)) return 2;
-    if (InRange(lead, 0xE0, 0xEF)) return 3;
-    if (InRange(lead, 0xF0, 0xF4)) return 4;
-    return 1;
-}
-
-// Whether the bytes behind the lead may still become a form once more text arrives.
-bool IsFormPrefix(const uint8_t* text, size_t available) {
-    for (size_t i = 1; i < available; ++i) {
-        if (!utf8::IsContinuation(text[i])) return false;
-    }
-    return true;
-}
-
-bool IsWellFormedSecond(uint8_t lead, uint8_t second) {
-    switch (lead) {
-        case 0xE0:
-            return InRange(second, 0xA0, 0xBF);
-        case 0xF0:
-            return InRange(second, 0x90, 0xBF);
-        case 0xF4:
-            return InRange(second, 0x80, 0x8F);
-        default:
-            return utf8::IsContinuation(second);
-    }
-}
-
 // Windows-1252 from 0x80 to 0x9F; its five unassigned bytes map to the C1 controls of their value.
 constexpr uint16_t kWindows1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
                                            0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -140,33 +107,35 @@ bool CTextEncoder::WriteUnits(const uint8_t* text, size_t length, bool final) {
 // the middle of a form that more text may finish, or in a stray byte that may be the file's last.
 size_t CTextEncoder::EncodeForm(const uint8_t* text, size_t available, bool final) {
     const uint8_t lead = text[0];
-    const size_t length = FormLength(lead);
-    if (length == 1) {
-        if (lead < 0x80) {
-            PutCodePoint(lead);
-            return 1;
-        }
-        if (available == 1 && !final) return 0;
-        return EncodeStrayByte(lead, 1, available == 1);
+    if (lead < 0x80) {
+        PutCodePoint(lead);
+        return 1;
     }
-    if (available < length) {
-        if (!final && IsFormPrefix(text, available)) return 0;
-        return EncodeStrayByte(lead, 1, available == 1);
-    }
-    if (lead == utf8::kLoneByteLeadLow || lead == utf8::kLoneByteLeadHigh) {
-        // Only a Unicode file's decoder makes the pair; in 8-bit text the lead is a byte of its own.
-        if (m_textEncoding == ENCODING_ANSI || !utf8::IsContinuation(text[1]))
-            return EncodeStrayByte(lead, 1, false);
-        if (available == 2 && !final) return 0;
-        return EncodeStrayByte(static_cast<uint8_t>(((lead & 1) << 6) | (text[1] & 0x3F)), 2, available == 2);
-    }
-    bool wellFormed = IsWellFormedSecond(lead, text[1]);
-    for (size_t i = 2; i < length; ++i) wellFormed = wellFormed && utf8::IsContinuation(text[i]);
-    if (!wellFormed) return EncodeStrayByte(lead, 1, false);
+    // A byte at the end may be the file's last, or the start of a form that more text finishes.
+    if (available == 1 && !final) return 0;
+    if (lead == utf8::kLoneByteLeadLow || lead == utf8::kLoneByteLeadHigh)
+        return EncodeLoneBytePair(text, available, final);
+    // The decoder's lone-surrogate forms count as forms here, so a Unicode file is written back as it was
+    // read.
+    const utf8::FormClass form = utf8::Classify(text, available, true);
+    if (form.kind == utf8::Form::Incomplete && !final) return 0;
+    if (form.kind != utf8::Form::Valid) return EncodeStrayByte(lead, 1, available == 1);
+    const size_t length = form.length;
     uint32_t codePoint = lead & (0x7F >> length);
     for (size_t i = 1; i < length; ++i) codePoint = (codePoint << 6) | (text[i] & 0x3F);
     PutCodePoint(codePoint);
     return length;
+}
+
+// C0 or C1 and a continuation byte: the decoder's form of a lone byte of a Unicode file.
+size_t CTextEncoder::EncodeLoneBytePair(const uint8_t* text, size_t available, bool final) {
+    const uint8_t lead = text[0];
+    if (available < 2) return EncodeStrayByte(lead, 1, true);
+    // Only a Unicode file's decoder makes the pair; in 8-bit text the lead is a byte of its own.
+    if (m_textEncoding == ENCODING_ANSI || !utf8::IsContinuation(text[1]))
+        return EncodeStrayByte(lead, 1, false);
+    if (available == 2 && !final) return 0;
+    return EncodeStrayByte(static_cast<uint8_t>(((lead & 1) << 6) | (text[1] & 0x3F)), 2, available == 2);
 }
 
 // Only a file's own trailing odd byte, still at the end of the text, goes out as itself: anywhere

@@ -42,6 +42,7 @@ private:
     bool Emit(const char* data, size_t length);
     bool WriteUnits(const uint8_t* text, size_t length, bool final);
     size_t EncodeForm(const uint8_t* text, size_t available, bool final);
+    size_t EncodeLoneBytePair(const uint8_t* text, size_t available, bool final);
     size_t EncodeStrayByte(uint8_t byte, size_t formLength, bool trailing);
     void PutCodePoint(uint32_t codePoint);
     void PutUnit(uint32_t unit);
