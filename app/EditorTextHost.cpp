@@ -7,7 +7,7 @@
 #include "options/FileDialogEx.h"
 #include "search/GotoDialog.h"
 #include "search/SearchRequests.h"
-#include "search/TextSearch.h"
+#include "search/TextViewSearch.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {
@@ -84,7 +84,7 @@ QString CEditorTextHost::GetFindComboText() const {
 }
 
 void CEditorTextHost::FindFromFindBox(CMFCScintilla& editor, bool searchUp) {
-    CTextSearch search(&editor);
+    CTextViewSearch search(&editor);
     search::FindFromFindBox(search, GetFindComboText(), searchUp);
 }
 

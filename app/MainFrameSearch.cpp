@@ -6,7 +6,7 @@
 #include "platform/MessageBox.h"
 #include "search/SearchDialogs.h"
 #include "search/SearchRequests.h"
-#include "search/TextSearch.h"
+#include "search/TextViewSearch.h"
 #include "search/ToolbarFindComboBox.h"
 #include "text/QuireView.h"
 
@@ -31,7 +31,7 @@ void CMainFrame::FindInActiveView(const QString& text, bool matchCase, bool whol
     m_strLastSearch = text;
     CMFCScintilla* editor = GetActiveTextEditor();
     if (!editor) return;
-    CTextSearch search(editor);
+    CTextViewSearch search(editor);
     search::FindInView(search, text, matchCase, wholeWord, regularExpression, searchUp, wrapAround);
     m_wndFindCombo->LoadSearchHistory();
 }
@@ -48,7 +48,7 @@ void CMainFrame::MarkAllInActiveView(const QString& text, bool matchCase, bool w
     m_strLastSearch = text;
     CMFCScintilla* editor = GetActiveTextEditor();
     if (!editor) return;
-    CTextSearch search(editor);
+    CTextViewSearch search(editor);
     search::MarkAllInView(search, text, matchCase, wholeWord, regularExpression);
 }
 
@@ -60,12 +60,12 @@ intptr_t CMainFrame::ReplaceInActiveView(const QString& text, const QString& rep
     m_strLastSearch = text;
     CView* view = GetActiveView();
     if (view != m_pLastReplaceView) {
-        position = CTextSearch::NOT_FOUND;
+        position = CTextViewSearch::NOT_FOUND;
         m_pLastReplaceView = view;
     }
     CMFCScintilla* editor = TextEditorOf(view);
-    if (!editor) return CTextSearch::NOT_FOUND;
-    CTextSearch search(editor);
+    if (!editor) return CTextViewSearch::NOT_FOUND;
+    CTextViewSearch search(editor);
     const intptr_t result = search::ReplaceInView(search, text, replacement, matchCase, wholeWord,
                                                   regularExpression, inSelection, replaceAll, position);
     m_wndFindCombo->LoadSearchHistory();

@@ -3,9 +3,9 @@
 #include "duoscan/ComparePaths.h"
 
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "platform/WindowClassRegistry.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,13 +35,6 @@ std::string StatusText(const CompareStatus& status) {
             return {};
     }
 }
-
-// The comparison runs on the user-interface thread; the cursor says so meanwhile.
-class CompareWaitCursor {
-public:
-    CompareWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~CompareWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 ScrollRequest RequestOf(int action) {
     switch (action) {
@@ -113,7 +106,8 @@ platform::LRESULT CCompareWindow::Compare(const CompareRequest* request) {
     if (!request || !request->pszOutputPath) return 0;
     CompareStatus status;
     {
-        CompareWaitCursor wait;
+        // The comparison runs on the user-interface thread; the cursor says so meanwhile.
+        const platform::CWaitCursor wait;
         status = ComparePaths(request->pszLeftPath, request->pszRightPath, request->pszOutputPath);
     }
     if (status.result != COMPARE_OK) {

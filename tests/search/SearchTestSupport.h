@@ -18,7 +18,7 @@
 #include "search/SearchHost.h"
 #include "search/SearchIds.h"
 #include "search/SearchRequests.h"
-#include "search/TextSearch.h"
+#include "search/TextViewSearch.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "text/MFCScintilla.h"
 
@@ -113,7 +113,7 @@ public:
     const CAcceleratorTable& GetAcceleratorTable() const override { return accelerators; }
 
     std::unique_ptr<CMFCScintilla> editor;
-    CTextSearch search;
+    CTextViewSearch search;
     CSearchDialogs dialogs;
     CAcceleratorTable accelerators;
     ViewKind focused = ViewKind::Text;

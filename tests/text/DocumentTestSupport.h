@@ -20,7 +20,7 @@
 #include "framework/WinApp.h"
 #include "platform/MessageBox.h"
 #include "search/SearchRequests.h"
-#include "search/TextSearch.h"
+#include "search/TextViewSearch.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "text/FileDetection.h"
 #include "text/QuireDoc.h"
@@ -51,7 +51,7 @@ public:
     void ShowReplaceDialog(CView*, const QString& seed) override { dialogs << "replace:" + seed; }
     QString GetFindComboText() const override { return findText; }
     void FindFromFindBox(CMFCScintilla& editor, bool searchUp) override {
-        CTextSearch search(&editor);
+        CTextViewSearch search(&editor);
         search::FindFromFindBox(search, findText, searchUp);
     }
     bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) override {

@@ -1,4 +1,4 @@
-#include "search/TextSearch.h"
+#include "search/TextViewSearch.h"
 
 #include "text/editing/ReplaceAll.h"
 
@@ -9,7 +9,7 @@ const char* Data(std::string_view text) {
 }
 }  // namespace
 
-void CTextSearch::SetSearchFlags(bool matchCase, bool wholeWord, bool regularExpression) {
+void CTextViewSearch::SetSearchFlags(bool matchCase, bool wholeWord, bool regularExpression) {
     int flags = 0;
     if (matchCase) flags |= QsciScintillaBase::SCFIND_MATCHCASE;
     if (wholeWord) flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
@@ -17,20 +17,20 @@ void CTextSearch::SetSearchFlags(bool matchCase, bool wholeWord, bool regularExp
     m_editor->SetSearchFlags(flags);
 }
 
-CTextSearch::Position CTextSearch::SearchRange(std::string_view text, Position from, Position to) {
+CTextViewSearch::Position CTextViewSearch::SearchRange(std::string_view text, Position from, Position to) {
     m_editor->SetTargetStart(from);
     m_editor->SetTargetEnd(to);
     return m_editor->SearchInTarget(Data(text), static_cast<Position>(text.size()));
 }
 
-void CTextSearch::SelectMatch() {
+void CTextViewSearch::SelectMatch() {
     const Position start = m_editor->GetTargetStart();
     const Position end = m_editor->GetTargetEnd();
     m_editor->EnsureRangeVisible(start, end);
     m_editor->SetSel(start, end);
 }
 
-CTextSearch::Position CTextSearch::FindText(std::string_view text, bool searchUp, bool wrapAround) {
+CTextViewSearch::Position CTextViewSearch::FindText(std::string_view text, bool searchUp, bool wrapAround) {
     if (text.empty()) return NOT_FOUND;
     const Position length = m_editor->GetLength();
     const Position selStart = m_editor->GetSelectionStart();
@@ -53,14 +53,14 @@ CTextSearch::Position CTextSearch::FindText(std::string_view text, bool searchUp
     return found;
 }
 
-bool CTextSearch::SelectionIsMatch(std::string_view text) {
+bool CTextViewSearch::SelectionIsMatch(std::string_view text) {
     const Position selStart = m_editor->GetSelectionStart();
     const Position selEnd = m_editor->GetSelectionEnd();
     return SearchRange(text, selStart, selEnd) == selStart && m_editor->GetTargetEnd() == selEnd;
 }
 
-CTextSearch::Position CTextSearch::ReplaceNext(std::string_view text, std::string_view replacement,
-                                               bool regularExpressionReplace, Position position) {
+CTextViewSearch::Position CTextViewSearch::ReplaceNext(std::string_view text, std::string_view replacement,
+                                                       bool regularExpressionReplace, Position position) {
     if (text.empty()) return NOT_FOUND;
     if (position != NOT_FOUND && !m_editor->GetReadOnly() && SelectionIsMatch(text)) {
         const Position start = m_editor->GetTargetStart();
@@ -72,8 +72,8 @@ CTextSearch::Position CTextSearch::ReplaceNext(std::string_view text, std::strin
     return FindText(text, false, true);
 }
 
-CTextSearch::Position CTextSearch::ReplaceAll(std::string_view text, std::string_view replacement,
-                                              bool inSelection, bool regularExpressionReplace) {
+CTextViewSearch::Position CTextViewSearch::ReplaceAll(std::string_view text, std::string_view replacement,
+                                                      bool inSelection, bool regularExpressionReplace) {
     if (text.empty()) return 0;
     Position start = 0;
     Position end = m_editor->GetLength();
@@ -95,7 +95,7 @@ CTextSearch::Position CTextSearch::ReplaceAll(std::string_view text, std::string
     return result.count;
 }
 
-void CTextSearch::ToggleBookmark(Position line) {
+void CTextViewSearch::ToggleBookmark(Position line) {
     const auto markers = m_editor->Call(QsciScintillaBase::SCI_MARKERGET, static_cast<uintptr_t>(line));
     const unsigned message = (markers & CMFCScintilla::BOOKMARK_MASK) ? QsciScintillaBase::SCI_MARKERDELETE
                                                                       : QsciScintillaBase::SCI_MARKERADD;
@@ -104,7 +104,7 @@ void CTextSearch::ToggleBookmark(Position line) {
 
 // One walk over the matches from the first one after the caret, wrapping once, up to that first
 // match again: every match is visited once, whatever the text and its overlaps.
-int CTextSearch::BookmarkAll(std::string_view text) {
+int CTextViewSearch::BookmarkAll(std::string_view text) {
     const Position caret = m_editor->GetCurrentPos();
     const Position first = FindText(text, false, true);
     if (first == NOT_FOUND) return 0;
@@ -131,18 +131,18 @@ int CTextSearch::BookmarkAll(std::string_view text) {
     return 1;
 }
 
-void CTextSearch::SpacesToTabs(int tabWidth) {
+void CTextViewSearch::SpacesToTabs(int tabWidth) {
     editing::SpacesToTabs(*m_editor, tabWidth);
 }
 
-void CTextSearch::TabsToSpaces(int tabWidth) {
+void CTextViewSearch::TabsToSpaces(int tabWidth) {
     editing::TabsToSpaces(*m_editor, tabWidth);
 }
 
-void CTextSearch::TrimTrailingSpaces() {
+void CTextViewSearch::TrimTrailingSpaces() {
     editing::TrimTrailingSpaces(*m_editor);
 }
 
-void CTextSearch::GoToLine(int64_t number) {
+void CTextViewSearch::GoToLine(int64_t number) {
     editing::GoToLine(*m_editor, number);
 }

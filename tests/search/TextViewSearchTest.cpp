@@ -9,7 +9,7 @@ namespace {
 using searchtest::BookmarkedLines;
 using searchtest::MakeEditor;
 using searchtest::Text;
-using Position = CTextSearch::Position;
+using Position = CTextViewSearch::Position;
 
 //                              0         1          2          3
 //                              0123456789012345 678901234567890 12345678
@@ -34,12 +34,12 @@ class FindTextTest : public ::testing::TestWithParam<FindCase> {};
 TEST_P(FindTextTest, SelectsTheMatchOrLeavesTheSelection) {
     const FindCase& c = GetParam();
     auto editor = MakeEditor(kText);
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     editor->SetSel(c.caret, c.caret);
     search.SetSearchFlags(c.matchCase, c.wholeWord, c.regex);
 
     EXPECT_EQ(search.FindText(c.text, c.up, c.wrap), c.expectedStart);
-    if (c.expectedStart == CTextSearch::NOT_FOUND) {
+    if (c.expectedStart == CTextViewSearch::NOT_FOUND) {
         EXPECT_EQ(editor->GetSelectionStart(), c.caret);
         EXPECT_EQ(editor->GetSelectionEnd(), c.caret);
         return;
@@ -68,21 +68,21 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"EmptyText", "", false, false, false, false, true, 3, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextSearchTest, EmptyDocumentFindsAndChangesNothing) {
+TEST(TextViewSearchTest, EmptyDocumentFindsAndChangesNothing) {
     auto editor = MakeEditor("");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     search.SetSearchFlags(false, false, false);
-    EXPECT_EQ(search.FindText("x", false, true), CTextSearch::NOT_FOUND);
+    EXPECT_EQ(search.FindText("x", false, true), CTextViewSearch::NOT_FOUND);
     EXPECT_EQ(search.ReplaceAll("x", "y", false, false), 0);
-    EXPECT_EQ(search.ReplaceNext("x", "y", false, 0), CTextSearch::NOT_FOUND);
+    EXPECT_EQ(search.ReplaceNext("x", "y", false, 0), CTextViewSearch::NOT_FOUND);
     EXPECT_EQ(search.BookmarkAll("x"), 0);
     EXPECT_FALSE(editor->CanUndo());
 }
 
 // An empty match at the caret is stepped over, so Find Next moves on from line start to line start.
-TEST(TextSearchTest, RepeatedFindOfAnEmptyMatchMovesOn) {
+TEST(TextViewSearchTest, RepeatedFindOfAnEmptyMatchMovesOn) {
     auto editor = MakeEditor(kText);
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     search.SetSearchFlags(false, false, true);
     EXPECT_EQ(search.FindText("^", false, true), 16);
     EXPECT_EQ(search.FindText("^", false, true), 31);
@@ -91,9 +91,9 @@ TEST(TextSearchTest, RepeatedFindOfAnEmptyMatchMovesOn) {
     EXPECT_EQ(search.FindText("^", true, true), 16);
 }
 
-TEST(TextSearchTest, ReplaceAllIsOneUndoStep) {
+TEST(TextViewSearchTest, ReplaceAllIsOneUndoStep) {
     auto editor = MakeEditor("a.b.c.d");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     search.SetSearchFlags(false, false, false);
     EXPECT_EQ(search.ReplaceAll(".", "--", false, false), 3);
     EXPECT_EQ(Text(*editor), "a--b--c--d");
@@ -102,9 +102,9 @@ TEST(TextSearchTest, ReplaceAllIsOneUndoStep) {
     EXPECT_FALSE(editor->CanUndo());
 }
 
-TEST(TextSearchTest, ReplaceAllOfAbsentTextRecordsNoUndoStep) {
+TEST(TextViewSearchTest, ReplaceAllOfAbsentTextRecordsNoUndoStep) {
     auto editor = MakeEditor("abc");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     search.SetSearchFlags(false, false, false);
     editor->SetSel(1, 2);
     EXPECT_EQ(search.ReplaceAll("zz", "y", false, false), 0);
@@ -114,9 +114,9 @@ TEST(TextSearchTest, ReplaceAllOfAbsentTextRecordsNoUndoStep) {
     EXPECT_EQ(editor->GetSelectionEnd(), 2);
 }
 
-TEST(TextSearchTest, ReadOnlyTextIsOnlySearched) {
+TEST(TextViewSearchTest, ReadOnlyTextIsOnlySearched) {
     auto editor = MakeEditor("foo foo");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     editor->SetReadOnly(true);
     search.SetSearchFlags(false, false, false);
     EXPECT_EQ(search.ReplaceAll("foo", "", false, false), 0);
@@ -126,9 +126,9 @@ TEST(TextSearchTest, ReadOnlyTextIsOnlySearched) {
     EXPECT_EQ(Text(*editor), "foo foo");
 }
 
-TEST(TextSearchTest, ReplaceAllTakesTheReplacementLiterallyUnlessAskedToExpand) {
+TEST(TextViewSearchTest, ReplaceAllTakesTheReplacementLiterallyUnlessAskedToExpand) {
     auto editor = MakeEditor("ab ab");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     search.SetSearchFlags(false, false, true);
     EXPECT_EQ(search.ReplaceAll("\\(a\\)b", "[\\1]", false, false), 2);
     EXPECT_EQ(Text(*editor), "[\\1] [\\1]");
@@ -155,7 +155,7 @@ class ReplaceAllTest : public ::testing::TestWithParam<ReplaceAllCase> {};
 TEST_P(ReplaceAllTest, ReplacesEachMatchOnceAndUndoesInOneStep) {
     const ReplaceAllCase& c = GetParam();
     auto editor = MakeEditor(c.before);
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     search.SetSearchFlags(false, false, c.regex);
     const bool inSelection = c.selStart >= 0;
     if (inSelection) editor->SetSel(c.selStart, c.selEnd);
@@ -187,10 +187,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceAllCase{"NothingSelected", "abc", "b", "x", false, 1, 1, -2, "abc"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextSearchTest, TrimTrailingSpacesKeepsTheCaretLine) {
+TEST(TextViewSearchTest, TrimTrailingSpacesKeepsTheCaretLine) {
     const std::string before = "a  \t\nb\t \r\nc \nlast  ";
     auto editor = MakeEditor(before);
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     editor->GotoLine(2, false);
     search.SetSearchFlags(true, true, false);
     search.TrimTrailingSpaces();
@@ -200,9 +200,9 @@ TEST(TextSearchTest, TrimTrailingSpacesKeepsTheCaretLine) {
     EXPECT_EQ(Text(*editor), before);
 }
 
-TEST(TextSearchTest, TabConversionsIgnoreTheLastSearchOptions) {
+TEST(TextViewSearchTest, TabConversionsIgnoreTheLastSearchOptions) {
     auto editor = MakeEditor("\tx\n\t\ty");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     editor->GotoLine(1, false);
     search.SetSearchFlags(true, true, true);
     search.TabsToSpaces(4);
@@ -221,9 +221,9 @@ TEST(TextSearchTest, TabConversionsIgnoreTheLastSearchOptions) {
     EXPECT_EQ(Text(*editor), unchanged);
 }
 
-TEST(TextSearchTest, GoToLineClampsToTheText) {
+TEST(TextViewSearchTest, GoToLineClampsToTheText) {
     auto editor = MakeEditor("one\ntwo\nthree\nfour");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     const struct {
         int64_t number;
         Position line;
@@ -237,12 +237,12 @@ TEST(TextSearchTest, GoToLineClampsToTheText) {
 
 // Replace replaces only a selection that is exactly a match; anything else the user selected since
 // the last request stays, and the request only finds.
-TEST(TextSearchTest, ReplaceNextReplacesOnlyASelectedMatch) {
+TEST(TextViewSearchTest, ReplaceNextReplacesOnlyASelectedMatch) {
     auto editor = MakeEditor("foo bar foo foo");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     search.SetSearchFlags(true, false, false);
 
-    Position position = search.ReplaceNext("foo", "X", false, CTextSearch::NOT_FOUND);
+    Position position = search.ReplaceNext("foo", "X", false, CTextViewSearch::NOT_FOUND);
     EXPECT_EQ(position, 0);
     EXPECT_EQ(Text(*editor), "foo bar foo foo");
 
@@ -267,9 +267,9 @@ TEST(TextSearchTest, ReplaceNextReplacesOnlyASelectedMatch) {
     EXPECT_EQ(Text(*editor), "X bar foo foo");
 }
 
-TEST(TextSearchTest, ReplaceNextHonoursTheFlagsOfTheSelectedMatch) {
+TEST(TextViewSearchTest, ReplaceNextHonoursTheFlagsOfTheSelectedMatch) {
     auto editor = MakeEditor("Foo foo");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     search.SetSearchFlags(true, false, false);
     editor->SetSel(0, 3);
     EXPECT_EQ(search.ReplaceNext("foo", "x", false, 0), 4);
@@ -280,9 +280,9 @@ TEST(TextSearchTest, ReplaceNextHonoursTheFlagsOfTheSelectedMatch) {
     EXPECT_EQ(Text(*editor), "Foo foo");
 }
 
-TEST(TextSearchTest, BookmarkAllTogglesEachLineOncePerMatch) {
+TEST(TextViewSearchTest, BookmarkAllTogglesEachLineOncePerMatch) {
     auto editor = MakeEditor("x\ntwo x x\nnone\nx here\n");
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     editor->Call(QsciScintillaBase::SCI_MARKERADD, 3, CMFCScintilla::BOOKMARK_MARKER);
     editor->SetSel(13, 13);
     search.SetSearchFlags(false, false, false);
@@ -309,7 +309,7 @@ class BookmarkAllTest : public ::testing::TestWithParam<MarkCase> {};
 TEST_P(BookmarkAllTest, Terminates) {
     const MarkCase& c = GetParam();
     auto editor = MakeEditor(c.text);
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     editor->SetSel(c.caret, c.caret);
     search.SetSearchFlags(false, false, c.regex);
     EXPECT_EQ(search.BookmarkAll(c.find), 1);

@@ -7,14 +7,14 @@
 
 #include "text/MFCScintilla.h"
 
-class CTextSearch {
+class CTextViewSearch {
 public:
     using Position = CMFCScintilla::Position;
     static constexpr Position NOT_FOUND = -1;
     // ReplaceAll in the selection with nothing selected.
     static constexpr Position NOTHING_SELECTED = -2;
 
-    explicit CTextSearch(CMFCScintilla* editor) : m_editor(editor) {}
+    explicit CTextViewSearch(CMFCScintilla* editor) : m_editor(editor) {}
 
     // The flags stay with the component until the next call; the other operations use them.
     void SetSearchFlags(bool matchCase, bool wholeWord, bool regularExpression);
