@@ -32,7 +32,7 @@ TABLE = {
     'options': (LOW, ['text'], True),
     'panes': (LOW, ['text'], True),
     'findui': (LOW + ['sifton'], ['panes'], True),
-    'hex': (LOW + ['nibblestone/interface'], ['text'], True),
+    'hex': (LOW + ['nibblestone/interface'], ['text', 'search'], True),
     'compareui': (LOW + ['duoscan/interface'], [], True),
     'customize': (LOW, [], True),
     'app': (None, None, True),  # the program wires everything together
@@ -43,7 +43,8 @@ INTERFACES = {
     'text': ['text/MFCScintilla.h', 'text/TextHost.h', 'text/EditorSettings.h', 'text/ViewSettings.h',
              'text/LexerSettings.h', 'text/DocumentBackups.h', 'text/editing/', 'text/lexer/'],
     'panes': ['panes/FindInFilesResults.h'],
-    'search': ['search/SearchHost.h'],
+    # The main frame's search routing, and the modeless dialog and find box that Hex Find is made of.
+    'search': ['search/SearchHost.h', 'search/ModelessSearchDialog.h', 'search/ToolbarFindComboBox.h'],
 }
 
 # Window-message contracts of the two component libraries, which the program's views host.
