@@ -3,6 +3,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "app/SearchRouting.h"
 
 void CEditorHexHost::SetStatusPaneText(int pane, const QString& text) {
     if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetStatusPaneText(pane, text);
@@ -17,7 +18,7 @@ QString CEditorHexHost::GetFindComboText() const {
 }
 
 CSearchHost* CEditorHexHost::GetSearchHost() {
-    return theApp.m_pMainFrame;
+    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetSearchRouting() : nullptr;
 }
 
 QWidget* CEditorHexHost::GetMainWindow() const {

@@ -45,7 +45,7 @@ void CEditorOptionsHost::PruneDocumentBackups() {
 }
 
 QString CEditorOptionsHost::GetLexerFolder() const {
-    return m_frame.m_lexers.GetFolder();
+    return m_frame.GetLexerDefinitions().GetFolder();
 }
 
 void CEditorOptionsHost::ReloadLexers(bool reapply) {

@@ -52,7 +52,7 @@ bool CEditorTextHost::GetResetUndoOnSave() const {
 }
 
 const CLexerDefinitionList& CEditorTextHost::GetLexerDefinitions() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->m_lexers : NoLexers();
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetLexerDefinitions() : NoLexers();
 }
 
 void CEditorTextHost::SetStatusPaneText(int pane, const QString& text) {

@@ -274,7 +274,7 @@ TEST_F(CustomizeSheetTest, AToolDefinedOnTheToolsPageIsInTheToolsMenuRunsAndIsKe
     emit qobject_cast<QMenu*>(item->parent())->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.m_bToolRunning; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsToolRunning(); }, kTimeoutMs));
     Settle();
     EXPECT_TRUE(frame.GetOutputPane()->GetToolOutput()->GetText().endsWith("arg=hello\n"));
 }

@@ -89,7 +89,7 @@ TEST_F(HexDocumentsTest, TheHubSearchesTheActiveHexViewAndSaysWhenNothingIsFound
     Settle();
     frame.FindInActiveHexView("00 64", false, false, false);
     EXPECT_EQ(HexOf(doc).GetPos(), 3u);
-    EXPECT_EQ(frame.m_strLastSearch, "00 64");
+    EXPECT_EQ(frame.GetLastSearch(), "00 64");
     EXPECT_TRUE(m_boxes.TextList().isEmpty());
     frame.FindInActiveHexView("zzz", false, true, true);
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Not found."});

@@ -139,11 +139,11 @@ TEST_F(OptionsSheetTest, GeneralSettingsReachEveryTextFrameAndNoOther) {
 // no text off screen is styled again.
 TEST_F(OptionsSheetTest, SyntaxColoursReachTheEditorsWithoutStylingTheTextAgain) {
     CMainFrame& frame = ShownFrame();
-    const int cpp = frame.m_lexers.FindByExtension(".cpp");
-    const int python = frame.m_lexers.FindByExtension(".py");
+    const int cpp = frame.GetLexerDefinitions().FindByExtension(".cpp");
+    const int python = frame.GetLexerDefinitions().FindByExtension(".py");
     ASSERT_GE(cpp, 0);
     ASSERT_GE(python, 0);
-    const CLexerDefinition cppDefinition = frame.m_lexers.GetDefinition(cpp);
+    const CLexerDefinition cppDefinition = frame.GetLexerDefinitions().GetDefinition(cpp);
     int comment = -1;
     for (int i = 0; i < cppDefinition.GetStyleCount(); ++i) {
         if (cppDefinition.GetStyle(i).name == "Comment") comment = cppDefinition.GetStyle(i).styleNumber;
@@ -165,7 +165,7 @@ TEST_F(OptionsSheetTest, SyntaxColoursReachTheEditorsWithoutStylingTheTextAgain)
     cEditor.Call(QsciScintillaBase::SCI_STARTSTYLING, static_cast<uintptr_t>(length - kMarkedLength));
     cEditor.Call(QsciScintillaBase::SCI_SETSTYLING, kMarkedLength, kMarked);
     const long pythonComment = EditorOf(py).Call(QsciScintillaBase::SCI_STYLEGETFORE, 1);
-    QFile pythonFile(frame.m_lexers.GetDefinition(python).GetPath());
+    QFile pythonFile(frame.GetLexerDefinitions().GetDefinition(python).GetPath());
     ASSERT_TRUE(pythonFile.open(QIODevice::ReadOnly));
     const QByteArray pythonBytes = pythonFile.readAll();
     pythonFile.close();

@@ -2,6 +2,7 @@
 // Find and Replace dialogs come and go as the user and the frame ask, and Navigate Backward and
 // Forward step through the caret history across views.
 #include "FrameTestSupport.h"
+#include "app/SearchRouting.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "search/FindDialog.h"
@@ -39,11 +40,11 @@ TEST_F(SearchRoutingTest, FindAndMarkAllGoToTheActiveTextViewOnly) {
     frame.FindInActiveView("beta", false, false, false, false, false);
     EXPECT_EQ(Selection(EditorOf(active)), std::make_pair(4L, 8L));
     EXPECT_EQ(Selection(EditorOf(other)), std::make_pair(0L, 0L));
-    EXPECT_EQ(frame.m_strLastSearch, "beta");
+    EXPECT_EQ(frame.GetLastSearch(), "beta");
 
     frame.FindInActiveView("gamma", false, false, false, false, true);
     EXPECT_EQ(m_boxes.TextList(), QStringList{kNotFound});
-    EXPECT_EQ(frame.m_strLastSearch, "gamma");
+    EXPECT_EQ(frame.GetLastSearch(), "gamma");
 
     frame.MarkAllInActiveView("beta", true, true, false);
     EXPECT_EQ(EditorOf(active).Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), 0);
@@ -65,8 +66,8 @@ TEST_F(SearchRoutingTest, WithoutADocumentOnlyTheHexFindComplains) {
     frame.FindInActiveView("x", false, false, false, false, true);
     frame.FindInActiveHexView("x", false, false, true);
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Error: No Active Document to Search"});
-    EXPECT_EQ(frame.m_strLastSearch, "x");
-    EXPECT_EQ(frame.GetFocusedViewKind(), CSearchHost::ViewKind::None);
+    EXPECT_EQ(frame.GetLastSearch(), "x");
+    EXPECT_EQ(frame.GetSearchRouting().GetFocusedViewKind(), CSearchHost::ViewKind::None);
 }
 
 TEST_F(SearchRoutingTest, ReplaceStartsAfreshInAViewOtherThanTheLastOne) {
@@ -149,7 +150,7 @@ TEST_F(SearchRoutingTest, TheToolbarBoxSearchesTheFocusedTextViewAndKeepsItsHist
     CQuireDoc* doc = NewText("xx needle yy needle\n");
     ViewOf(doc)->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(frame.GetFocusedViewKind(), CSearchHost::ViewKind::Text);
+    EXPECT_EQ(frame.GetSearchRouting().GetFocusedViewKind(), CSearchHost::ViewKind::Text);
     CToolbarFindComboBox* box = frame.GetFindCombo();
     EXPECT_EQ(box->GetOwnerFrame(), &frame);
     box->setFocus();
