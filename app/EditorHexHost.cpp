@@ -26,7 +26,7 @@ QWidget* CEditorHexHost::GetMainWindow() const {
 }
 
 CHexFindDialog* CEditorHexHost::GetHexFindDialog() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetHexFindDialog() : nullptr;
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetSearchRouting().GetHexFindDialog() : nullptr;
 }
 
 void CEditorHexHost::SetHexFindDialog(CHexFindDialog* dialog) {

@@ -210,24 +210,12 @@ void CMainFrame::ShowReplaceDialog(QWidget* owner, const QString& seed) {
     m_search->ShowReplaceDialog(owner, seed);
 }
 
-CHexFindDialog* CMainFrame::GetHexFindDialog() const {
-    return m_search->GetHexFindDialog();
-}
-
 void CMainFrame::SetHexFindDialog(CHexFindDialog* dialog) {
     m_search->SetHexFindDialog(dialog);
 }
 
 void CMainFrame::ClearHexFindDialog() {
     m_search->ClearHexFindDialog();
-}
-
-const QString& CMainFrame::GetLastSearch() const {
-    return m_search->GetLastSearch();
-}
-
-CSearchDialogs& CMainFrame::GetSearchDialogs() const {
-    return m_search->GetSearchDialogs();
 }
 
 QString CMainFrame::GetFindComboText() const {

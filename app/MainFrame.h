@@ -23,7 +23,6 @@ class CFrameCustomizer;
 class CHexFindDialog;
 class CMFCScintilla;
 class COutputBar;
-class CSearchDialogs;
 class CSearchRouting;
 class CToolbarFindComboBox;
 class CXTMDIWndTabEx;
@@ -98,13 +97,9 @@ public:
                                  intptr_t position);
     void ShowFindDialog(QWidget* owner, const QString& seed);
     void ShowReplaceDialog(QWidget* owner, const QString& seed);
-    CHexFindDialog* GetHexFindDialog() const;
     void SetHexFindDialog(CHexFindDialog* dialog);
     void ClearHexFindDialog();
-    // The text of the last search request.
-    const QString& GetLastSearch() const;
     const CAcceleratorTable& GetAcceleratorTable() const { return m_accelerators; }
-    CSearchDialogs& GetSearchDialogs() const;
 
     // The "View As" popup: one item per lexer definition, the checked one marked.
     void FillLexerMenu(QMenu* popup, int checkedIndex);

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "FrameTestSupport.h"
+#include "app/SearchRouting.h"
 #include "hex/HexDocument.h"
 #include "hex/HexDocumentKind.h"
 #include "hex/HexEditView.h"
@@ -89,7 +90,7 @@ TEST_F(HexDocumentsTest, TheHubSearchesTheActiveHexViewAndSaysWhenNothingIsFound
     Settle();
     frame.FindInActiveHexView("00 64", false, false, false);
     EXPECT_EQ(HexOf(doc).GetPos(), 3u);
-    EXPECT_EQ(frame.GetLastSearch(), "00 64");
+    EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "00 64");
     EXPECT_TRUE(m_boxes.TextList().isEmpty());
     frame.FindInActiveHexView("zzz", false, true, true);
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Not found."});
@@ -117,7 +118,7 @@ TEST_F(HexDocumentsTest, CtrlFOpensTheFramesOneHexFindDialog) {
     HexOf(doc).GetWindow()->setFocus();
     Settle();
     QTest::keyClick(HexOf(doc).GetWindow(), Qt::Key_F, Qt::ControlModifier);
-    QPointer<CHexFindDialog> dialog = frame.GetHexFindDialog();
+    QPointer<CHexFindDialog> dialog = frame.GetSearchRouting().GetHexFindDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     dialog->GetSearchAsciiBox()->click();

@@ -40,11 +40,11 @@ TEST_F(SearchRoutingTest, FindAndMarkAllGoToTheActiveTextViewOnly) {
     frame.FindInActiveView("beta", false, false, false, false, false);
     EXPECT_EQ(Selection(EditorOf(active)), std::make_pair(4L, 8L));
     EXPECT_EQ(Selection(EditorOf(other)), std::make_pair(0L, 0L));
-    EXPECT_EQ(frame.GetLastSearch(), "beta");
+    EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "beta");
 
     frame.FindInActiveView("gamma", false, false, false, false, true);
     EXPECT_EQ(m_boxes.TextList(), QStringList{kNotFound});
-    EXPECT_EQ(frame.GetLastSearch(), "gamma");
+    EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "gamma");
 
     frame.MarkAllInActiveView("beta", true, true, false);
     EXPECT_EQ(EditorOf(active).Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), 0);
@@ -66,7 +66,7 @@ TEST_F(SearchRoutingTest, WithoutADocumentOnlyTheHexFindComplains) {
     frame.FindInActiveView("x", false, false, false, false, true);
     frame.FindInActiveHexView("x", false, false, true);
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Error: No Active Document to Search"});
-    EXPECT_EQ(frame.GetLastSearch(), "x");
+    EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "x");
     EXPECT_EQ(frame.GetSearchRouting().GetFocusedViewKind(), CSearchHost::ViewKind::None);
 }
 
@@ -115,18 +115,18 @@ TEST_F(SearchRoutingTest, DialogsSwapAndOnlyTheUsersCloseStoresTheSwitches) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* doc = NewText("text\n");
     frame.ShowFindDialog(ViewOf(doc), "seed");
-    CFindDialog* find = frame.GetSearchDialogs().GetFindDialog();
+    CFindDialog* find = frame.GetSearchRouting().GetSearchDialogs().GetFindDialog();
     ASSERT_NE(find, nullptr);
     find->findChild<QCheckBox*>("matchCase")->click();
     frame.ShowFindDialog(ViewOf(doc), "other");
-    EXPECT_EQ(frame.GetSearchDialogs().GetFindDialog(), find);
+    EXPECT_EQ(frame.GetSearchRouting().GetSearchDialogs().GetFindDialog(), find);
     EXPECT_EQ(find->GetFindBox()->currentText(), "seed");
 
     frame.ShowReplaceDialog(ViewOf(doc), "seed");
     Settle();
-    EXPECT_EQ(frame.GetSearchDialogs().GetFindDialog(), nullptr);
+    EXPECT_EQ(frame.GetSearchRouting().GetSearchDialogs().GetFindDialog(), nullptr);
     EXPECT_FALSE(HasSwitches());
-    CReplaceDialog* replace = frame.GetSearchDialogs().GetReplaceDialog();
+    CReplaceDialog* replace = frame.GetSearchRouting().GetSearchDialogs().GetReplaceDialog();
     ASSERT_NE(replace, nullptr);
     replace->findChild<QCheckBox*>("matchCase")->click();
 
@@ -137,10 +137,10 @@ TEST_F(SearchRoutingTest, DialogsSwapAndOnlyTheUsersCloseStoresTheSwitches) {
 
     CMainFrame& again = ShownFrame();
     again.ShowFindDialog(nullptr, {});
-    again.GetSearchDialogs().GetFindDialog()->findChild<QCheckBox*>("wholeWord")->click();
-    again.GetSearchDialogs().GetFindDialog()->reject();
+    again.GetSearchRouting().GetSearchDialogs().GetFindDialog()->findChild<QCheckBox*>("wholeWord")->click();
+    again.GetSearchRouting().GetSearchDialogs().GetFindDialog()->reject();
     Settle();
-    EXPECT_EQ(again.GetSearchDialogs().GetFindDialog(), nullptr);
+    EXPECT_EQ(again.GetSearchRouting().GetSearchDialogs().GetFindDialog(), nullptr);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("FindReplace", "MatchWord", -1), 1);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("FindReplace", "MatchCase", -1), 0);
 }
@@ -209,11 +209,11 @@ TEST_F(SearchRoutingTest, TheViewsSearchCommandsUseTheFindBoxAndTheDialogs) {
     EXPECT_EQ(m_boxes.TextList(), QStringList{kNotFound});
 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_FIND));
-    EXPECT_NE(frame.GetSearchDialogs().GetFindDialog(), nullptr);
+    EXPECT_NE(frame.GetSearchRouting().GetSearchDialogs().GetFindDialog(), nullptr);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_REPLACE));
     Settle();
-    EXPECT_EQ(frame.GetSearchDialogs().GetFindDialog(), nullptr);
-    EXPECT_NE(frame.GetSearchDialogs().GetReplaceDialog(), nullptr);
+    EXPECT_EQ(frame.GetSearchRouting().GetSearchDialogs().GetFindDialog(), nullptr);
+    EXPECT_NE(frame.GetSearchRouting().GetSearchDialogs().GetReplaceDialog(), nullptr);
 }
 
 // Answers the next modal dialog (the Go To Line box) by typing into it and pressing a key.
