@@ -16,6 +16,7 @@
 #include "panes/SolutionBarProjTree.h"
 #include "resources/CommandIds.h"
 #include "search/ToolbarFindComboBox.h"
+#include "tests/support/FileBytes.h"
 
 using apptest::FrameWithDocumentsTest;
 
@@ -32,15 +33,11 @@ protected:
         hex::SetHexFactories(*theApp.m_pHexTemplate);
     }
     QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
+        return path;
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return testsupport::ReadFileData(path); }
     static CMFCNibblestone& HexOf(CDocument* doc) {
         return qobject_cast<CHexEditView*>(doc->GetFirstView())->GetHexWnd();
     }

@@ -10,6 +10,7 @@
 #include "OptionsTestSupport.h"
 #include "options/FileManagerEntry.h"
 #include "options/PageGeneralMore.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ protected:
         m_sheet->accept();
         m_sheet->ApplyShownPages();
     }
-    static QByteArray EntryFile() {
-        QFile file(options::FileManagerEntryPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray EntryFile() { return testsupport::ReadFileData(options::FileManagerEntryPath()); }
 };
 
 TEST_F(PageGeneralMoreTest, WithoutTheKeyTheEntryIsOffAndNothingIsWritten) {

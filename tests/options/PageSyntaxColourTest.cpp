@@ -15,6 +15,7 @@
 #include "options/ColourPicker.h"
 #include "options/PageSyntaxColour.h"
 #include "options/SampleWnd.h"
+#include "tests/support/FileBytes.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace {
@@ -41,14 +42,9 @@ protected:
         Write("2.config", Definition("Alpha", "Default", "Comment"));
     }
     void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(m_folder + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(testsupport::WriteFileData(m_folder + "/" + name, bytes));
     }
-    QByteArray Read(const QString& name) {
-        QFile file(m_folder + "/" + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Read(const QString& name) { return testsupport::ReadFileData(m_folder + "/" + name); }
     ino_t Inode(const QString& name) {
         struct stat info {};
         return ::stat(QFile::encodeName(m_folder + "/" + name).constData(), &info) == 0 ? info.st_ino : 0;
