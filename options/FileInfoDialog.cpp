@@ -1,6 +1,7 @@
 #include "options/FileInfoDialog.h"
 
 #include "common/ShellIcons.h"
+#include "platform/ErrorText.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 
@@ -205,9 +206,9 @@ void CFileInfoDialog::accept() {
         if (wanted != mode && ::chmod(m_strPath.constData(), wanted) != 0) error = errno;
     }
     if (error != 0) {
-        const QString text =
-            QStringLiteral("Cannot change the attributes of \"%1\": %2")
-                .arg(platform::DisplayFileName(m_strPath), QString::fromLocal8Bit(std::strerror(error)));
+        const QString text = QStringLiteral("Cannot change the attributes of \"%1\": %2")
+                                 .arg(platform::DisplayFileName(m_strPath),
+                                      QString::fromLocal8Bit(platform::ErrorText(error).c_str()));
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }
