@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/FindReplaceSwitches.h"
+#include "common/NamedControl.h"
 #include "common/Registry.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
@@ -52,20 +53,14 @@ void CHexFindDialog::BuildControls() {
     m_cbFind = new CToolbarFindComboBox(m_host, false, this);
     m_cbFind->setObjectName(QStringLiteral("findBox"));
     label->setBuddy(m_cbFind);
-    m_btnFind = new QPushButton(QStringLiteral("Find"), this);
-    m_btnFind->setObjectName(QStringLiteral("find"));
+    m_btnFind = common::MakeNamed<QPushButton>(QStringLiteral("Find"), "find", this);
     m_btnFind->setDefault(true);
-    m_btnSearchAscii = new QCheckBox(QStringLiteral("Search Ascii"), this);
-    m_btnSearchAscii->setObjectName(QStringLiteral("searchAscii"));
-    m_btnMatchCase = new QCheckBox(QStringLiteral("Match Case"), this);
-    m_btnMatchCase->setObjectName(QStringLiteral("matchCase"));
+    m_btnSearchAscii = common::MakeNamed<QCheckBox>(QStringLiteral("Search Ascii"), "searchAscii", this);
+    m_btnMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("Match Case"), "matchCase", this);
     auto* direction = new QGroupBox(QStringLiteral("Search Direction"), this);
-    m_btnUp = new QRadioButton(QStringLiteral("Up"), direction);
-    m_btnUp->setObjectName(QStringLiteral("up"));
-    m_btnDown = new QRadioButton(QStringLiteral("Down"), direction);
-    m_btnDown->setObjectName(QStringLiteral("down"));
-    m_btnClose = new QPushButton(QStringLiteral("Close"), this);
-    m_btnClose->setObjectName(QStringLiteral("close"));
+    m_btnUp = common::MakeNamed<QRadioButton>(QStringLiteral("Up"), "up", direction);
+    m_btnDown = common::MakeNamed<QRadioButton>(QStringLiteral("Down"), "down", direction);
+    m_btnClose = common::MakeNamed<QPushButton>(QStringLiteral("Close"), "close", this);
 
     auto* directionLayout = new QVBoxLayout(direction);
     directionLayout->addWidget(m_btnUp);
