@@ -12,7 +12,7 @@
 
 #include "common/xml/XmlDocument.h"
 #include "common/xml/XmlNodeFunctions.h"
-#include "platform/AtomicSave.h"
+#include "platform/AtomicSaveQt.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -223,10 +223,7 @@ ColourSaveResult SaveLexerColours(const QString& path, std::span<const CLexerSty
 
     const QByteArray output = (bom ? kUtf8Bom : QByteArray()) + rewritten->toUtf8();
     if (output == *bytes) return {true, false, {}};
-    std::string failure;
-    if (!platform::SaveFileAtomically(
-            QFile::encodeName(path).toStdString(),
-            std::string_view(output.constData(), static_cast<size_t>(output.size())), &failure))
-        return {false, false, QString::fromLocal8Bit(failure)};
+    QString failure;
+    if (!platform::SaveFileAtomically(path, output, &failure)) return {false, false, failure};
     return {true, true, {}};
 }
