@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ColourText.h"
 #include "common/xml/XmlDocument.h"
 #include "common/xml/XmlNodeFunctions.h"
 #include "platform/AtomicSaveQt.h"
@@ -27,18 +28,10 @@ const QString kFore = QStringLiteral("HEXFORE");
 const QString kBack = QStringLiteral("HEXBACK");
 const QString kEolFilled = QStringLiteral("EOLFILLED");
 
-QString ColourToText(COLORREF colour) {
-    return QStringLiteral("#%1%2%3")
-        .arg(colour & 0xFF, 2, 16, QChar(u'0'))
-        .arg((colour >> 8) & 0xFF, 2, 16, QChar(u'0'))
-        .arg((colour >> 16) & 0xFF, 2, 16, QChar(u'0'))
-        .toUpper();
-}
-
 // The attribute values a style gives its element, in the order missing ones are appended.
 std::vector<std::pair<QString, QString>> AttributeValues(const CLexerStyle& style) {
-    return {{kFore, ColourToText(style.foreground)},
-            {kBack, ColourToText(style.background)},
+    return {{kFore, common::ColourToText(style.foreground)},
+            {kBack, common::ColourToText(style.background)},
             {kEolFilled, style.eolFilled ? QStringLiteral("True") : QStringLiteral("False")}};
 }
 
