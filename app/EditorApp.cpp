@@ -1,5 +1,6 @@
 #include "app/EditorApp.h"
 
+#include "app/EditorLibraryHost.h"
 #include "app/EditorPrintHost.h"
 #include "app/EditorTextHost.h"
 #include "app/HandOff.h"
@@ -36,7 +37,9 @@ CEditorApp::CEditorApp() : m_pTextHost(std::make_unique<CEditorTextHost>()) {
     m_componentFolders = {QString(), QStringLiteral(SCRIVORA_LIBDIR)};
     SetTextHost(m_pTextHost.get());
     SetPrintHost(&EditorPrintHost());
+    SetLibraryHost(&EditorLibraryHost());
     AddCommand(res::ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
+    AddCommand(res::ID_FILE_NEW_FROM_TEMPLATE, [this] { OnFileNewFromTemplate(); });
     AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     AddCommand(res::ID_TOOLS_COMPARE_FILES, [this] { OnToolsCompareFiles(); });
 }
@@ -45,6 +48,7 @@ CEditorApp::~CEditorApp() {
     m_childFrames.clear();
     if (TextHost() == m_pTextHost.get()) SetTextHost(nullptr);
     if (PrintHost() == &EditorPrintHost()) SetPrintHost(nullptr);
+    if (LibraryHost() == &EditorLibraryHost()) SetLibraryHost(nullptr);
 }
 
 bool CEditorApp::InitInstance() {

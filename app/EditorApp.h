@@ -107,6 +107,8 @@ private:
     bool TakeHandOffRole(const QString& file, bool& openHandedOff);
     void OnSaveAll();
     void OnFileOpen();
+    // File > New > From Template: a new text document beginning with the chosen template.
+    void OnFileNewFromTemplate();
     void OnToolsCompareFiles();
     // After an open from a pane, the frame that had the focus gets it back.
     void FocusActiveChildFrame();

@@ -5,6 +5,8 @@
 #include "app/ModalDialog.h"
 #include "framework/View.h"
 #include "options/FileDialogEx.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarTemplateTree.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {
@@ -97,4 +99,8 @@ int CEditorTextHost::RunTextDialog(QDialog& dialog) {
 
 void CEditorTextHost::OpenCompareDocument(const QString& first, const QString& second) {
     theApp.OpenCompareDocument(first, second);
+}
+
+void CEditorTextHost::CreateTemplate(const QByteArray& text) {
+    GetCodeLibrary().ShowTemplateManager({}, text, nullptr);
 }

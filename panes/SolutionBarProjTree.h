@@ -39,7 +39,7 @@ public:
 protected:
     void OnItemCopied(QTreeWidgetItem* parent, QTreeWidgetItem* newItem,
                       const TreeItemData& oldData) override;
-    void OnItemDropped(QTreeWidgetItem*, QTreeWidgetItem*) override {}
+    bool OnItemDropped(QTreeWidgetItem*, QTreeWidgetItem*) override { return true; }
     void OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) override;
 
     // A folder that is not one may be replaced by its own parent.

@@ -3,6 +3,7 @@
 // open options, the editor settings and lexer definitions, the status bar, the refresh flags, the
 // navigation history, the search dialogs, the Save As dialog and the workspace. The application
 // installs one host at start-up; tests install their own.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <utility>
@@ -65,6 +66,8 @@ public:
     virtual int RunTextDialog(QDialog& dialog);
     // Opens a comparison of two files.
     virtual void OpenCompareDocument(const QString& /*first*/, const QString& /*second*/) {}
+    // "Create template from Selection": the Template Manager for a new template holding the text.
+    virtual void CreateTemplate(const QByteArray& /*text*/) {}
 };
 
 // The installed host; null before the application installs one.
