@@ -50,8 +50,9 @@ CNewTemplate::CNewTemplate(QWidget* parent) : QDialog(parent) {
     // Without a usable folder only the root shows, and OK gives an empty text.
     const bool filled = m_pTree->Fill(nullptr, CTemplateFolder::FromSettings(), false);
     m_pOkButton->setEnabled(!filled);
-    connect(m_pTree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* current) { OnSelChanging(current); });
+    // The tree takes a current item when it gets the focus; only a selection chooses.
+    connect(m_pTree, &QTreeWidget::itemSelectionChanged, this,
+            [this] { OnSelChanging(m_pTree->GetSelectedItem()); });
     m_pTree->setFocus();
 }
 
