@@ -19,6 +19,7 @@ class CMultiDocTemplate;
 class QLibrary;
 class CFilesToOpenServer;
 class CEditorTextHost;
+class CEditorHexHost;
 
 inline constexpr int RF_EDIT_COMMANDS = 0;
 inline constexpr int RF_DOCUMENT_TABS = 1;
@@ -107,6 +108,7 @@ private:
     bool TakeHandOffRole(const QString& file, bool& openHandedOff);
     void OnSaveAll();
     void OnFileOpen();
+    void OnFileOpenAsHex();
     // File > New > From Template: a new text document beginning with the chosen template.
     void OnFileNewFromTemplate();
     void OnToolsCompareFiles();
@@ -119,6 +121,7 @@ private:
     std::vector<std::unique_ptr<QLibrary>> m_modules;  // duoscan, nibblestone, in load order
     std::unique_ptr<CFilesToOpenServer> m_pFilesToOpenServer;
     std::unique_ptr<CEditorTextHost> m_pTextHost;
+    std::unique_ptr<CEditorHexHost> m_pHexHost;
 };
 
 extern CEditorApp theApp;

@@ -24,6 +24,14 @@ const CLexerDefinitionList& NoLexers() {
 
 }  // namespace
 
+CEditorSettings* CEditorTextHost::GetEditorSettings() {
+    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetEditorSettings() : nullptr;
+}
+
+const CEditorSettings* CEditorTextHost::EditorSettings() const {
+    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetEditorSettings() : nullptr;
+}
+
 std::pair<std::int32_t, std::int32_t> CEditorTextHost::GetOpenEncoding() const {
     return theApp.GetOpenEncoding();
 }
@@ -33,11 +41,13 @@ bool CEditorTextHost::GetOpenReadOnly() const {
 }
 
 const ViewSettings& CEditorTextHost::GetViewSettings() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->m_viewSettings : DefaultViewSettings();
+    const CEditorSettings* settings = EditorSettings();
+    return settings ? settings->GetViewSettings() : DefaultViewSettings();
 }
 
 bool CEditorTextHost::GetResetUndoOnSave() const {
-    return !theApp.m_pMainFrame || theApp.m_pMainFrame->m_bResetUndoOnSave;
+    const CEditorSettings* settings = EditorSettings();
+    return !settings || settings->GetResetUndoOnSave();
 }
 
 const CLexerDefinitionList& CEditorTextHost::GetLexerDefinitions() const {
@@ -87,10 +97,8 @@ bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileNam
 void CEditorTextHost::AddFileToWorkspace(const QString&, std::int32_t) {}
 
 BackupSettings CEditorTextHost::GetBackupSettings() const {
-    const CMainFrame* frame = theApp.m_pMainFrame;
-    if (!frame) return {false, {}, 1, false};
-    return {frame->m_bBackupEnabled, frame->m_strBackupFolder, frame->m_nBackupVersions,
-            frame->m_bBackupDeleteOnExit};
+    const CEditorSettings* settings = EditorSettings();
+    return settings ? settings->GetBackupSettings() : BackupSettings{false, {}, 1, false};
 }
 
 int CEditorTextHost::RunTextDialog(QDialog& dialog) {

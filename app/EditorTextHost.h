@@ -24,4 +24,8 @@ public:
     int RunTextDialog(QDialog& dialog) override;
     void OpenCompareDocument(const QString& first, const QString& second) override;
     void CreateTemplate(const QByteArray& text) override;
+    CEditorSettings* GetEditorSettings() override;
+
+private:
+    const CEditorSettings* EditorSettings() const;
 };

@@ -2,6 +2,7 @@
 
 #include "app/DocumentTabs.h"
 #include "app/EditorApp.h"
+#include "app/FrameCustomizer.h"
 #include "app/LockKeys.h"
 #include "common/Registry.h"
 #include "framework/ChildFrame.h"
@@ -62,8 +63,6 @@ CMainFrame::CMainFrame()
     : CMDIFrameWnd(res::IDR_MAINFRAME),
       m_accelerators(res::AcceleratorTable()),
       m_searchDialogs(std::make_unique<CSearchDialogs>(*this)) {
-    m_viewSettings.FontStyle = m_szFaceName;
-    SetFaceName(QString::fromLatin1(kDefaultFaceName));
     setObjectName(QStringLiteral("MainFrame"));
     SetAppTitle(res::LoadString(res::AFX_IDS_APP_TITLE));
     setWindowIcon(QIcon(QStringLiteral(":/icons/scrivora.svg")));
@@ -82,6 +81,7 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
     SetMenuFactory([this](UINT id, QWidget* parent) {
         QList<QMenu*> menus = res::BuildMenuBar(id, parent);
         HookLexerMenus(menus);
+        if (m_customizer) m_customizer->OnMenusBuilt(menus);
         return menus;
     });
     ShowMenuSet(resourceId);
@@ -94,9 +94,7 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
     m_bTabs = {false, true, false, false};
     ToggleMDITabs();
     UpdateExplorerBarVisibility();
-    QList<std::pair<QKeySequence, UINT>> keys;
-    for (const res::Accelerator& a : res::AcceleratorTable()) keys.append({a.keys, a.id});
-    SetAccelerators(keys);
+    InitCustomization();
     DragAcceptFiles(true);
     OnUpdateFrameTitle();
     resize(kDefaultWindowWidth, kDefaultWindowHeight);
@@ -106,11 +104,11 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
 bool CMainFrame::CreateToolBar() {
     m_wndToolBar = new QToolBar(QStringLiteral("Standard Buttons"), this);
     m_wndToolBar->setObjectName(QStringLiteral("StandardButtons"));
-    const int size = m_viewSettings.LargeTBIcons == 1 ? kLargeIcon : kSmallIcon;
+    const bool large = m_settings.GetViewSettings().LargeTBIcons == 1;
+    const int size = large ? kLargeIcon : kSmallIcon;
     m_wndToolBar->setIconSize(QSize(size, size));
     CreateFindCombo();
-    for (UINT id : res::ToolbarButtons(m_viewSettings.LargeTBIcons == 1 ? res::IDR_TOOLBAR_LARGE
-                                                                        : res::IDR_TOOLBAR_SMALL)) {
+    for (UINT id : res::ToolbarButtons(large ? res::IDR_TOOLBAR_LARGE : res::IDR_TOOLBAR_SMALL)) {
         if (id == 0)
             m_wndToolBar->addSeparator();
         else if (id == res::ID_FIND_COMBO)
@@ -130,9 +128,6 @@ void CMainFrame::CreateFindCombo() {
     m_wndFindCombo->setFixedWidth(kFindComboWidth);
     m_wndFindCombo->view()->setMinimumWidth(kFindDropDownWidth);
     m_wndFindCombo->LoadSearchHistory();
-    // F3 and the box's own key also work while the box has the focus.
-    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_NEXT);
-    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_COMBO_ACCELERATOR);
     m_wndFindCombo->SetOwnerFrame(this);
 }
 
@@ -180,6 +175,7 @@ void CMainFrame::AddCommands() {
     AddPaneCommands();
     AddTabCommands();
     AddNavigationCommands();
+    AddToolCommands();
     AddExplorerCommands();
 }
 

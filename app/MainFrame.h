@@ -8,10 +8,10 @@
 #include "platform/Window.h"
 #include "search/AcceleratorTable.h"
 #include "search/SearchHost.h"
+#include "text/EditorSettings.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 #include <QLocale>
-#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -19,6 +19,8 @@
 #include <memory>
 
 class CDocument;
+class CFrameCustomizer;
+class CHexFindDialog;
 class CMFCScintilla;
 class COutputBar;
 class CSearchDialogs;
@@ -30,6 +32,7 @@ class QLabel;
 class QPrinter;
 class QProgressBar;
 class QToolBar;
+struct ToolCommand;
 
 // The window message that asks the program to open the files of "FilesToOpen".
 inline constexpr platform::UINT UM_OPENFILESTOOPEN = platform::WM_USER + 0x101;
@@ -76,7 +79,7 @@ public:
     QString GetFindComboText() const;
     // Shows the output bar; returns whether it was visible before.
     bool ShowOutputWindow();
-    void GetViewSettings(ViewSettings& settings) const { settings = m_viewSettings; }
+    void GetViewSettings(ViewSettings& settings) const { settings = m_settings.GetViewSettings(); }
     // Brings forward the frame that shows the path; false when none does.
     bool FindOpenDocument(const QString& path, CDocument** document = nullptr);
 
@@ -106,6 +109,10 @@ public:
     void ShowReplaceDialog(QWidget* owner, const QString& seed) override;
     void ClearFindDialog() override;
     void ClearReplaceDialog() override;
+    // The one Hex Find dialog, created and registered by the hex view.
+    CHexFindDialog* GetHexFindDialog() const;
+    void SetHexFindDialog(CHexFindDialog* dialog);
+    void ClearHexFindDialog() override;
     ViewKind GetFocusedViewKind() const override;
     const CAcceleratorTable& GetAcceleratorTable() const override { return m_accelerators; }
     CSearchDialogs& GetSearchDialogs() const { return *m_searchDialogs; }
@@ -124,9 +131,23 @@ public:
     void SaveSettings();
     // Copies a face name into the frame's buffer, cut to 31 bytes on a character boundary.
     void SetFaceName(const QString& face);
+    // The editor settings that the frame reads at creation and writes when it closes.
+    CEditorSettings& GetEditorSettings() { return m_settings; }
+    const CEditorSettings& GetEditorSettings() const { return m_settings; }
 
     // The printer that page setup last chose; the print commands start from it.
     QPrinter& GetPrinter();
+
+    // User tools (commands 53000 to 53250) and Tools > Stop User Tool.
+    bool OnUserTool(framework::UINT id);
+    void OnStopUserTool();
+    // A captured tool has ended; the flag stays set while another captured run goes on.
+    void OnUserToolFinished();
+    // The customise sheet on one of its pages; "Settings" \ "Active Page" remembers which.
+    void OnCustomize(int page);
+    // The keys of the commands, for the frame, the find box and the search dialogs.
+    void SetKeyTable(const std::vector<res::Accelerator>& table);
+    CFrameCustomizer& GetCustomizer() const { return *m_customizer; }
 
     QToolBar* GetToolBar() const { return m_wndToolBar; }
     QDockWidget* GetExplorerBar() const { return m_wndSolutionBar; }
@@ -139,20 +160,8 @@ public:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override;
 
-    // The settings fields; the options sheet and the views read and change them directly.
-    ViewSettings m_viewSettings;
-    char m_szFaceName[kFaceNameSize] = {};
+    // The header text of the running print job.
     QString m_strPrintHeader;
-    bool m_bPrintHeader = false;
-    bool m_bPrintFooter = false;
-    bool m_bPrintLineNumbers = false;
-    bool m_bMetric = true;
-    QMargins m_rcMargins;
-    bool m_bBackupEnabled = true;
-    QString m_strBackupFolder;
-    int m_nBackupVersions = 1;
-    bool m_bBackupDeleteOnExit = false;
-    bool m_bResetUndoOnSave = true;
     bool m_bToolRunning = false;
     CLexerDefinitionList m_lexers;
     QString m_strLastSearch;
@@ -189,6 +198,11 @@ private:
     void AddPaneCommands();
     void AddTabCommands();
     void AddNavigationCommands();
+    void AddToolCommands();
+    // Tools, keys, toolbars and presentation as the user customised them.
+    void InitCustomization();
+    bool IsAnyToolRunning() const;
+    bool RunToolIntoNewDocument(const ToolCommand& command);
     void OnViewFont();
     void OnFilePageSetup();
     void OnViewShowAllWindows();
@@ -203,6 +217,7 @@ private:
     void OnCheckForUpdates();
     void ShowTabsContextMenu(const QPoint& globalPos);
 
+    CEditorSettings m_settings;
     QToolBar* m_wndToolBar = nullptr;
     CToolbarFindComboBox* m_wndFindCombo = nullptr;
     CSolutionBar* m_wndSolutionBar = nullptr;
@@ -216,9 +231,17 @@ private:
     std::array<bool, 4> m_bTabs = {};  // left, top, right, bottom: exactly one is set
     CAcceleratorTable m_accelerators;
     std::unique_ptr<CSearchDialogs> m_searchDialogs;
+    QPointer<CHexFindDialog> m_pHexFindDialog;
+    void DestroyHexFindDialog();
     QPointer<CView> m_pLastReplaceView;
     std::unique_ptr<QPrinter> m_printer;
+    CFrameCustomizer* m_customizer = nullptr;
+    // The editors that tool output went into, while their runs may still go on.
+    QList<QPointer<CMFCScintilla>> m_toolEditors;
     // The commands of the stand-alone modal dialogs, registered here as they need no other set-up.
     bool AddDialogCommands();
     bool m_bDialogCommandsAdded = AddDialogCommands();
+    // Configure > Editor Properties.
+    bool AddOptionsCommands();
+    bool m_bOptionsCommandsAdded = AddOptionsCommands();
 };

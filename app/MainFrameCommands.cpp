@@ -150,14 +150,17 @@ QPrinter& CMainFrame::GetPrinter() {
 // The margins chosen hold for this run only; the printer chosen becomes the program's printer.
 void CMainFrame::OnFilePageSetup() {
     QPrinter& printer = GetPrinter();
-    const QPageLayout::Unit unit = m_bMetric ? QPageLayout::Millimeter : QPageLayout::Inch;
-    const double scale = m_bMetric ? kMetricMarginsPerMillimetre : kImperialMarginsPerInch;
-    printer.setPageMargins(QMarginsF(m_rcMargins.left() / scale, m_rcMargins.top() / scale,
-                                     m_rcMargins.right() / scale, m_rcMargins.bottom() / scale),
+    const bool metric = m_settings.GetPrintOptions().metric;
+    const QMargins margins = m_settings.GetPrintOptions().margins;
+    const QPageLayout::Unit unit = metric ? QPageLayout::Millimeter : QPageLayout::Inch;
+    const double scale = metric ? kMetricMarginsPerMillimetre : kImperialMarginsPerInch;
+    printer.setPageMargins(QMarginsF(margins.left() / scale, margins.top() / scale, margins.right() / scale,
+                                     margins.bottom() / scale),
                            unit);
     QPageSetupDialog dialog(&printer, this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     const QMarginsF chosen = printer.pageLayout().margins(unit);
-    m_rcMargins = QMargins(qRound(chosen.left() * scale), qRound(chosen.top() * scale),
-                           qRound(chosen.right() * scale), qRound(chosen.bottom() * scale));
+    m_settings.SetMargins(QMargins(qRound(chosen.left() * scale), qRound(chosen.top() * scale),
+                                   qRound(chosen.right() * scale), qRound(chosen.bottom() * scale)),
+                          metric);
 }

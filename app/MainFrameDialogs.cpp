@@ -4,10 +4,8 @@
 #include "options/AboutDlg.h"
 #include "options/ViewAsDlg.h"
 #include "resources/CommandIds.h"
-#include "text/LexerSettings.h"
 #include "text/QuireFrame.h"
 #include "text/QuireView.h"
-#include "text/lexer/LexerApply.h"
 
 namespace {
 
@@ -22,9 +20,7 @@ void ApplyChosenLexer(const CMainFrame& frame, CQuireFrame& child, int index) {
     auto* view = qobject_cast<CQuireView*>(child.GetActiveView());
     if (!view && !child.GetPanes().isEmpty()) view = child.GetPanes().first();
     if (!view) return;
-    ApplyLexerDefinition(view->GetScintilla(), frame.m_lexers.GetDefinition(index),
-                         ToLexerSettings(frame.m_viewSettings));
-    view->GetScintilla().ResendLexerProperties();
+    view->ApplyDefinition(frame.m_lexers.GetDefinition(index));
 }
 
 void ShowViewAsDialog(CMainFrame& frame) {

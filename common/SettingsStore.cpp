@@ -29,9 +29,10 @@ QStringList Children(QSettings& settings, const QString& group, bool groups) {
     return names;
 }
 
-std::optional<QString> FindNoCase(const QStringList& stored, const QString& logical) {
+std::optional<QString> FindName(const QStringList& stored, const QString& logical,
+                                Qt::CaseSensitivity cs = Qt::CaseInsensitive) {
     for (const QString& name : stored) {
-        if (UnescapeRegistryName(name).compare(logical, Qt::CaseInsensitive) == 0) return name;
+        if (UnescapeRegistryName(name).compare(logical, cs) == 0) return name;
     }
     return std::nullopt;
 }
@@ -161,14 +162,14 @@ void CSettingsStore::NoteWriteFailureLocked() {
 QString CSettingsStore::ResolveGroupLocked(const QString& section) {
     QString group;
     for (const QString& part : section.split(kSectionSeparator, Qt::SkipEmptyParts)) {
-        const auto stored = FindNoCase(Children(*m_settings, group, true), part);
+        const auto stored = FindName(Children(*m_settings, group, true), part);
         group = Join(group, stored ? *stored : EscapeRegistryName(part));
     }
     return group;
 }
 
 std::optional<QString> CSettingsStore::FindKeyLocked(const QString& group, const QString& value) {
-    const auto stored = FindNoCase(Children(*m_settings, group, false), value);
+    const auto stored = FindName(Children(*m_settings, group, false), value, ValueNameCase(group));
     if (!stored) return std::nullopt;
     return Join(group, *stored);
 }

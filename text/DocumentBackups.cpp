@@ -278,6 +278,22 @@ int CDocumentBackups::DeleteAllBackups() {
     return ok ? 0 : 1;
 }
 
+bool CDocumentBackups::HoldsOnlyBackups(const QString& root) {
+    const auto onlyStoreNames = [](const QString& folder, QDir::Filters kind) {
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        return std::all_of(entries.begin(), entries.end(), [kind](const QFileInfo& entry) {
+            const bool rightKind = kind == QDir::Dirs ? entry.isDir() : entry.isFile();
+            return IsStoreName(entry.fileName()) && !entry.isSymLink() && rightKind;
+        });
+    };
+    if (!onlyStoreNames(root, QDir::Dirs)) return false;
+    const QFileInfoList folders = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    return std::all_of(folders.begin(), folders.end(), [&](const QFileInfo& folder) {
+        return onlyStoreNames(folder.absoluteFilePath(), QDir::Files);
+    });
+}
+
 int CDocumentBackups::NextBackupNumber() const {
     return TakeNumber(kFolders, QString::number(m_nFolderId), m_strFolder);
 }

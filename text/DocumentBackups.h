@@ -65,6 +65,9 @@ public:
     static void ResetFolderIds();
     // The backup root that the settings name, as an absolute path.
     static QString ResolveRoot(const QString& folder);
+    // True when the root is missing or holds nothing but the store's numbered folders with their
+    // numbered files: a root the user pointed at a folder of their own is not wiped as a whole.
+    static bool HoldsOnlyBackups(const QString& root);
 
 private:
     BackupSettings Settings() const;

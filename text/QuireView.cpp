@@ -98,12 +98,15 @@ void CQuireView::Create() {
     m_editor.SetLineNumberMargin(m_settings.LineNumbers, CMFCScintilla::MARGIN_LINE_NUMBERS);
     EnableFolding(m_settings.CodeFolding);
     m_editor.SetBlockSelect(m_settings.BlockSelect != 0);
+    const CLexerDefinition definition = Definition();
     if (joined) {
-        ShareLexerDefinition(m_editor, Definition(), ToLexerSettings(m_settings));
+        const LexerApplySettings settings = ToLexerSettings(m_settings);
+        ShareLexerDefinition(m_editor, definition, settings);
+        m_editor.ResendLexerProperties();
+        m_lexerSignature = LexicalSignature(definition, settings);
     } else {
-        ApplyLexerDefinition(m_editor, Definition(), ToLexerSettings(m_settings));
+        ApplyDefinition(definition);
     }
-    m_editor.ResendLexerProperties();
     editing::ApplyEditorFont(m_editor, QString::fromUtf8(m_settings.FontStyle ? m_settings.FontStyle : ""),
                              m_settings.FontSize, m_settings.FontBold != 0, m_settings.FontItalic != 0);
     ShowInsertMode();
@@ -164,9 +167,22 @@ void CQuireView::ApplyLexerIndex(int index) {
     CTextHost* host = TextHost();
     if (!host || index < 0 || static_cast<size_t>(index) >= host->GetLexerDefinitions().GetCount()) return;
     SetLexerIndex(index);
-    ApplyLexerDefinition(m_editor, host->GetLexerDefinitions().GetDefinition(index),
-                         ToLexerSettings(host->GetViewSettings()));
+    const CLexerDefinition definition = host->GetLexerDefinitions().GetDefinition(index);
+    const LexerApplySettings settings = ToLexerSettings(Settings());
+    // The signature remembered holds only while the editor still runs that lexer.
+    if (LexicalSignature(definition, settings) == m_lexerSignature &&
+        CurrentLexerName(m_editor) == definition.GetLexer().toUtf8()) {
+        ApplyLexerColours(m_editor, definition, settings);
+        return;
+    }
+    ApplyDefinition(definition);
+}
+
+void CQuireView::ApplyDefinition(const CLexerDefinition& definition) {
+    const LexerApplySettings settings = ToLexerSettings(Settings());
+    ApplyLexerDefinition(m_editor, definition, settings);
     m_editor.ResendLexerProperties();
+    m_lexerSignature = LexicalSignature(definition, settings);
 }
 
 void CQuireView::ApplyWordWrap(std::int32_t on) {

@@ -11,6 +11,7 @@
 #include "text/DocumentBackups.h"
 #include "text/ViewSettings.h"
 
+class CEditorSettings;
 class CLexerDefinitionList;
 class QDialog;
 class CNavigationHistory;
@@ -68,6 +69,8 @@ public:
     virtual void OpenCompareDocument(const QString& /*first*/, const QString& /*second*/) {}
     // "Create template from Selection": the Template Manager for a new template holding the text.
     virtual void CreateTemplate(const QByteArray& /*text*/) {}
+    // The main frame's editor settings record; null while there is none (at start-up, in tests).
+    virtual CEditorSettings* GetEditorSettings() { return nullptr; }
 };
 
 // The installed host; null before the application installs one.

@@ -94,9 +94,9 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
     NewHex();
     for (const EditorSwitch& s : kSwitches) {
         SCOPED_TRACE(s.name);
-        frame.m_viewSettings.*s.field = 0;
+        apptest::ChangeViewSettings(frame, [&s](ViewSettings& v) { v.*s.field = 0; });
         EXPECT_TRUE(frame.ExecuteCommand(s.id));
-        EXPECT_EQ(frame.m_viewSettings.*s.field, 1);
+        EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().*s.field, 1);
         EXPECT_EQ(CheckOf(frame, s.id), 1);
         EXPECT_TRUE(s.isOn(EditorOf(single)));
         EXPECT_TRUE(s.isOn(panes[1]->GetScintilla()));
@@ -104,7 +104,7 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
         CQuireDoc* later = NewText("three\n");
         EXPECT_TRUE(s.isOn(EditorOf(later)));
         EXPECT_TRUE(frame.ExecuteCommand(s.id));
-        EXPECT_EQ(frame.m_viewSettings.*s.field, 0);
+        EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().*s.field, 0);
         EXPECT_EQ(CheckOf(frame, s.id), 0);
         EXPECT_FALSE(s.isOn(EditorOf(later)));
         later->OnCloseDocument();
@@ -113,18 +113,18 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
 
 TEST_F(MainFrameCommandsTest, SwitchesFlipAnyStoredValueAndMatchBracketOnlyChangesTheSetting) {
     CMainFrame& frame = ShownFrame();
-    frame.m_viewSettings.WordWrap = 7;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.WordWrap = 7; });
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_WORD_WRAP));
-    EXPECT_EQ(frame.m_viewSettings.WordWrap, 0);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().WordWrap, 0);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_MATCH_BRACKET));
-    EXPECT_EQ(frame.m_viewSettings.MatchBracket, 1);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().MatchBracket, 1);
     EXPECT_EQ(CheckOf(frame, res::ID_MATCH_BRACKET), 1);
 }
 
 TEST_F(MainFrameCommandsTest, FontDialogStartsFromTheSettingsAndCancelKeepsThem) {
     CMainFrame& frame = ShownFrame();
     NewText("text\n");
-    frame.m_viewSettings.FontSize = 11;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.FontSize = 11; });
     QFont offered;
     QFont taken;
     {
@@ -143,23 +143,23 @@ TEST_F(MainFrameCommandsTest, FontDialogStartsFromTheSettingsAndCancelKeepsThem)
     }
     EXPECT_EQ(offered.pointSize(), 11);
     EXPECT_FALSE(offered.bold());
-    EXPECT_EQ(frame.m_viewSettings.FontSize, 13);
-    EXPECT_EQ(frame.m_viewSettings.FontBold, 1);
-    EXPECT_EQ(frame.m_viewSettings.FontItalic, 1);
-    EXPECT_EQ(QString::fromUtf8(frame.m_viewSettings.FontStyle), taken.family());
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontSize, 13);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontBold, 1);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontItalic, 1);
+    EXPECT_EQ(QString::fromUtf8(frame.GetEditorSettings().GetViewSettings().FontStyle), taken.family());
 
     DialogAnswerer cancel([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_FONT));
-    EXPECT_EQ(frame.m_viewSettings.FontSize, 13);
-    EXPECT_EQ(QString::fromUtf8(frame.m_viewSettings.FontStyle), taken.family());
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontSize, 13);
+    EXPECT_EQ(QString::fromUtf8(frame.GetEditorSettings().GetViewSettings().FontStyle), taken.family());
 }
 
 TEST_F(MainFrameCommandsTest, PageSetupKeepsTheChosenMarginsInTheFramesUnit) {
     CMainFrame& frame = ShownFrame();
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "metric" : "imperial");
-        frame.m_bMetric = metric;
-        frame.m_rcMargins = metric ? QMargins(1500, 1500, 1500, 1500) : QMargins(600, 600, 600, 600);
+        frame.GetEditorSettings().SetMargins(
+            metric ? QMargins(1500, 1500, 1500, 1500) : QMargins(600, 600, 600, 600), metric);
         QMarginsF offered;
         {
             DialogAnswerer answer([&](QDialog& dialog) {
@@ -173,12 +173,12 @@ TEST_F(MainFrameCommandsTest, PageSetupKeepsTheChosenMarginsInTheFramesUnit) {
             EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_PAGE_SETUP));
         }
         EXPECT_EQ(offered, metric ? QMarginsF(15, 15, 15, 15) : QMarginsF(0.6, 0.6, 0.6, 0.6));
-        EXPECT_EQ(frame.m_rcMargins,
+        EXPECT_EQ(frame.GetEditorSettings().GetPrintOptions().margins,
                   metric ? QMargins(2000, 1000, 2500, 1250) : QMargins(1000, 500, 750, 250));
         DialogAnswerer cancel([](QDialog&) { return int(QDialog::Rejected); });
-        const QMargins kept = frame.m_rcMargins;
+        const QMargins kept = frame.GetEditorSettings().GetPrintOptions().margins;
         EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_PAGE_SETUP));
-        EXPECT_EQ(frame.m_rcMargins, kept);
+        EXPECT_EQ(frame.GetEditorSettings().GetPrintOptions().margins, kept);
     }
 }
 

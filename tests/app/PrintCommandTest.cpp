@@ -48,8 +48,8 @@ TEST_F(PrintCommandTest, PrintUsesTheFramesSettingsAndKeepsItsPageSetup) {
     CMainFrame& frame = ShownFrame();
     PrintToPdf(frame);
     frame.GetPrinter().setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-    frame.m_bPrintHeader = true;
-    frame.m_bPrintFooter = true;
+    CEditorSettings& settings = frame.GetEditorSettings();
+    settings.SetPrintSwitches(true, true, settings.GetPrintOptions().lineNumbers);
     frame.m_strPrintHeader = QStringLiteral("previous job");
     CQuireDoc* doc = NewText(Lines(120));
     ASSERT_TRUE(doc);
@@ -58,8 +58,7 @@ TEST_F(PrintCommandTest, PrintUsesTheFramesSettingsAndKeepsItsPageSetup) {
     int pages[2] = {};
     const QMargins margins[2] = {QMargins(), QMargins(6000, 6000, 6000, 6000)};
     for (int i = 0; i < 2; ++i) {
-        frame.m_bMetric = true;
-        frame.m_rcMargins = margins[i];
+        settings.SetMargins(margins[i], true);
         QFile::remove(Pdf());
         int dialogs = 0;
         SetModalDialogRunner([&](QDialog&) {

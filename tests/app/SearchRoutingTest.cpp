@@ -245,7 +245,7 @@ TEST_F(SearchRoutingTest, GotoAndTheFormatCommandsWorkOnTheActiveView) {
         EXPECT_EQ(editor.GetCurrentLine(), g.line) << g.typed;
     }
 
-    frame.m_viewSettings.TabWidth = 3;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = 3; });
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FORMAT_TRIM_TRAILING_SPACES));
     EXPECT_EQ(TextOf(editor), "\tone\nsix      x\nthree\n");
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FORMAT_SPACES_TO_TABS));

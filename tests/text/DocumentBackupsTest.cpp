@@ -118,6 +118,18 @@ TEST_F(DocumentBackups, FolderNumbersAreAllocatedOncePerPathAndKeptInTheRegistry
     EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -5), 9);
 }
 
+TEST_F(DocumentBackups, PathsThatDifferOnlyInCaseKeepFoldersOfTheirOwn) {
+    CDocumentBackups upper = Manager();
+    upper.AttachToDocument(m_files.path() + "/Case.txt");
+    CDocumentBackups lower = Manager();
+    lower.AttachToDocument(m_files.path() + "/case.txt");
+    EXPECT_NE(upper.GetFolderId(), lower.GetFolderId());
+
+    CDocumentBackups upperAgain = Manager();
+    upperAgain.AttachToDocument(m_files.path() + "/Case.txt");
+    EXPECT_EQ(upperAgain.GetFolderId(), upper.GetFolderId());
+}
+
 TEST_F(DocumentBackups, EachBackupCopiesTheFileAndTheOldestGoesWhenTheListIsFull) {
     CDocumentBackups backups = Manager();
     backups.AttachToDocument(m_document);
@@ -228,6 +240,38 @@ TEST_F(DocumentBackups, DeleteAllRemovesTheNumberedFoldersAndResetsTheCounters) 
     const common::CRegistryManager reg;
     EXPECT_TRUE(reg.EnumValues("BackupFolders").isEmpty());
     EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -1), 0);
+}
+
+// What the store makes is numbered folders of numbered files; anything else in the root is the
+// user's, and the root is then not the store's alone.
+TEST_F(DocumentBackups, ARootHoldsOnlyBackupsWhileEverythingInItIsNumbered) {
+    const struct {
+        const char* name;
+        std::vector<const char*> files;
+        std::vector<const char*> folders;
+        bool onlyBackups;
+    } kCases[] = {
+        {"missing root", {}, {}, true},
+        {"empty root", {}, {""}, true},
+        {"numbered folders and files", {"0/0", "0/1", "12/3"}, {"5"}, true},
+        {"a file of the user's in the root", {"0/0", "notes.txt"}, {}, false},
+        {"a folder of the user's in the root", {"0/0"}, {"photos"}, false},
+        {"a file of the user's in a numbered folder", {"0/0", "0/todo.txt"}, {}, false},
+        {"a hidden file", {".directory"}, {""}, false},
+        {"a numbered file in the root", {"7"}, {}, false},
+        {"a numbered folder inside a numbered folder", {}, {"0/1"}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const QString root = m_root.path() + "/case";
+        QDir(root).removeRecursively();
+        for (const char* folder : c.folders) QDir().mkpath(root + "/" + folder);
+        for (const char* file : c.files) {
+            QDir().mkpath(QFileInfo(root + "/" + file).absolutePath());
+            WriteFile(root + "/" + file, "x");
+        }
+        EXPECT_EQ(CDocumentBackups::HoldsOnlyBackups(root), c.onlyBackups);
+    }
 }
 
 TEST_F(DocumentBackups, AFailedCopyIsShownAndLeavesTheListButTheCounterMovesOn) {

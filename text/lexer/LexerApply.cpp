@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QStringList>
+
 namespace {
 
 constexpr int kStyleBraceLight = 34;
@@ -56,6 +58,27 @@ void ApplyKeywords(QsciScintillaBase& editor, const CLexerDefinition& definition
 }
 
 }  // namespace
+
+QString LexicalSignature(const CLexerDefinition& definition, const LexerApplySettings& settings) {
+    QStringList parts = {definition.GetLexer(),
+                         settings.codeFolding ? QStringLiteral("1") : QStringLiteral("0")};
+    for (int i = 0; i < definition.GetKeywordListCount(); ++i) parts << definition.GetKeywords(i);
+    return parts.join(u'\n');
+}
+
+QByteArray CurrentLexerName(QsciScintillaBase& editor) {
+    const long length = editor.SendScintilla(Sci::SCI_GETLEXERLANGUAGE, 0UL, static_cast<void*>(nullptr));
+    QByteArray name(static_cast<qsizetype>(length) + 1, '\0');
+    editor.SendScintilla(Sci::SCI_GETLEXERLANGUAGE, 0UL, static_cast<void*>(name.data()));
+    name.truncate(length);
+    return name;
+}
+
+void ApplyLexerColours(QsciScintillaBase& editor, const CLexerDefinition& definition,
+                       const LexerApplySettings& settings) {
+    ApplyBracesAndTabs(editor, settings);
+    ApplyStyles(editor, definition);
+}
 
 void ApplyLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
                           const LexerApplySettings& settings) {

@@ -24,3 +24,13 @@ void ApplyLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& def
 // the lexer, its properties and the colours, leaving the styling and folds the other one shows.
 void ShareLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
                           const LexerApplySettings& settings);
+// What decides how the text is divided into styles: the lexer, its keyword lists and folding. Two
+// definitions with the same signature differ at most in their colours.
+QString LexicalSignature(const CLexerDefinition& definition, const LexerApplySettings& settings);
+// The name of the lexer the editor runs ("null" when it runs none).
+QByteArray CurrentLexerName(QsciScintillaBase& editor);
+// Applies a definition whose signature the editor already has: brace and tab settings and style
+// colours only. The text keeps the styles it has; the component repaints what is on screen, so no
+// text off screen is styled again.
+void ApplyLexerColours(QsciScintillaBase& editor, const CLexerDefinition& definition,
+                       const LexerApplySettings& settings);
