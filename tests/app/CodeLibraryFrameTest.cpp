@@ -481,7 +481,7 @@ TEST_F(CodeLibraryFrameTest, NewFromTemplateStartsADocumentWithTheTemplatesBytes
         return picker->result();
     });
     const int before = theApp.m_childFrames.size();
-    ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_NEW_FROM_TEMPLATE));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
     Settle();
     ASSERT_EQ(theApp.m_childFrames.size(), before + 1);
     auto* doc = qobject_cast<CQuireDoc*>(theApp.m_childFrames.last()->GetActiveView()->GetDocument());

@@ -159,7 +159,7 @@ TEST_F(MainFrameTest, ADisabledCommandDoesNothingWhenReachedByItsKey) {
     frame.AddUpdate(res::ID_FILE_SAVE_ALL, [](CCmdUI* ui) { ui->Enable(false); });
     Activate(frame);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);  // no handler anywhere
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);  // no handler anywhere
     EXPECT_EQ(saves, 0);
 }
 
