@@ -377,8 +377,9 @@ void CSolutionBarTemplateTree::OnDeleteFolder() {
     const QString path = GetItemPath(item);
     const bool holdsItems =
         item->childCount() > 0 || (!CTemplateFolder::IsLink(path) && !CTemplateFolder::List(path).empty());
-    if (holdsItems && Ask(QString::fromLatin1(kDeleteFolderQuestion),
-                          platform::MB_OKCANCEL | platform::MB_ICONQUESTION) != platform::IDOK)
+    if (holdsItems &&
+        Ask(QString::fromLatin1(kDeleteFolderQuestion),
+            platform::MB_OKCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) != platform::IDOK)
         return;
     if (!DeletePath(path)) return;
     DeleteItemTree(item);
