@@ -496,6 +496,24 @@ TEST_F(CodeLibraryFrameTest, NewFromTemplateStartsADocumentWithTheTemplatesBytes
     EXPECT_EQ(TextOf(EditorOf(doc)), "");
 }
 
+// The dialog's tree works on the folder as the pane does, and the pane follows what it changed.
+TEST_F(CodeLibraryFrameTest, ChangesMadeInTheNewFromTemplateTreeReachTheCodeLibrary) {
+    CMainFrame& frame = ShownFrame();
+    DialogAnswerer answerer([](QDialog& dialog) {
+        auto* picker = qobject_cast<CNewTemplate*>(&dialog);
+        CSolutionBarTemplateTree* tree = picker->GetTree();
+        tree->SelectItem(tree->findItems("Web", Qt::MatchExactly | Qt::MatchRecursive).value(0));
+        EXPECT_TRUE(tree->OnCmdMsg(res::ID_LIBRARY_CREATE_FOLDER, nullptr));
+        return static_cast<int>(QDialog::Rejected);
+    });
+    const int before = theApp.m_childFrames.size();
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_NEW_FROM_TEMPLATE));
+    Settle();
+    EXPECT_EQ(theApp.m_childFrames.size(), before);
+    EXPECT_TRUE(QFileInfo(Lib("Web/New Folder")).isDir());
+    EXPECT_EQ(Children("Web"), (QStringList{"New Folder", "Page"}));
+}
+
 TEST_F(CodeLibraryFrameTest, CreateTemplateFromSelectionTakesTheSelectedText) {
     Library();
     CQuireDoc* doc = NewText("keep this part");
@@ -549,24 +567,23 @@ TEST_F(CodeLibraryFrameTest, ListExplorerInsertsIntoTheFocusedTextView) {
               "\xc3\xa9"
               "A&amp;<BR/><B>word</B>");
 
-    CQuireDoc* ansi = OpenFile(ansiPath);
-    ASSERT_EQ(ansi->GetEncoding(), ENCODING_ANSI);
-    Focus(ansi);
-    EditorOf(ansi).SetSel(0, 0);
-    doubleClick(CSolutionBarList::AsciiCodes, "233\t");
-    doubleClick(CSolutionBarList::AsciiCodes, "128\t");
-    EXPECT_EQ(TextOf(EditorOf(ansi)),
-              "\x80\xe9"
-              "ab");
-
-    CQuireDoc* utf8 = OpenFile(utf8Path);
-    ASSERT_EQ(utf8->GetEncoding(), ENCODING_UTF8);
-    Focus(utf8);
-    EditorOf(utf8).SetSel(0, 0);
-    doubleClick(CSolutionBarList::AsciiCodes, "128\t");
-    EXPECT_EQ(TextOf(EditorOf(utf8)),
-              "\xe2\x82\xac"
-              "caf\xc3\xa9 au lait\n");
+    const struct {
+        QString path;
+        std::int32_t encoding;
+        QByteArray inserted;
+    } files[] = {
+        {ansiPath, ENCODING_ANSI, "\x80\xe9"},
+        {utf8Path, ENCODING_UTF8, "\xe2\x82\xac\xc3\xa9"},
+    };
+    for (const auto& file : files) {
+        CQuireDoc* opened = OpenFile(file.path);
+        ASSERT_EQ(opened->GetEncoding(), file.encoding);
+        Focus(opened);
+        EditorOf(opened).SetSel(0, 0);
+        doubleClick(CSolutionBarList::AsciiCodes, "233\t");
+        doubleClick(CSolutionBarList::AsciiCodes, "128\t");
+        EXPECT_EQ(QByteArray::fromStdString(TextOf(EditorOf(opened))), file.inserted + Read(file.path));
+    }
 }
 
 }  // namespace
