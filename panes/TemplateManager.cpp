@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kDialogWidth = 480;
 constexpr int kDialogHeight = 360;
+constexpr const char* kKeptNote = "This text is kept byte for byte as it came and cannot be edited here.";
 
 // Line ends the box keeps: none but LF, or none but CR LF (shown as LF and given back as CR LF).
 enum class LineEnds { Lf, CrLf, Other };
@@ -63,11 +64,6 @@ CTemplateManager::CTemplateManager(const QString& name, const QByteArray& code, 
     codeLabel->setBuddy(m_pCodeEdit);
     m_pCodeEdit->setAccessibleName(QStringLiteral("Code"));
 
-    m_pKeptNote = new QLabel(
-        QStringLiteral("This text is kept byte for byte as it came and cannot be edited here."), this);
-    m_pKeptNote->setWordWrap(true);
-    m_pKeptNote->hide();
-
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pOkButton = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -78,11 +74,15 @@ CTemplateManager::CTemplateManager(const QString& name, const QByteArray& code, 
     layout->addWidget(m_pNameEdit);
     layout->addWidget(codeLabel);
     layout->addWidget(m_pCodeEdit, 1);
-    layout->addWidget(m_pKeptNote);
+    SetCode(code);
+    if (!m_bCodeEditable) {
+        auto* note = new QLabel(QString::fromLatin1(kKeptNote), this);
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
     layout->addWidget(buttons);
     resize(kDialogWidth, kDialogHeight);
 
-    SetCode(code);
     connect(m_pNameEdit, &QLineEdit::textChanged, this, &CTemplateManager::OnNameChanged);
     m_pNameEdit->setText(name);
     OnNameChanged(name);
@@ -98,7 +98,6 @@ void CTemplateManager::SetCode(const QByteArray& code) {
     m_bCodeEditable = ends != LineEnds::Other && QUtf8StringView(code).isValidUtf8() &&
                       m_pCodeEdit->toPlainText() == m_strShownCode;
     m_pCodeEdit->setReadOnly(!m_bCodeEditable);
-    m_pKeptNote->setVisible(!m_bCodeEditable);
 }
 
 // A character that cannot be in a name puts the last accepted name back, pasted text included.

@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QString>
 
-class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -40,7 +39,6 @@ private:
 
     QLineEdit* m_pNameEdit = nullptr;
     QPlainTextEdit* m_pCodeEdit = nullptr;
-    QLabel* m_pKeptNote = nullptr;
     QPushButton* m_pOkButton = nullptr;
     QString m_strName;
     QByteArray m_code;
