@@ -233,14 +233,14 @@ bool CSolutionBarTemplateTree::OnItemDropped(QTreeWidgetItem* dragged, QTreeWidg
 }
 
 void CSolutionBarTemplateTree::ShowTemplateManager(const QString& name, const QByteArray& code,
-                                                   QTreeWidgetItem* item) {
+                                                   QTreeWidgetItem* item, bool codeWhole) {
     if (!CheckUsable()) return;
     QTreeWidgetItem* folder = item ? item->parent() : TargetFolder();
     if (!IsWritableFolder(folder)) {
         Beep();
         return;
     }
-    CTemplateManager dialog(name, code, LibraryHost() ? LibraryHost()->GetMainWindow() : window());
+    CTemplateManager dialog(name, code, LibraryHost() ? LibraryHost()->GetMainWindow() : window(), codeWhole);
     // A name that is taken brings the dialog back with what was typed.
     while (RunLibraryDialog(dialog) == QDialog::Accepted) {
         const bool done = item
@@ -314,16 +314,7 @@ void CSolutionBarTemplateTree::OnEditTemplate() {
     if (!GetItemData(item) || IsFolderItem(item)) return;
     bool whole = false;
     const QByteArray text = CTemplateFolder::ReadTemplateFile(GetItemPath(item), &whole);
-    if (!whole) {
-        platform::MessageBox(
-            QStringLiteral("'%1' is larger than %2 bytes or holds a NUL byte: only the first "
-                           "part can be shown, and its text is not written back.")
-                .arg(item->text(0))
-                .arg(CTemplateFolder::kMaxTemplateBytes)
-                .toStdString(),
-            nullptr, platform::MB_OK | platform::MB_ICONINFORMATION);
-    }
-    ShowTemplateManager(FileNameOf(GetItemPath(item)), text, item);
+    ShowTemplateManager(FileNameOf(GetItemPath(item)), text, item, whole);
 }
 
 void CSolutionBarTemplateTree::OnDeleteTemplate() {

@@ -47,8 +47,10 @@ public:
     // beeps); the tree changes only when the disk did.
     bool RenameTemplateItem(QTreeWidgetItem* item, const QString& newName);
     // The Template Manager for a new template (item null, in the selected folder) or for the
-    // template of the item (its name and text, both written back).
-    void ShowTemplateManager(const QString& name, const QByteArray& code, QTreeWidgetItem* item);
+    // template of the item (its name and text, both written back; a text read only in part is
+    // kept as it is).
+    void ShowTemplateManager(const QString& name, const QByteArray& code, QTreeWidgetItem* item,
+                             bool codeWhole = true);
     QString GetItemPath(const QTreeWidgetItem* item) const;
 
     void RenameItem(QTreeWidgetItem* item, QString text, bool updateData) override;

@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kDialogWidth = 480;
 constexpr int kDialogHeight = 360;
-constexpr const char* kKeptNote = "This text is kept byte for byte as it came and cannot be edited here.";
+constexpr const char* kKeptNote =
+    "This text cannot be edited here and is kept as it is: it is not UTF-8 text, mixes line ends, "
+    "holds a NUL byte or is longer than 250000 bytes.";
 
 // Line ends the box keeps: none but LF, or none but CR LF (shown as LF and given back as CR LF).
 enum class LineEnds { Lf, CrLf, Other };
@@ -41,7 +43,8 @@ QFont CodeFont() {
 
 }  // namespace
 
-CTemplateManager::CTemplateManager(const QString& name, const QByteArray& code, QWidget* parent)
+CTemplateManager::CTemplateManager(const QString& name, const QByteArray& code, QWidget* parent,
+                                   bool codeWhole)
     : QDialog(parent) {
     setObjectName(QStringLiteral("TemplateManager"));
     setWindowTitle(QStringLiteral("Template Manager"));
@@ -74,7 +77,7 @@ CTemplateManager::CTemplateManager(const QString& name, const QByteArray& code, 
     layout->addWidget(m_pNameEdit);
     layout->addWidget(codeLabel);
     layout->addWidget(m_pCodeEdit, 1);
-    SetCode(code);
+    SetCode(code, codeWhole);
     if (!m_bCodeEditable) {
         auto* note = new QLabel(QString::fromLatin1(kKeptNote), this);
         note->setWordWrap(true);
@@ -88,14 +91,14 @@ CTemplateManager::CTemplateManager(const QString& name, const QByteArray& code, 
     OnNameChanged(name);
 }
 
-void CTemplateManager::SetCode(const QByteArray& code) {
+void CTemplateManager::SetCode(const QByteArray& code, bool codeWhole) {
     m_code = code;
     const LineEnds ends = LineEndsOf(code);
     m_bCrLf = ends == LineEnds::CrLf;
     m_strShownCode = QString::fromUtf8(code);
     if (m_bCrLf) m_strShownCode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_pCodeEdit->setPlainText(m_strShownCode);
-    m_bCodeEditable = ends != LineEnds::Other && QUtf8StringView(code).isValidUtf8() &&
+    m_bCodeEditable = codeWhole && ends != LineEnds::Other && QUtf8StringView(code).isValidUtf8() &&
                       m_pCodeEdit->toPlainText() == m_strShownCode;
     m_pCodeEdit->setReadOnly(!m_bCodeEditable);
 }

@@ -2,7 +2,8 @@
 // The "Template Manager" dialog: a template's name and text. The name is kept to what can name one
 // entry of the template folder (a character that cannot be in it is refused with a beep), and OK
 // is enabled only while the name is a valid one. A text that the box cannot hold byte for byte (not
-// UTF-8, or line ends the box would change) is shown read-only and kept as it came.
+// UTF-8, line ends the box would change, or only part of the template) is shown read-only and
+// kept as it came.
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -20,7 +21,10 @@ public:
     // Tab stops of the text box, in characters.
     static constexpr int kTabStopCharacters = 4;
 
-    CTemplateManager(const QString& name, const QByteArray& code, QWidget* parent = nullptr);
+    // codeWhole: the code is all of the template (false for a template read only in part, whose
+    // text is then kept as it is).
+    CTemplateManager(const QString& name, const QByteArray& code, QWidget* parent = nullptr,
+                     bool codeWhole = true);
 
     // After OK: the name, and the text's bytes.
     QString GetName() const { return m_strName; }
@@ -35,7 +39,7 @@ public:
 
 private:
     void OnNameChanged(const QString& text);
-    void SetCode(const QByteArray& code);
+    void SetCode(const QByteArray& code, bool codeWhole);
 
     QLineEdit* m_pNameEdit = nullptr;
     QPlainTextEdit* m_pCodeEdit = nullptr;

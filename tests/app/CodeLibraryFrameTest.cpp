@@ -284,18 +284,24 @@ TEST_F(CodeLibraryFrameTest, EditTemplateWritesTheTextBackAndRenames) {
     EXPECT_EQ(Library().GetItemPath(Item("C++/Forever")), Lib("C++/Forever"));
 }
 
-// A text the box cannot hold byte for byte is shown read-only and stays as it is.
-TEST_F(CodeLibraryFrameTest, EditKeepsATemplateThatIsNotUtf8ByteForByte) {
-    Write(Lib("Latin"), "caf\xe9 <%REPLACE%>\n");
-    Library().Refill();
-    DialogAnswerer answerer([](QDialog& dialog) {
-        auto* manager = qobject_cast<CTemplateManager*>(&dialog);
-        EXPECT_FALSE(manager->IsCodeEditable());
-        EXPECT_TRUE(manager->GetCodeEdit()->isReadOnly());
-        return AnswerTemplateManager(dialog, "Cafe", std::nullopt);
-    });
-    ASSERT_TRUE(Run(res::ID_TEMPLATE_EDIT, "Latin"));
-    EXPECT_EQ(Read(Lib("Cafe")), "caf\xe9 <%REPLACE%>\n");
+// A text the box cannot hold byte for byte, or holds only in part, is shown read-only and stays
+// as it is on disk.
+TEST_F(CodeLibraryFrameTest, EditKeepsATemplateItCannotShowWholeByteForByte) {
+    const QByteArray big = QByteArray(CTemplateFolder::kMaxTemplateBytes, 'x') + "tail";
+    const QByteArray kept[] = {"caf\xe9 <%REPLACE%>\n", "mixed\r\nends\n", QByteArray("nul\0byte", 8), big};
+    for (const QByteArray& bytes : kept) {
+        Write(Lib("Kept"), bytes);
+        Library().Refill();
+        DialogAnswerer answerer([](QDialog& dialog) {
+            auto* manager = qobject_cast<CTemplateManager*>(&dialog);
+            EXPECT_FALSE(manager->IsCodeEditable());
+            EXPECT_TRUE(manager->GetCodeEdit()->isReadOnly());
+            return AnswerTemplateManager(dialog, "Renamed", QStringLiteral("typed"));
+        });
+        ASSERT_TRUE(Run(res::ID_TEMPLATE_EDIT, "Kept"));
+        EXPECT_EQ(Read(Lib("Renamed")), bytes);
+        ASSERT_TRUE(QFile::rename(Lib("Renamed"), Lib("Kept")));
+    }
 }
 
 TEST_F(CodeLibraryFrameTest, RenamingAFolderInPlaceRenamesItOnDiskAndUpdatesEverythingBelow) {
