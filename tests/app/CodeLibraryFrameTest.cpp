@@ -35,15 +35,11 @@ using apptest::DialogAnswerer;
 using apptest::FrameWithDocumentsTest;
 
 QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return panestest::ReadFile(path);
 }
 
 void Write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(panestest::WriteFile(path, bytes)) << path.toStdString();
 }
 
 // Fills the Template Manager as a user does, name typed key by key, and presses OK.

@@ -2,6 +2,7 @@
 // never replace, deletion to the trash that spares what a link points to, reading a template, and
 // the folder setting with the shipped templates of a first start.
 #include "../support/FileSystemFaults.h"
+#include "PaneTestSupport.h"
 #include "panes/TemplateFolder.h"
 
 #include <fcntl.h>
@@ -20,15 +21,11 @@
 namespace {
 
 QByteArray Read(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return panestest::ReadFile(path);
 }
 
 void Write(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(panestest::WriteFile(path, bytes)) << path.toStdString();
 }
 
 class TemplateFolderTest : public ::testing::Test {
