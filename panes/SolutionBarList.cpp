@@ -1,8 +1,8 @@
 #include "panes/SolutionBarList.h"
 
+#include "codec/TextEncoding.h"
 #include "panes/LibraryHost.h"
 #include "panes/ListTables.h"
-#include "text/codec/TextEncoding.h"
 
 #include <QMouseEvent>
 

@@ -13,6 +13,7 @@
 #include "panes/TemplateManager.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/FileBytes.h"
 
 #include <unistd.h>
 
@@ -35,11 +36,12 @@ using apptest::DialogAnswerer;
 using apptest::FrameWithDocumentsTest;
 
 QByteArray Read(const QString& path) {
-    return panestest::ReadFile(path);
+    return testsupport::ReadFileData(path);
 }
 
 void Write(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(panestest::WriteFile(path, bytes)) << path.toStdString();
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(testsupport::WriteFileData(path, bytes)) << path.toStdString();
 }
 
 // Fills the Template Manager as a user does, name typed key by key, and presses OK.
@@ -199,7 +201,7 @@ TEST_F(CodeLibraryFrameTest, ALinkedFolderIsNotEnteredAndItsDeleteSparesTheTarge
     EXPECT_TRUE(Library().IsFolderItem(Item("Shared")));
     EXPECT_EQ(Item("Shared")->childCount(), 0);
 
-    m_answer = platform::IDOK;
+    m_boxes.Answer(platform::IDOK);
     ASSERT_TRUE(Run(res::ID_LIBRARY_DELETE_FOLDER, "Shared"));
     EXPECT_EQ(Item("Shared"), nullptr);
     EXPECT_FALSE(QFileInfo(Lib("Shared")).isSymLink());
@@ -247,15 +249,15 @@ TEST_F(CodeLibraryFrameTest, ANewTemplateReplacesAnExistingOneOnlyWhenTheUserSay
         return ++shown <= 2 ? AnswerTemplateManager(dialog, "Loop", QStringLiteral("do {} while (1);"))
                             : static_cast<int>(QDialog::Rejected);
     });
-    m_answer = platform::IDNO;
+    m_boxes.Answer(platform::IDNO);
     ASSERT_TRUE(Run(res::ID_TEMPLATE_CREATE, "C++"));
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(Read(Lib("C++/Loop")), "for (;;) {}\n");
-    ASSERT_EQ(m_messages.size(), 2);
-    EXPECT_EQ(m_messages[0], "'Loop' already exists. Do you want to replace it?");
+    ASSERT_EQ(m_boxes.Count(), 2u);
+    EXPECT_EQ(m_boxes.TextList()[0], "'Loop' already exists. Do you want to replace it?");
 
     shown = 0;
-    m_answer = platform::IDYES;
+    m_boxes.Answer(platform::IDYES);
     ASSERT_TRUE(Run(res::ID_TEMPLATE_CREATE, "C++"));
     EXPECT_EQ(Read(Lib("C++/Loop")), "do {} while (1);");
     EXPECT_EQ(Children("C++"), (QStringList{"Loop", "Main"}));
@@ -361,11 +363,11 @@ TEST_F(CodeLibraryFrameTest, DraggingMovesFilesAndFoldersOnDisk) {
 }
 
 TEST_F(CodeLibraryFrameTest, DeletingMovesToTheTrashAfterAsking) {
-    m_answer = platform::IDNO;
+    m_boxes.Answer(platform::IDNO);
     ASSERT_TRUE(Run(res::ID_TEMPLATE_DELETE, "Note"));
-    EXPECT_EQ(m_messages.value(0), "Are you sure you want to delete 'Note'?");
+    EXPECT_EQ(m_boxes.TextList().value(0), "Are you sure you want to delete 'Note'?");
     EXPECT_TRUE(QFileInfo::exists(Lib("Note")));
-    m_answer = platform::IDYES;
+    m_boxes.Answer(platform::IDYES);
     ASSERT_TRUE(Run(res::ID_TEMPLATE_DELETE, "Note"));
     EXPECT_FALSE(QFileInfo::exists(Lib("Note")));
     EXPECT_EQ(Item("Note"), nullptr);
@@ -373,19 +375,19 @@ TEST_F(CodeLibraryFrameTest, DeletingMovesToTheTrashAfterAsking) {
         QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files";
     EXPECT_FALSE(QDir(trash).entryList({"Note*"}, QDir::Files).isEmpty());
 
-    m_messages.clear();
-    m_answer = platform::IDCANCEL;
+    m_boxes.Clear();
+    m_boxes.Answer(platform::IDCANCEL);
     ASSERT_TRUE(Run(res::ID_LIBRARY_DELETE_FOLDER, "C++"));
-    EXPECT_EQ(m_messages, QStringList{"Delete this folder and all its sub items?"});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{"Delete this folder and all its sub items?"});
     EXPECT_TRUE(QFileInfo::exists(Lib("C++/Main")));
-    m_answer = platform::IDOK;
+    m_boxes.Answer(platform::IDOK);
     ASSERT_TRUE(Run(res::ID_LIBRARY_DELETE_FOLDER, "C++"));
     EXPECT_FALSE(QFileInfo::exists(Lib("C++")));
     EXPECT_EQ(Item("C++"), nullptr);
 
-    m_messages.clear();
+    m_boxes.Clear();
     ASSERT_TRUE(Run(res::ID_LIBRARY_DELETE_FOLDER, ""));
-    EXPECT_EQ(m_messages, QStringList{res::LoadString(res::IDS_TEMPLATE_FOLDER_NOT_DELETABLE)});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{res::LoadString(res::IDS_TEMPLATE_FOLDER_NOT_DELETABLE)});
     EXPECT_TRUE(QFileInfo(m_lib.path()).isDir());
 }
 
@@ -415,12 +417,12 @@ TEST_F(CodeLibraryFrameTest, AnEmptyOrRelativeFolderSettingDisablesTheFileComman
         SetTemplateFolder(setting);
         int shown = 0;
         DialogAnswerer answerer([&](QDialog&) { return ++shown, static_cast<int>(QDialog::Accepted); });
-        m_messages.clear();
+        m_boxes.Clear();
         ASSERT_EQ(Library().GetRootItem()->childCount(), 0);
         ASSERT_TRUE(Run(res::ID_TEMPLATE_CREATE, ""));
         ASSERT_TRUE(Run(res::ID_LIBRARY_CREATE_FOLDER, ""));
         EXPECT_EQ(shown, 0);
-        EXPECT_EQ(m_messages.size(), 2);
+        EXPECT_EQ(m_boxes.Count(), 2u);
         EXPECT_TRUE(QDir(cwd.path()).isEmpty());
         EXPECT_FALSE(QFileInfo::exists("/New Folder"));
     }

@@ -1,29 +1,12 @@
 #pragma once
-// Mouse and keyboard as a user drives the explorer trees, a small tree built item by item, and the
-// files behind the trees.
+// Mouse and keyboard as a user drives the explorer trees, and a small tree built item by item.
 #include "panes/BaseTreeCtrl.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTest>
 
 namespace panestest {
-
-// A file's bytes; "<missing>" when it cannot be read, so a missing file never equals content.
-inline QByteArray ReadFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Writes the bytes, making the folders on the way; false when it could not.
-inline bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 inline void SendMouse(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
                       Qt::MouseButtons buttons) {

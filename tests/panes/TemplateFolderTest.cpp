@@ -1,9 +1,9 @@
 // The template folder on disk: which names may name a template or a folder, renames and moves that
 // never replace, deletion to the trash that spares what a link points to, reading a template, and
 // the folder setting with the shipped templates of a first start.
-#include "../support/FileSystemFaults.h"
-#include "PaneTestSupport.h"
 #include "panes/TemplateFolder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/FileSystemFaults.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,11 +21,12 @@
 namespace {
 
 QByteArray Read(const QString& path) {
-    return panestest::ReadFile(path);
+    return testsupport::ReadFileData(path);
 }
 
 void Write(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(panestest::WriteFile(path, bytes)) << path.toStdString();
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(testsupport::WriteFileData(path, bytes)) << path.toStdString();
 }
 
 class TemplateFolderTest : public ::testing::Test {
