@@ -6,6 +6,7 @@
 #include "panes/WorkspaceFile.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/MessageBoxAnswerer.h"
 
 #include <gtest/gtest.h>
@@ -54,15 +55,10 @@ protected:
     unsigned LastButtons() const { return m_boxes.Boxes().back().type & platform::MB_BUTTONMASK; }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        EXPECT_TRUE(testsupport::WriteFileData(Path(name), bytes));
+        return Path(name);
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return testsupport::ReadFileData(path); }
     QTreeWidgetItem* Root() const { return m_tree->GetRootItem(); }
     QString RootLabel() const { return Root() ? Root()->text(0) : QString(); }
     static const TreeItemData& Data(QTreeWidgetItem* item) {
