@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/NamedControl.h"
 #include "platform/MessageBox.h"
 
 namespace customize {
@@ -11,10 +12,7 @@ namespace customize {
 QLabel* AddLabelled(QBoxLayout& layout, const QString& text, QWidget* control) {
     auto* label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
-    QString name = text;
-    name.remove(u'&');
-    if (name.endsWith(u':')) name.chop(1);
-    control->setAccessibleName(name);
+    control->setAccessibleName(common::LabelName(text));
     layout.addWidget(label);
     layout.addWidget(control);
     return label;
@@ -22,9 +20,7 @@ QLabel* AddLabelled(QBoxLayout& layout, const QString& text, QWidget* control) {
 
 QPushButton* MakeButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
-    QString name = text;
-    name.remove(u'&');
-    button->setAccessibleName(name);
+    button->setAccessibleName(common::LabelName(text));
     button->setAutoDefault(false);
     return button;
 }

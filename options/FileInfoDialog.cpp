@@ -1,5 +1,6 @@
 #include "options/FileInfoDialog.h"
 
+#include "common/NamedControl.h"
 #include "common/ShellIcons.h"
 #include "platform/ErrorText.h"
 #include "platform/FileNames.h"
@@ -37,8 +38,7 @@ QLineEdit* AddField(QGridLayout* grid, const char* id, const QString& label) {
     field->setObjectName(QLatin1String(id));
     field->setReadOnly(true);
     field->setFrame(false);
-    QString name = label;
-    field->setAccessibleName(name.remove(u':'));
+    field->setAccessibleName(common::LabelName(label));
     auto* buddy = new QLabel(label);
     buddy->setBuddy(field);
     grid->addWidget(buddy, row, 0);
