@@ -5,6 +5,7 @@
 
 #include "common/FileUtils.h"
 #include "framework/CmdUI.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/WinApp.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -241,15 +242,23 @@ void CQuireView::NavigateTo(Position position) {
     m_editor.ScrollCaret();
 }
 
+// Only the pane the user works in speaks for the status bar: a frame still hidden while its file
+// opens (and closed again when that fails) or a pane in the background leaves it alone.
+bool CQuireView::OwnsStatusBar() const {
+    const CMDIFrameWnd* main = AfxGetMainWnd();
+    const CMDIChildWnd* frame = GetParentFrame();
+    return !main || (frame && main->MDIGetActive() == frame && frame->GetActiveView() == this);
+}
+
 void CQuireView::SetStatusLineColumn(std::int64_t line, std::int64_t column) {
-    if (!TextHost()) return;
+    if (!TextHost() || !OwnsStatusBar()) return;
     TextHost()->SetStatusPaneText(CTextHost::PANE_POSITION,
                                   QString::asprintf("Ln %2lld Col %2lld", static_cast<long long>(line),
                                                     static_cast<long long>(column)));
 }
 
 void CQuireView::ShowInsertMode() {
-    if (!TextHost()) return;
+    if (!TextHost() || !OwnsStatusBar()) return;
     const bool overtype = m_editor.Call(QsciScintillaBase::SCI_GETOVERTYPE) != 0;
     TextHost()->SetStatusPaneText(CTextHost::PANE_INSERT,
                                   overtype ? QString() : res::LoadString(res::IDS_INDICATOR_OVR));
