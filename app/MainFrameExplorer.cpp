@@ -1,6 +1,7 @@
 // The main frame's side of the explorer bar: the bar in the left dock, the workspace commands and
 // the folder commands that reach its panes from the menus, and what the panes ask of the program.
 #include "app/EditorApp.h"
+#include "app/FileExplorerHost.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "panes/ExplorerPanes.h"
@@ -10,6 +11,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 using framework::UINT;
@@ -55,6 +57,10 @@ public:
     QString PromptWorkspacePath() override {
         return theApp.m_pMainFrame ? theApp.m_pMainFrame->PromptSaveWorkspacePath() : QString();
     }
+    bool CanShowFileProperties() const override { return true; }
+    void ShowFileProperties(QWidget* owner, const QString& path) override {
+        ShowFilePropertiesDialog(owner, QFile::encodeName(path));
+    }
 };
 
 CProgramProjectHost& ProgramProjectHost() {
@@ -71,21 +77,11 @@ void CMainFrame::CreateExplorerBar() {
     CSolutionBarProjTree& project = GetProjectExplorer();
     project.SetHost(&ProgramProjectHost());
     if (!project.IsWorkspaceOpen()) project.NewWorkspace({});
+    ConnectFileExplorer();
 }
 
 bool CMainFrame::IsPaneShown(ExplorerPaneId pane) const {
-    switch (pane) {
-        case PANE_FILE_EXPLORER:
-            return m_bShowFileExplorer;
-        case PANE_PROJECT_EXPLORER:
-            return m_bShowProjectExplorer;
-        case PANE_CODE_LIBRARY:
-            return m_bShowCodeLibrary;
-        case PANE_LIST_EXPLORER:
-            return m_bShowListExplorer;
-        default:
-            return false;
-    }
+    return pane >= 0 && pane < PANE_COUNT && m_bShowPanes[static_cast<size_t>(pane)];
 }
 
 void CMainFrame::OnHiddenPositionChange() {
@@ -130,7 +126,7 @@ void CMainFrame::AddWorkspaceCommands() {
 }
 
 void CMainFrame::ShowProjectExplorerPane() {
-    if (!m_bShowProjectExplorer) ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER);
+    if (!IsPaneShown(PANE_PROJECT_EXPLORER)) ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER);
 }
 
 void CMainFrame::OnNewWorkspace() {
