@@ -64,7 +64,7 @@ TEST_F(StatusBarTest, AFailedOpenLeavesTheActiveDocumentsCaret) {
 
     EXPECT_EQ(theApp.OpenDocumentFile(m_dir.path()), nullptr);
     Settle();
-    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_boxes.Count(), 1U);
     EXPECT_EQ(frame.GetActiveDocument(), doc);
     EXPECT_EQ(Pane(frame, CMainFrame::PanePosition), "Ln  2 Col  3");
     EXPECT_EQ(Pane(frame, CMainFrame::PaneInsert), "");
