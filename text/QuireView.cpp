@@ -139,7 +139,11 @@ void CQuireView::ConnectEditor() {
 
 void CQuireView::OnInitialUpdate() {
     CQuireDoc* doc = GetQuireDoc();
-    if (doc && doc->GetFirstTextView() == this) doc->SetModifiedFlag(false);
+    if (!doc) return;
+    if (doc->GetFirstTextView() == this) doc->SetModifiedFlag(false);
+    // No label stands beside the editing area: it is read out under its document's name, as on its tab.
+    m_editor.setAccessibleName(doc->GetTitle());
+    connect(doc, &CDocument::titleChanged, &m_editor, &QWidget::setAccessibleName, Qt::UniqueConnection);
 }
 
 void CQuireView::OnActivateView(bool activate, CView*, CView*) {
