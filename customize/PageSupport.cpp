@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "common/NamedControl.h"
@@ -12,7 +13,11 @@ namespace customize {
 QLabel* AddLabelled(QBoxLayout& layout, const QString& text, QWidget* control) {
     auto* label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
-    control->setAccessibleName(common::LabelName(text));
+    const QString name = common::LabelName(text);
+    control->setAccessibleName(name);
+    // A control built around an edit of its own (the key field) has that edit read out: it is named too.
+    for (QLineEdit* edit : control->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (edit->accessibleName().isEmpty()) edit->setAccessibleName(name);
     layout.addWidget(label);
     layout.addWidget(control);
     return label;

@@ -262,6 +262,7 @@ TEST_F(ProjectExplorerTest, AnUnreadableWorkspaceIsReportedAndItsFileKept) {
         ASSERT_TRUE(m_tree->OpenWorkspace(path));
         ASSERT_EQ(Messages().size(), 1);
         EXPECT_TRUE(Messages()[0].contains(path));
+        EXPECT_FALSE(Messages()[0].contains("..")) << Messages()[0].toStdString();
         EXPECT_TRUE(m_tree->IsWorkspaceOpen());
         EXPECT_EQ(m_tree->GetWorkspacePath(), path);
         EXPECT_EQ(m_tree->topLevelItemCount(), 0);
