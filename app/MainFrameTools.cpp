@@ -147,6 +147,8 @@ bool CMainFrame::RunToolIntoNewDocument(const ToolCommand& command) {
     // A document closed while its tool runs ends the run without a report.
     connect(editor, &QObject::destroyed, this, &CMainFrame::OnUserToolFinished,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    // Editors closed since their run are forgotten, so the list holds only live ones.
+    m_toolEditors.removeIf([](const QPointer<CMFCScintilla>& known) { return known.isNull(); });
     if (!m_toolEditors.contains(editor)) m_toolEditors.append(editor);
     if (editor->RunCommandLine(command)) m_bToolRunning = true;
     return true;
