@@ -10,7 +10,6 @@
 
 #include "common/FindReplaceSwitches.h"
 #include "common/NamedControl.h"
-#include "common/Registry.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "search/SearchHost.h"
@@ -22,14 +21,6 @@ const QString kSection = QStringLiteral("HexFindDialog");
 const QString kSearchAscii = QStringLiteral("SearchAscii");
 const QString kMatchCase = QStringLiteral("MatchCase");
 const QString kSearchUp = QStringLiteral("SearchUp");
-
-bool LoadSwitch(const QString& name) {
-    return common::CRegistryManager().GetProfileInt(kSection, name, 0) != 0;
-}
-
-void SaveSwitch(const QString& name, bool on) {
-    common::CRegistryManager().WriteProfileInt(kSection, name, on ? 1 : 0);
-}
 
 }  // namespace
 
@@ -102,9 +93,9 @@ void CHexFindDialog::BuildControls() {
 }
 
 void CHexFindDialog::LoadSwitches() {
-    m_bSearchAscii = LoadSwitch(kSearchAscii);
-    m_bMatchCase = LoadSwitch(kMatchCase);
-    m_bSearchUp = LoadSwitch(kSearchUp);
+    m_bSearchAscii = common::LoadSwitch(kSection, kSearchAscii);
+    m_bMatchCase = common::LoadSwitch(kSection, kMatchCase);
+    m_bSearchUp = common::LoadSwitch(kSection, kSearchUp);
     m_btnMatchCase->setChecked(m_bMatchCase);
     m_btnSearchAscii->setChecked(m_bSearchAscii);
     m_btnMatchCase->setEnabled(m_bSearchAscii);
@@ -119,9 +110,9 @@ void CHexFindDialog::showEvent(QShowEvent* event) {
 }
 
 void CHexFindDialog::SaveSwitches() {
-    SaveSwitch(kSearchAscii, m_bSearchAscii);
-    SaveSwitch(kMatchCase, m_bMatchCase);
-    SaveSwitch(kSearchUp, m_bSearchUp);
+    common::SaveSwitch(kSection, kSearchAscii, m_bSearchAscii);
+    common::SaveSwitch(kSection, kMatchCase, m_bMatchCase);
+    common::SaveSwitch(kSection, kSearchUp, m_bSearchUp);
 }
 
 void CHexFindDialog::ClearFromHost() {
