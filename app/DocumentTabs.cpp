@@ -36,9 +36,13 @@ void CXTMDIWndTabEx::Install(int side) {
     HookTabBar();
 }
 
+// The frame shown in the tabbed view stays maximised without the tabs, with its buttons in the
+// menu bar; leaving the tabbed view alone would restore it.
 void CXTMDIWndTabEx::UnInstall() {
+    QMdiSubWindow* current = m_area.viewMode() == QMdiArea::TabbedView ? m_area.currentSubWindow() : nullptr;
     m_area.setViewMode(QMdiArea::SubWindowView);
     m_bInstalled = false;
+    if (current && !current->isMaximized()) current->showMaximized();
 }
 
 void CXTMDIWndTabEx::OnIdleUpdateCmdUI() {

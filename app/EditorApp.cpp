@@ -1,5 +1,7 @@
 #include "app/EditorApp.h"
 
+#include "app/EditorHexHost.h"
+#include "app/EditorLibraryHost.h"
 #include "app/EditorPrintHost.h"
 #include "app/EditorTextHost.h"
 #include "app/HandOff.h"
@@ -10,6 +12,9 @@
 #include "framework/DocTemplate.h"
 #include "framework/IdleAdmission.h"
 #include "framework/View.h"
+#include "hex/HexDocumentKind.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarProjTree.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -32,26 +37,34 @@ const QString kInstallPathValue = QStringLiteral("ScrivoraPath");
 
 }  // namespace
 
-CEditorApp::CEditorApp() : m_pTextHost(std::make_unique<CEditorTextHost>()) {
+CEditorApp::CEditorApp()
+    : m_pTextHost(std::make_unique<CEditorTextHost>()), m_pHexHost(std::make_unique<CEditorHexHost>()) {
     m_componentFolders = {QString(), QStringLiteral(SCRIVORA_LIBDIR)};
     SetTextHost(m_pTextHost.get());
+    SetHexHost(m_pHexHost.get());
     SetPrintHost(&EditorPrintHost());
+    SetLibraryHost(&EditorLibraryHost());
     AddCommand(res::ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
+    AddCommand(res::ID_FILE_NEW_FROM_TEMPLATE, [this] { OnFileNewFromTemplate(); });
     AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    AddCommand(res::ID_FILE_OPEN_AS_HEX, [this] { OnFileOpenAsHex(); });
     AddCommand(res::ID_TOOLS_COMPARE_FILES, [this] { OnToolsCompareFiles(); });
 }
 
 CEditorApp::~CEditorApp() {
     m_childFrames.clear();
     if (TextHost() == m_pTextHost.get()) SetTextHost(nullptr);
+    if (HexHost() == m_pHexHost.get()) SetHexHost(nullptr);
     if (PrintHost() == &EditorPrintHost()) SetPrintHost(nullptr);
+    if (LibraryHost() == &EditorLibraryHost()) SetLibraryHost(nullptr);
 }
 
 bool CEditorApp::InitInstance() {
     QCoreApplication::setOrganizationName(QStringLiteral("Mirelight"));
     QCoreApplication::setApplicationName(res::LoadString(res::AFX_IDS_APP_TITLE));
     const QString file = m_arguments.isEmpty() ? QString() : m_arguments.first();
-    if (!file.isEmpty() && HandOffToRunningInstance(file)) {
+    bool openHandedOff = false;
+    if (!TakeHandOffRole(file, openHandedOff)) {
         m_nInitFailureCode = 0;
         return false;
     }
@@ -72,15 +85,14 @@ bool CEditorApp::InitInstance() {
     // Shown first: the document area cannot activate a tabbed document added while it was hidden,
     // which would leave every document command disabled.
     frame->RestoreFrameState();
-    if (HasFilesToOpen())
+    if (openHandedOff)
         OpenFilesToOpen();
     else if (!file.isEmpty())
         OpenDocumentFile(file);
     else
         OnFileNew();
-    m_pFilesToOpenServer =
-        std::make_unique<CFilesToOpenServer>([frame] { platform::SendMessage(frame, UM_OPENFILESTOOPEN); });
-    m_pFilesToOpenServer->Listen();
+    // Requests handed over while the window was being made.
+    if (m_pFilesToOpenServer) CheckFilesToOpen();
     ReportSettingsErrors();
     return true;
 }
@@ -90,10 +102,12 @@ int CEditorApp::ExitInstance() {
     // Windows made by a component library must be gone before the library is.
     delete m_pMainFrame;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReleaseExplorerPanes();
     for (auto& module : m_modules) module->unload();
     m_modules.clear();
     const int result = CWinApp::ExitInstance();
     common::SyncRegistry();
+    ReportSettingsWriteErrors();
     return result;
 }
 
@@ -140,17 +154,35 @@ void CEditorApp::RecordInstallPath() {
 void CEditorApp::ReportSettingsErrors() {
     for (auto root : {common::RegistryRoot::CurrentUser, common::RegistryRoot::LocalMachine}) {
         const QString error = common::CRegistryManager(root).LoadError();
-        if (error.isEmpty()) continue;
-        platform::MessageBox(
-            (error +
-             QStringLiteral(" Scrivora starts with its default settings and leaves the file unchanged."))
-                .toStdString(),
-            nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+        if (!error.isEmpty())
+            platform::MessageBox(error.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
     }
 }
 
-bool CEditorApp::HandOffToRunningInstance(const QString& path) {
-    return HandFileToRunningInstance(path);
+// The settings are written as the program ends; a failure is the last thing the user hears of it.
+void CEditorApp::ReportSettingsWriteErrors() {
+    for (auto root : {common::RegistryRoot::CurrentUser, common::RegistryRoot::LocalMachine}) {
+        const QString error = common::CRegistryManager(root).WriteError();
+        if (!error.isEmpty())
+            platform::MessageBox(error.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+}
+
+// Only the instance that serves the hand-off reads "FilesToOpen" (or every start, where no safe
+// folder lets one serve), so no request is opened twice. It looks before it listens: what it finds
+// then was not handed over by a start of this moment, whose own file it would otherwise drop.
+bool CEditorApp::TakeHandOffRole(const QString& file, bool& openHandedOff) {
+    m_pFilesToOpenServer = std::make_unique<CFilesToOpenServer>([this] {
+        if (m_pMainFrame) platform::SendMessage(m_pMainFrame, UM_OPENFILESTOOPEN);
+    });
+    const StartRole role = ElectOrHandOver(*m_pFilesToOpenServer, file);
+    if (role == StartRole::HandedOver) {
+        m_pFilesToOpenServer.reset();
+        return false;
+    }
+    openHandedOff = (role == StartRole::Serve || role == StartRole::NoHandOff) && HasFilesToOpen();
+    if (role != StartRole::Serve || !m_pFilesToOpenServer->Listen()) m_pFilesToOpenServer.reset();
+    return true;
 }
 
 void CEditorApp::CreateDocTemplates() {
@@ -165,6 +197,7 @@ void CEditorApp::CreateDocTemplates() {
     m_pHexTemplate = add(res::IDR_HEX_DOCUMENT);
     m_pTextTemplate = add(res::IDR_TEXT_DOCUMENT);
     compareui::SetCompareFactories(*m_pCompareTemplate);
+    hex::SetHexFactories(*m_pHexTemplate);
     SetTextDocumentFactories(*m_pTextTemplate);
 }
 
@@ -193,6 +226,10 @@ void CEditorApp::OnViewFocused(CView* view) {
 
 void CEditorApp::OnViewDestroyed(CView* view) {
     if (m_pActiveView == view) m_pActiveView = nullptr;
+}
+
+CWorkspaceFiles* CEditorApp::GetWorkspaceFiles() const {
+    return &GetProjectExplorer();
 }
 
 QString CEditorApp::GetProfileString(const QString& section, const QString& value, const QString& def) const {

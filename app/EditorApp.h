@@ -2,9 +2,9 @@
 // The application object: start-up and exit, the idle policy, the process-wide facts every part
 // consults (open child frames, the frame and view that last had the focus, the refresh flags, the
 // document templates, the component libraries) and the open entry points.
+#include "codec/TextEncoding.h"
+#include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
-#include "search/NavigationHistory.h"
-#include "text/codec/TextEncoding.h"
 
 #include <QList>
 #include <QString>
@@ -19,6 +19,7 @@ class CMultiDocTemplate;
 class QLibrary;
 class CFilesToOpenServer;
 class CEditorTextHost;
+class CEditorHexHost;
 
 inline constexpr int RF_EDIT_COMMANDS = 0;
 inline constexpr int RF_DOCUMENT_TABS = 1;
@@ -34,6 +35,8 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     bool IsIdleMessage(QObject* receiver, QEvent* event) override;
+    // The first idle moment fills the File Explorer.
+    bool OnIdle(int count) override;
 
     // The command line without the program name; InitInstance reads it.
     void SetCommandLine(const QStringList& arguments) { m_arguments = arguments; }
@@ -76,6 +79,9 @@ public:
     void OnViewFocused(CView* view) override;
     void OnViewDestroyed(CView* view) override;
 
+    // The Project Explorer's workspace.
+    CWorkspaceFiles* GetWorkspaceFiles() const override;
+
     QString GetProfileString(const QString& section, const QString& value,
                              const QString& def = {}) const override;
     void WriteProfileString(const QString& section, const QString& value, const QString& data) override;
@@ -89,6 +95,7 @@ public:
     CMultiDocTemplate* m_pCompareTemplate = nullptr;
     CMultiDocTemplate* m_pHexTemplate = nullptr;
     std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
+    std::int32_t m_bFirstIdle = 1;
     // Where the caret has been in the text views, for Navigate Backward and Forward.
     CNavigationHistory m_history;
 
@@ -101,19 +108,28 @@ private:
     bool LoadComponentLibraries();
     void RecordInstallPath();
     void ReportSettingsErrors();
-    bool HandOffToRunningInstance(const QString& path);
+    void ReportSettingsWriteErrors();
+    // Decides whether this start is the instance that serves the hand-off; false when its file was
+    // handed to the running instance and the start ends.
+    bool TakeHandOffRole(const QString& file, bool& openHandedOff);
     void OnSaveAll();
     void OnFileOpen();
+    void OnFileOpenAsHex();
+    // File > New > From Template: a new text document beginning with the chosen template.
+    void OnFileNewFromTemplate();
     void OnToolsCompareFiles();
     // After an open from a pane, the frame that had the focus gets it back.
     void FocusActiveChildFrame();
     void ReportUnavailableKind(const QString& path);
+    void OpenWorkspaceFile(const QString& path);
+    void FillFileExplorer();
 
     QStringList m_arguments;
     QStringList m_componentFolders;
     std::vector<std::unique_ptr<QLibrary>> m_modules;  // duoscan, nibblestone, in load order
     std::unique_ptr<CFilesToOpenServer> m_pFilesToOpenServer;
     std::unique_ptr<CEditorTextHost> m_pTextHost;
+    std::unique_ptr<CEditorHexHost> m_pHexHost;
 };
 
 extern CEditorApp theApp;

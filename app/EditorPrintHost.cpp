@@ -9,18 +9,11 @@
 
 PrintOptions CEditorPrintHost::GetPrintOptions() const {
     const CMainFrame* frame = theApp.m_pMainFrame;
-    if (!frame) return {};
-    PrintOptions options;
-    options.header = frame->m_bPrintHeader;
-    options.footer = frame->m_bPrintFooter;
-    options.lineNumbers = frame->m_bPrintLineNumbers;
-    options.metric = frame->m_bMetric;
-    options.margins = frame->m_rcMargins;
-    return options;
+    return frame ? frame->GetEditorSettings().GetPrintOptions() : PrintOptions{};
 }
 
 void CEditorPrintHost::SetPrintHeader(const QString& header) {
-    if (CMainFrame* frame = theApp.m_pMainFrame) frame->m_strPrintHeader = header;
+    if (CMainFrame* frame = theApp.m_pMainFrame) frame->SetPrintHeader(header);
 }
 
 // Without a main window (at start-up and in tests) a printer of our own stands in.

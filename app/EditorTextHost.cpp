@@ -4,7 +4,13 @@
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "framework/View.h"
+#include "framework/WorkspaceFiles.h"
 #include "options/FileDialogEx.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarTemplateTree.h"
+#include "search/GotoDialog.h"
+#include "search/SearchRequests.h"
+#include "search/TextViewSearch.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {
@@ -22,6 +28,14 @@ const CLexerDefinitionList& NoLexers() {
 
 }  // namespace
 
+CEditorSettings* CEditorTextHost::GetEditorSettings() {
+    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetEditorSettings() : nullptr;
+}
+
+const CEditorSettings* CEditorTextHost::EditorSettings() const {
+    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetEditorSettings() : nullptr;
+}
+
 std::pair<std::int32_t, std::int32_t> CEditorTextHost::GetOpenEncoding() const {
     return theApp.GetOpenEncoding();
 }
@@ -31,15 +45,17 @@ bool CEditorTextHost::GetOpenReadOnly() const {
 }
 
 const ViewSettings& CEditorTextHost::GetViewSettings() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->m_viewSettings : DefaultViewSettings();
+    const CEditorSettings* settings = EditorSettings();
+    return settings ? settings->GetViewSettings() : DefaultViewSettings();
 }
 
 bool CEditorTextHost::GetResetUndoOnSave() const {
-    return !theApp.m_pMainFrame || theApp.m_pMainFrame->m_bResetUndoOnSave;
+    const CEditorSettings* settings = EditorSettings();
+    return !settings || settings->GetResetUndoOnSave();
 }
 
 const CLexerDefinitionList& CEditorTextHost::GetLexerDefinitions() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->m_lexers : NoLexers();
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetLexerDefinitions() : NoLexers();
 }
 
 void CEditorTextHost::SetStatusPaneText(int pane, const QString& text) {
@@ -70,6 +86,17 @@ QString CEditorTextHost::GetFindComboText() const {
     return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetFindComboText() : QString();
 }
 
+void CEditorTextHost::FindFromFindBox(CMFCScintilla& editor, bool searchUp) {
+    CTextViewSearch search(&editor);
+    search::FindFromFindBox(search, GetFindComboText(), searchUp);
+}
+
+std::optional<std::int32_t> CEditorTextHost::AskGoToLine(CView* view, std::int64_t lineCount) {
+    CGotoDialog dialog(view, lineCount);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.GetLine();
+}
+
 bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) {
     CFileDialogEx dialog(false, fileName, theApp.m_pMainFrame, folder);
     dialog.SetEncoding(choice.encoding);
@@ -82,13 +109,14 @@ bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileNam
 }
 
 // The workspace (Project Explorer) is not part of the program yet: nothing to add to.
-void CEditorTextHost::AddFileToWorkspace(const QString&, std::int32_t) {}
+void CEditorTextHost::AddFileToWorkspace(const QString& path, std::int32_t encoding) {
+    if (CWorkspaceFiles* workspace = theApp.GetWorkspaceFiles())
+        workspace->AddFile(path, CWorkspaceFiles::FILETYPE_TEXT, encoding);
+}
 
 BackupSettings CEditorTextHost::GetBackupSettings() const {
-    const CMainFrame* frame = theApp.m_pMainFrame;
-    if (!frame) return {false, {}, 1, false};
-    return {frame->m_bBackupEnabled, frame->m_strBackupFolder, frame->m_nBackupVersions,
-            frame->m_bBackupDeleteOnExit};
+    const CEditorSettings* settings = EditorSettings();
+    return settings ? settings->GetBackupSettings() : BackupSettings{false, {}, 1, false};
 }
 
 int CEditorTextHost::RunTextDialog(QDialog& dialog) {
@@ -97,4 +125,8 @@ int CEditorTextHost::RunTextDialog(QDialog& dialog) {
 
 void CEditorTextHost::OpenCompareDocument(const QString& first, const QString& second) {
     theApp.OpenCompareDocument(first, second);
+}
+
+void CEditorTextHost::CreateTemplate(const QByteArray& text) {
+    GetCodeLibrary().ShowTemplateManager({}, text, nullptr);
 }

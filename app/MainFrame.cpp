@@ -2,7 +2,9 @@
 
 #include "app/DocumentTabs.h"
 #include "app/EditorApp.h"
-#include "app/LockKeys.h"
+#include "app/FrameCustomizer.h"
+#include "app/SearchRouting.h"
+#include "common/FileUtils.h"
 #include "common/Registry.h"
 #include "framework/ChildFrame.h"
 #include "framework/Document.h"
@@ -18,6 +20,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
@@ -25,6 +28,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 using framework::UINT;
 
@@ -34,8 +38,6 @@ constexpr int kLargeIcon = 24;
 constexpr int kSmallIcon = 16;
 constexpr int kFindComboWidth = 175;
 constexpr int kFindDropDownWidth = 150;
-constexpr int kProgressPaneWidth = 150;
-constexpr int kPanePadding = 12;
 constexpr int kExplorerDefaultWidth = 300;
 constexpr int kOutputDefaultHeight = 100;
 constexpr int kDefaultWindowWidth = 1024;
@@ -43,27 +45,12 @@ constexpr int kDefaultWindowHeight = 720;
 const QString kUpdatesSection = QStringLiteral("Settings");
 const QString kUpdatesValue = QStringLiteral("CheckForUpdates");
 
-// The indicator ids of panes 1 to 5, whose strings size them.
-constexpr std::array<UINT, 5> kSizedPanes = {res::IDS_STATUS_POSITION, res::IDS_INDICATOR_OVR,
-                                             res::IDS_INDICATOR_CAPS, res::IDS_INDICATOR_NUM,
-                                             res::IDS_INDICATOR_SCRL};
-
-// Two paths name the same file when their canonical forms are equal (a link or a relative path to an
-// open file finds it); a path that no longer exists is compared as written.
-QString SamePathKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
 }  // namespace
 
 CMainFrame::CMainFrame()
     : CMDIFrameWnd(res::IDR_MAINFRAME),
       m_accelerators(res::AcceleratorTable()),
-      m_searchDialogs(std::make_unique<CSearchDialogs>(*this)) {
-    m_viewSettings.FontStyle = m_szFaceName;
-    SetFaceName(QString::fromLatin1(kDefaultFaceName));
+      m_search(std::make_unique<CSearchRouting>(*this)) {
     setObjectName(QStringLiteral("MainFrame"));
     SetAppTitle(res::LoadString(res::AFX_IDS_APP_TITLE));
     setWindowIcon(QIcon(QStringLiteral(":/icons/scrivora.svg")));
@@ -82,6 +69,7 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
     SetMenuFactory([this](UINT id, QWidget* parent) {
         QList<QMenu*> menus = res::BuildMenuBar(id, parent);
         HookLexerMenus(menus);
+        if (m_customizer) m_customizer->OnMenusBuilt(menus);
         return menus;
     });
     ShowMenuSet(resourceId);
@@ -94,9 +82,7 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
     m_bTabs = {false, true, false, false};
     ToggleMDITabs();
     UpdateExplorerBarVisibility();
-    QList<std::pair<QKeySequence, UINT>> keys;
-    for (const res::Accelerator& a : res::AcceleratorTable()) keys.append({a.keys, a.id});
-    SetAccelerators(keys);
+    InitCustomization();
     DragAcceptFiles(true);
     OnUpdateFrameTitle();
     resize(kDefaultWindowWidth, kDefaultWindowHeight);
@@ -106,11 +92,11 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
 bool CMainFrame::CreateToolBar() {
     m_wndToolBar = new QToolBar(QStringLiteral("Standard Buttons"), this);
     m_wndToolBar->setObjectName(QStringLiteral("StandardButtons"));
-    const int size = m_viewSettings.LargeTBIcons == 1 ? kLargeIcon : kSmallIcon;
+    const bool large = m_settings.GetViewSettings().LargeTBIcons == 1;
+    const int size = large ? kLargeIcon : kSmallIcon;
     m_wndToolBar->setIconSize(QSize(size, size));
     CreateFindCombo();
-    for (UINT id : res::ToolbarButtons(m_viewSettings.LargeTBIcons == 1 ? res::IDR_TOOLBAR_LARGE
-                                                                        : res::IDR_TOOLBAR_SMALL)) {
+    for (UINT id : res::ToolbarButtons(large ? res::IDR_TOOLBAR_LARGE : res::IDR_TOOLBAR_SMALL)) {
         if (id == 0)
             m_wndToolBar->addSeparator();
         else if (id == res::ID_FIND_COMBO)
@@ -125,43 +111,25 @@ bool CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateFindCombo() {
-    m_wndFindCombo = new CToolbarFindComboBox(*this, false, m_wndToolBar);
+    m_wndFindCombo = new CToolbarFindComboBox(*m_search, false, m_wndToolBar);
     m_wndFindCombo->setObjectName(QStringLiteral("FindCombo"));
+    // No label stands beside it on the toolbar: the name the customise sheet uses for it is its name.
+    const QString name = QStringLiteral("Find Box");
+    m_wndFindCombo->setAccessibleName(name);
+    m_wndFindCombo->lineEdit()->setAccessibleName(name);
     m_wndFindCombo->setFixedWidth(kFindComboWidth);
     m_wndFindCombo->view()->setMinimumWidth(kFindDropDownWidth);
     m_wndFindCombo->LoadSearchHistory();
-    // F3 and the box's own key also work while the box has the focus.
-    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_NEXT);
-    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_COMBO_ACCELERATOR);
     m_wndFindCombo->SetOwnerFrame(this);
 }
 
 void CMainFrame::CreateStatusBar() {
-    QStatusBar* bar = statusBar();
-    m_statusPanes[PaneMessage] = new QLabel(res::LoadString(res::AFX_IDS_IDLEMESSAGE), bar);
-    bar->addWidget(m_statusPanes[PaneMessage], 1);
-    for (int pane = PanePosition; pane < PaneProgress; ++pane) {
-        auto* label = new QLabel(bar);
-        label->setAlignment(Qt::AlignCenter);
-        const QString sizing = res::LoadString(kSizedPanes[static_cast<size_t>(pane - PanePosition)]);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sizing) + kPanePadding);
-        bar->addPermanentWidget(label);
-        m_statusPanes[static_cast<size_t>(pane)] = label;
-    }
-    m_wndProgress = new QProgressBar(bar);
-    m_wndProgress->setFixedWidth(kProgressPaneWidth);
-    m_wndProgress->setTextVisible(false);
-    m_wndProgress->setRange(0, 0);
-    m_wndProgress->setValue(0);
-    m_wndProgress->setRange(0, 1);
-    bar->addPermanentWidget(m_wndProgress);
+    m_statusPanes = std::make_unique<CStatusPanes>(*statusBar());
 }
 
 void CMainFrame::CreateDockBars() {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    m_wndSolutionBar = new QDockWidget(res::LoadString(res::AFX_IDS_APP_TITLE), this);
-    m_wndSolutionBar->setObjectName(QStringLiteral("ExplorerBar"));
-    m_wndSolutionBar->setWidget(new QWidget(m_wndSolutionBar));
+    CreateExplorerBar();
     m_wndSolutionBar->widget()->setMinimumWidth(kExplorerDefaultWidth / 2);
     m_wndSolutionBar->widget()->resize(kExplorerDefaultWidth, kExplorerDefaultWidth);
     m_wndOutputBar = new QDockWidget(QStringLiteral("Output"), this);
@@ -182,6 +150,8 @@ void CMainFrame::AddCommands() {
     AddPaneCommands();
     AddTabCommands();
     AddNavigationCommands();
+    AddToolCommands();
+    AddExplorerCommands();
 }
 
 void CMainFrame::RestoreFrameState() {
@@ -197,30 +167,53 @@ void CMainFrame::RestoreFrameState() {
 }
 
 void CMainFrame::SetStatusPaneText(int pane, const QString& text) {
-    if (pane < 0 || pane >= PaneProgress) return;
-    QLabel* label = m_statusPanes[static_cast<size_t>(pane)];
-    if (!label) return;
-    if (pane == PaneMessage) statusBar()->clearMessage();
-    label->setText(text);
-    // Painted with the window: views write here from inside the editor's painting and focus changes,
-    // where an immediate repaint would paint the whole window in the middle of its layout.
-    label->update();
+    if (m_statusPanes) m_statusPanes->SetText(pane, text);
+}
+
+QString CMainFrame::GetStatusPaneText(int pane) const {
+    return m_statusPanes ? m_statusPanes->GetText(pane) : QString();
 }
 
 void CMainFrame::SetProgress(bool active, int maximum, int position) {
-    if (!m_wndProgress) return;
-    if (!active) {
-        m_wndProgress->setRange(0, 1);
-        m_wndProgress->setValue(0);
-        m_bProgressActive = false;
-        return;
-    }
-    if (!m_bProgressActive) {
-        m_wndProgress->setRange(0, maximum);
-        m_wndProgress->setValue(0);
-        m_bProgressActive = true;
-    }
-    m_wndProgress->setValue(position);
+    if (m_statusPanes) m_statusPanes->SetProgress(active, maximum, position);
+}
+
+// Search routing: the frame's operations hand every request to the routing.
+void CMainFrame::FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
+                                  bool searchUp, bool wrapAround) {
+    m_search->FindInActiveView(text, matchCase, wholeWord, regularExpression, searchUp, wrapAround);
+}
+
+void CMainFrame::FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText) {
+    m_search->FindInActiveHexView(text, searchUp, matchCase, searchAsText);
+}
+
+void CMainFrame::MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
+                                     bool regularExpression) {
+    m_search->MarkAllInActiveView(text, matchCase, wholeWord, regularExpression);
+}
+
+intptr_t CMainFrame::ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
+                                         bool wholeWord, bool regularExpression, bool inSelection,
+                                         bool replaceAll, intptr_t position) {
+    return m_search->ReplaceInActiveView(text, replacement, matchCase, wholeWord, regularExpression,
+                                         inSelection, replaceAll, position);
+}
+
+void CMainFrame::ShowFindDialog(QWidget* owner, const QString& seed) {
+    m_search->ShowFindDialog(owner, seed);
+}
+
+void CMainFrame::ShowReplaceDialog(QWidget* owner, const QString& seed) {
+    m_search->ShowReplaceDialog(owner, seed);
+}
+
+void CMainFrame::SetHexFindDialog(CHexFindDialog* dialog) {
+    m_search->SetHexFindDialog(dialog);
+}
+
+void CMainFrame::ClearHexFindDialog() {
+    m_search->ClearHexFindDialog();
 }
 
 QString CMainFrame::GetFindComboText() const {
@@ -234,10 +227,11 @@ bool CMainFrame::ShowOutputWindow() {
 }
 
 bool CMainFrame::FindOpenDocument(const QString& path, CDocument** document) {
-    const QString wanted = SamePathKey(path);
+    const QString wanted = common::SamePathKey(path);
     for (CMDIChildWnd* frame : theApp.m_childFrames) {
         CDocument* doc = frame->GetActiveDocument();
-        if (!doc || doc->GetPathName().isEmpty() || SamePathKey(doc->GetPathName()) != wanted) continue;
+        if (!doc || doc->GetPathName().isEmpty() || common::SamePathKey(doc->GetPathName()) != wanted)
+            continue;
         if (frame->isMinimized()) frame->showNormal();
         MDIActivate(frame);
         if (document) *document = doc;
@@ -271,9 +265,8 @@ void CMainFrame::SetTabAlignment(int side) {
 
 void CMainFrame::UpdateExplorerBarVisibility() {
     if (!m_wndSolutionBar) return;
-    const bool any =
-        m_bShowFileExplorer || m_bShowProjectExplorer || m_bShowCodeLibrary || m_bShowListExplorer;
-    m_wndSolutionBar->setVisible(any);
+    m_wndSolutionBar->setVisible(
+        std::any_of(m_bShowPanes.begin(), m_bShowPanes.end(), [](bool shown) { return shown; }));
 }
 
 platform::LRESULT CMainFrame::WindowProc(platform::UINT message, platform::WPARAM, platform::LPARAM) {
@@ -283,21 +276,9 @@ platform::LRESULT CMainFrame::WindowProc(platform::UINT message, platform::WPARA
 
 void CMainFrame::OnIdleUpdateCmdUI() {
     CMDIFrameWnd::OnIdleUpdateCmdUI();
-    UpdateLockIndicators();
+    if (m_statusPanes) m_statusPanes->UpdateLockIndicators();
     m_wndMDITabs->OnIdleUpdateCmdUI();
-}
-
-void CMainFrame::UpdateLockIndicators() {
-    const auto state = QueryLockKeys();
-    if (!state) return;
-    const auto show = [this](int pane, bool on, UINT id) {
-        const QString text = on ? res::LoadString(id) : QString();
-        QLabel* label = m_statusPanes[static_cast<size_t>(pane)];
-        if (label->text() != text) label->setText(text);
-    };
-    show(PaneCaps, state->caps, res::IDS_INDICATOR_CAPS);
-    show(PaneNum, state->num, res::IDS_INDICATOR_NUM);
-    show(PaneScroll, state->scroll, res::IDS_INDICATOR_SCRL);
+    if (m_wndSolutionBar) m_wndSolutionBar->OnIdleUpdateCmdUI();
 }
 
 void CMainFrame::OnCheckForUpdates() {

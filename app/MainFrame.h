@@ -2,15 +2,16 @@
 // The program's one top-level window: menu bar (switching with the active document's kind),
 // the "Standard Buttons" toolbar with the find box, the seven-pane status bar with its progress
 // bar, the document tabs, the docked explorer and output bars, and the editor's global settings.
+#include "app/StatusPanes.h"
 #include "app/ViewSettings.h"
 #include "framework/MDIFrameWnd.h"
+#include "panes/SolutionBar.h"
 #include "platform/Window.h"
 #include "search/AcceleratorTable.h"
-#include "search/SearchHost.h"
+#include "text/EditorSettings.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 #include <QLocale>
-#include <QMargins>
 #include <QPointer>
 #include <QString>
 #include <array>
@@ -18,9 +19,11 @@
 #include <memory>
 
 class CDocument;
+class CFrameCustomizer;
+class CHexFindDialog;
 class CMFCScintilla;
 class COutputBar;
-class CSearchDialogs;
+class CSearchRouting;
 class CToolbarFindComboBox;
 class CXTMDIWndTabEx;
 class QComboBox;
@@ -29,24 +32,17 @@ class QLabel;
 class QPrinter;
 class QProgressBar;
 class QToolBar;
+struct ToolCommand;
 
 // The window message that asks the program to open the files of "FilesToOpen".
 inline constexpr platform::UINT UM_OPENFILESTOOPEN = platform::WM_USER + 0x101;
 
-class CMainFrame : public CMDIFrameWnd, public platform::MessageWindow, public CSearchHost {
+class CMainFrame : public CMDIFrameWnd, public platform::MessageWindow, public CExplorerBarHost {
     Q_OBJECT
 public:
     // Status-bar panes.
-    enum StatusPane {
-        PaneMessage,
-        PanePosition,
-        PaneInsert,
-        PaneCaps,
-        PaneNum,
-        PaneScroll,
-        PaneProgress,
-        PaneCount
-    };
+    using StatusPane = CStatusPanes::StatusPane;
+    using enum CStatusPanes::StatusPane;
     // Sides of the document tabs.
     enum TabSide { TabsLeft, TabsTop, TabsRight, TabsBottom };
     // The explorer panes, in the order of their tab icons.
@@ -60,13 +56,19 @@ public:
     // End of start-up: docking layout, tabs, window placement, show.
     void RestoreFrameState();
 
-    // Services for views and documents.
+    // How long a message stays in the first status-bar pane before it gives way to "Ready".
+    static constexpr int kMessageTimeoutMs = CStatusPanes::kMessageTimeoutMs;
+
+    // Services for views and documents. A message in the first pane lasts until a menu or toolbar
+    // prompt replaces it or its time is up; the other panes keep their text until it is replaced.
     void SetStatusPaneText(int pane, const QString& text);
+    // What the pane shows.
+    QString GetStatusPaneText(int pane) const;
     void SetProgress(bool active, int maximum, int position);
     QString GetFindComboText() const;
     // Shows the output bar; returns whether it was visible before.
     bool ShowOutputWindow();
-    void GetViewSettings(ViewSettings& settings) const { settings = m_viewSettings; }
+    void GetViewSettings(ViewSettings& settings) const { settings = m_settings.GetViewSettings(); }
     // Brings forward the frame that shows the path; false when none does.
     bool FindOpenDocument(const QString& path, CDocument** document = nullptr);
 
@@ -76,23 +78,31 @@ public:
     bool AreTabsShown() const { return m_bMDITabsShown; }
     void UpdateExplorerBarVisibility();
     void SetExplorerPaneVisible(bool show, int pane);
+    // Brings forward the explorer tab whose pane is of the class.
+    void ShowExplorerPane(const QMetaObject& paneClass);
+    // The workspace file dialogs; empty when cancelled.
+    QString PromptOpenWorkspacePath();
+    QString PromptSaveWorkspacePath();
+    // What the explorer bar reads from the frame.
+    bool IsPaneShown(ExplorerPaneId pane) const override;
+    int GetSelectedExplorerTab() const override { return m_nExplorerTab; }
+    void OnHiddenPositionChange() override;
 
-    // Search routing to the active view, and the one Find and one Replace dialog.
+    // Search routing to the active view, and the one Find, one Replace and one Hex Find dialog: the
+    // frame's operations hand every request to its CSearchRouting.
+    CSearchRouting& GetSearchRouting() const { return *m_search; }
     void FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
-                          bool searchUp, bool wrapAround) override;
-    void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText) override;
-    void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
-                             bool regularExpression) override;
+                          bool searchUp, bool wrapAround);
+    void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText);
+    void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression);
     intptr_t ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
                                  bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
-                                 intptr_t position) override;
-    void ShowFindDialog(QWidget* owner, const QString& seed) override;
-    void ShowReplaceDialog(QWidget* owner, const QString& seed) override;
-    void ClearFindDialog() override;
-    void ClearReplaceDialog() override;
-    ViewKind GetFocusedViewKind() const override;
-    const CAcceleratorTable& GetAcceleratorTable() const override { return m_accelerators; }
-    CSearchDialogs& GetSearchDialogs() const { return *m_searchDialogs; }
+                                 intptr_t position);
+    void ShowFindDialog(QWidget* owner, const QString& seed);
+    void ShowReplaceDialog(QWidget* owner, const QString& seed);
+    void SetHexFindDialog(CHexFindDialog* dialog);
+    void ClearHexFindDialog();
+    const CAcceleratorTable& GetAcceleratorTable() const { return m_accelerators; }
 
     // The "View As" popup: one item per lexer definition, the checked one marked.
     void FillLexerMenu(QMenu* popup, int checkedIndex);
@@ -108,12 +118,27 @@ public:
     void SaveSettings();
     // Copies a face name into the frame's buffer, cut to 31 bytes on a character boundary.
     void SetFaceName(const QString& face);
+    // The editor settings that the frame reads at creation and writes when it closes.
+    CEditorSettings& GetEditorSettings() { return m_settings; }
+    const CEditorSettings& GetEditorSettings() const { return m_settings; }
 
     // The printer that page setup last chose; the print commands start from it.
     QPrinter& GetPrinter();
 
+    // User tools (commands 53000 to 53250) and Tools > Stop User Tool.
+    bool OnUserTool(framework::UINT id);
+    void OnStopUserTool();
+    // A captured tool has ended; the flag stays set while another captured run goes on.
+    void OnUserToolFinished();
+    // The customise sheet on one of its pages; "Settings" \ "Active Page" remembers which.
+    void OnCustomize(int page);
+    // The keys of the commands, for the frame, the find box and the search dialogs.
+    void SetKeyTable(const std::vector<res::Accelerator>& table);
+    CFrameCustomizer& GetCustomizer() const { return *m_customizer; }
+
     QToolBar* GetToolBar() const { return m_wndToolBar; }
     QDockWidget* GetExplorerBar() const { return m_wndSolutionBar; }
+    CSolutionBar* GetSolutionBar() const { return m_wndSolutionBar; }
     QDockWidget* GetOutputBar() const { return m_wndOutputBar; }
     // The "Tool Results" and "Find Results" tabs inside the output bar.
     COutputBar* GetOutputPane() const { return m_pOutputPane; }
@@ -122,31 +147,16 @@ public:
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override;
 
-    // The settings fields; the options sheet and the views read and change them directly.
-    ViewSettings m_viewSettings;
-    char m_szFaceName[kFaceNameSize] = {};
-    QString m_strPrintHeader;
-    bool m_bPrintHeader = false;
-    bool m_bPrintFooter = false;
-    bool m_bPrintLineNumbers = false;
-    bool m_bMetric = true;
-    QMargins m_rcMargins;
-    bool m_bBackupEnabled = true;
-    QString m_strBackupFolder;
-    int m_nBackupVersions = 1;
-    bool m_bBackupDeleteOnExit = false;
-    bool m_bResetUndoOnSave = true;
-    bool m_bToolRunning = false;
-    CLexerDefinitionList m_lexers;
-    QString m_strLastSearch;
-
-    // Which explorer panes and the output bar are meant to be shown.
-    bool m_bShowFileExplorer = true;
-    bool m_bShowProjectExplorer = true;
-    bool m_bShowCodeLibrary = true;
-    bool m_bShowListExplorer = true;
-    bool m_bShowOutput = true;
-    int m_nExplorerTab = 0;
+    // The header text of the running print job.
+    const QString& GetPrintHeader() const { return m_strPrintHeader; }
+    void SetPrintHeader(const QString& header) { m_strPrintHeader = header; }
+    // Whether a user tool that the frame started still runs.
+    bool IsToolRunning() const { return m_bToolRunning; }
+    // The lexer definitions that the frame loads at creation and the View As menus offer.
+    CLexerDefinitionList& GetLexerDefinitions() { return m_lexers; }
+    const CLexerDefinitionList& GetLexerDefinitions() const { return m_lexers; }
+    // Whether the output bar is meant to be shown.
+    bool IsOutputShown() const { return m_bShowOutput; }
 
     void OnIdleUpdateCmdUI() override;
 
@@ -158,6 +168,15 @@ private:
     void CreateFindCombo();
     void CreateStatusBar();
     void CreateDockBars();
+    // The explorer bar in the left dock, and the commands of its panes.
+    void CreateExplorerBar();
+    void AddExplorerCommands();
+    void OnWorkspaceFolderCommand(void (CSolutionBar::*handler)());
+    void AddWorkspaceCommands();
+    void ShowProjectExplorerPane();
+    void OnNewWorkspace();
+    void OnOpenWorkspace();
+    void OnSaveWorkspace();
     // Find in Files: the output pane, the modal dialog and opening a hit.
     void CreateOutputPane();
     void OnFindInFiles();
@@ -168,6 +187,11 @@ private:
     void AddPaneCommands();
     void AddTabCommands();
     void AddNavigationCommands();
+    void AddToolCommands();
+    // Tools, keys, toolbars and presentation as the user customised them.
+    void InitCustomization();
+    bool IsAnyToolRunning() const;
+    bool RunToolIntoNewDocument(const ToolCommand& command);
     void OnViewFont();
     void OnFilePageSetup();
     void OnViewShowAllWindows();
@@ -176,28 +200,36 @@ private:
     void LoadLexers();
     // The "View As" popups among the menus are filled each time they open.
     void HookLexerMenus(const QList<QMenu*>& menus);
-    // The editor of the active frame's view when that is a text view.
-    CMFCScintilla* GetActiveTextEditor() const;
-    void UpdateLockIndicators();
     void OnCheckForUpdates();
     void ShowTabsContextMenu(const QPoint& globalPos);
 
+    CEditorSettings m_settings;
+    QString m_strPrintHeader;
+    bool m_bToolRunning = false;
+    CLexerDefinitionList m_lexers;
+    // Which explorer panes and the output bar are meant to be shown.
+    std::array<bool, PANE_COUNT> m_bShowPanes = {true, true, true, true};
+    bool m_bShowOutput = true;
+    int m_nExplorerTab = 0;
     QToolBar* m_wndToolBar = nullptr;
     CToolbarFindComboBox* m_wndFindCombo = nullptr;
-    QDockWidget* m_wndSolutionBar = nullptr;
+    CSolutionBar* m_wndSolutionBar = nullptr;
     QDockWidget* m_wndOutputBar = nullptr;
     COutputBar* m_pOutputPane = nullptr;
-    std::array<QLabel*, PaneProgress> m_statusPanes = {};
-    QProgressBar* m_wndProgress = nullptr;
-    bool m_bProgressActive = false;
+    std::unique_ptr<CStatusPanes> m_statusPanes;
     std::unique_ptr<CXTMDIWndTabEx> m_wndMDITabs;
     bool m_bMDITabsShown = false;
     std::array<bool, 4> m_bTabs = {};  // left, top, right, bottom: exactly one is set
     CAcceleratorTable m_accelerators;
-    std::unique_ptr<CSearchDialogs> m_searchDialogs;
-    QPointer<CView> m_pLastReplaceView;
+    std::unique_ptr<CSearchRouting> m_search;
     std::unique_ptr<QPrinter> m_printer;
+    CFrameCustomizer* m_customizer = nullptr;
+    // The editors that tool output went into, while their runs may still go on.
+    QList<QPointer<CMFCScintilla>> m_toolEditors;
     // The commands of the stand-alone modal dialogs, registered here as they need no other set-up.
     bool AddDialogCommands();
     bool m_bDialogCommandsAdded = AddDialogCommands();
+    // Configure > Editor Properties.
+    bool AddOptionsCommands();
+    bool m_bOptionsCommandsAdded = AddOptionsCommands();
 };

@@ -19,15 +19,14 @@ namespace {
 
 struct PaneCommand {
     UINT id;
-    bool CMainFrame::*flag;
     int pane;
 };
 // In the order Show All Windows switches them on.
 constexpr PaneCommand kPaneCommands[] = {
-    {res::ID_VIEW_FILE_EXPLORER, &CMainFrame::m_bShowFileExplorer, CMainFrame::FileExplorer},
-    {res::ID_VIEW_PROJECT_EXPLORER, &CMainFrame::m_bShowProjectExplorer, CMainFrame::ProjectExplorer},
-    {res::ID_VIEW_CODE_LIBRARY, &CMainFrame::m_bShowCodeLibrary, CMainFrame::CodeLibrary},
-    {res::ID_VIEW_LIST_EXPLORER, &CMainFrame::m_bShowListExplorer, CMainFrame::ListExplorer},
+    {res::ID_VIEW_FILE_EXPLORER, CMainFrame::FileExplorer},
+    {res::ID_VIEW_PROJECT_EXPLORER, CMainFrame::ProjectExplorer},
+    {res::ID_VIEW_CODE_LIBRARY, CMainFrame::CodeLibrary},
+    {res::ID_VIEW_LIST_EXPLORER, CMainFrame::ListExplorer},
 };
 
 struct TabCommand {
@@ -53,16 +52,17 @@ constexpr double kImperialMarginsPerInch = 1000.0;
 void CMainFrame::AddPaneCommands() {
     for (const PaneCommand& command : kPaneCommands) {
         AddCommand(command.id, [this, command] {
-            this->*command.flag = !(this->*command.flag);
-            SetExplorerPaneVisible(this->*command.flag, command.pane);
+            m_bShowPanes[static_cast<size_t>(command.pane)] =
+                !(m_bShowPanes[static_cast<size_t>(command.pane)]);
+            SetExplorerPaneVisible(m_bShowPanes[static_cast<size_t>(command.pane)], command.pane);
         });
         // The bar's own close box hides it: its panes count as switched off from then on.
         AddUpdate(command.id, [this, command](CCmdUI* ui) {
-            if (m_wndSolutionBar->isHidden() && this->*command.flag) {
-                this->*command.flag = false;
+            if (m_wndSolutionBar->isHidden() && m_bShowPanes[static_cast<size_t>(command.pane)]) {
+                m_bShowPanes[static_cast<size_t>(command.pane)] = false;
                 SetExplorerPaneVisible(false, command.pane);
             }
-            ui->SetCheck(this->*command.flag ? 1 : 0);
+            ui->SetCheck(m_bShowPanes[static_cast<size_t>(command.pane)] ? 1 : 0);
         });
     }
     AddCommand(res::ID_VIEW_SHOW_ALL_WINDOWS, [this] { OnViewShowAllWindows(); });
@@ -75,15 +75,16 @@ void CMainFrame::AddPaneCommands() {
 
 // The bar follows the flags once the current command or menu update is over, so the panes that one
 // update switches off in turn do not bring the closed bar back in between.
-void CMainFrame::SetExplorerPaneVisible(bool show, int) {
+void CMainFrame::SetExplorerPaneVisible(bool show, int pane) {
     if (show) m_nExplorerTab = kNewPaneTabPosition;
+    m_wndSolutionBar->ShowPane(static_cast<ExplorerPaneId>(pane), show, kNewPaneTabPosition);
     QMetaObject::invokeMethod(this, &CMainFrame::UpdateExplorerBarVisibility, Qt::QueuedConnection);
 }
 
 void CMainFrame::OnViewShowAllWindows() {
     for (const PaneCommand& command : kPaneCommands) {
-        if (this->*command.flag) continue;
-        this->*command.flag = true;
+        if (m_bShowPanes[static_cast<size_t>(command.pane)]) continue;
+        m_bShowPanes[static_cast<size_t>(command.pane)] = true;
         SetExplorerPaneVisible(true, command.pane);
     }
     m_bShowOutput = !m_wndOutputBar->isHidden();
@@ -134,11 +135,7 @@ void CMainFrame::OnNavigate(bool back) {
         frame->SetActiveView(entry.view);
     }
     entry.view->setFocus();
-    if (CMFCScintilla* editor =
-            entry.view->findChild<CMFCScintilla*>(QString(), Qt::FindDirectChildrenOnly)) {
-        editor->GotoPos(entry.position);
-        editor->ScrollCaret();
-    }
+    if (auto* view = qobject_cast<CQuireView*>(entry.view)) view->NavigateTo(entry.position);
 }
 
 QPrinter& CMainFrame::GetPrinter() {
@@ -149,14 +146,17 @@ QPrinter& CMainFrame::GetPrinter() {
 // The margins chosen hold for this run only; the printer chosen becomes the program's printer.
 void CMainFrame::OnFilePageSetup() {
     QPrinter& printer = GetPrinter();
-    const QPageLayout::Unit unit = m_bMetric ? QPageLayout::Millimeter : QPageLayout::Inch;
-    const double scale = m_bMetric ? kMetricMarginsPerMillimetre : kImperialMarginsPerInch;
-    printer.setPageMargins(QMarginsF(m_rcMargins.left() / scale, m_rcMargins.top() / scale,
-                                     m_rcMargins.right() / scale, m_rcMargins.bottom() / scale),
+    const bool metric = m_settings.GetPrintOptions().metric;
+    const QMargins margins = m_settings.GetPrintOptions().margins;
+    const QPageLayout::Unit unit = metric ? QPageLayout::Millimeter : QPageLayout::Inch;
+    const double scale = metric ? kMetricMarginsPerMillimetre : kImperialMarginsPerInch;
+    printer.setPageMargins(QMarginsF(margins.left() / scale, margins.top() / scale, margins.right() / scale,
+                                     margins.bottom() / scale),
                            unit);
     QPageSetupDialog dialog(&printer, this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     const QMarginsF chosen = printer.pageLayout().margins(unit);
-    m_rcMargins = QMargins(qRound(chosen.left() * scale), qRound(chosen.top() * scale),
-                           qRound(chosen.right() * scale), qRound(chosen.bottom() * scale));
+    m_settings.SetMargins(QMargins(qRound(chosen.left() * scale), qRound(chosen.top() * scale),
+                                   qRound(chosen.right() * scale), qRound(chosen.bottom() * scale)),
+                          metric);
 }

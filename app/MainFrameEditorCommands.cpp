@@ -47,10 +47,6 @@ void ForEachTextFrame(Apply apply) {
     }
 }
 
-std::int32_t Flipped(std::int32_t value) {
-    return value == 0 ? 1 : 0;
-}
-
 bool IsLexerItem(const QAction* action) {
     const UINT id = CommandIdOf(action);
     return id >= res::ID_VIEW_AS_FIRST && id <= kLastLexerItem;
@@ -61,37 +57,37 @@ bool IsLexerItem(const QAction* action) {
 void CMainFrame::AddEditorToggleCommands() {
     for (const EditorToggle& toggle : kEditorToggles) {
         AddCommand(toggle.id, [this, toggle] {
-            std::int32_t& field = m_viewSettings.*toggle.field;
-            field = Flipped(field);
-            ForEachTextFrame([&](CQuireFrame& frame) { (frame.*toggle.apply)(field); });
+            const std::int32_t value = m_settings.FlipSwitch(toggle.field);
+            ForEachTextFrame([&](CQuireFrame& frame) { (frame.*toggle.apply)(value); });
         });
-        AddUpdate(toggle.id,
-                  [this, toggle](CCmdUI* ui) { ui->SetCheck(m_viewSettings.*toggle.field != 0 ? 1 : 0); });
+        AddUpdate(toggle.id, [this, toggle](CCmdUI* ui) {
+            ui->SetCheck(m_settings.GetViewSettings().*toggle.field != 0 ? 1 : 0);
+        });
     }
     // Every text view reads this one at each caret move.
-    AddCommand(res::ID_MATCH_BRACKET,
-               [this] { m_viewSettings.MatchBracket = Flipped(m_viewSettings.MatchBracket); });
+    AddCommand(res::ID_MATCH_BRACKET, [this] { m_settings.FlipSwitch(&ViewSettings::MatchBracket); });
     AddUpdate(res::ID_MATCH_BRACKET,
-              [this](CCmdUI* ui) { ui->SetCheck(m_viewSettings.MatchBracket != 0 ? 1 : 0); });
+              [this](CCmdUI* ui) { ui->SetCheck(m_settings.GetViewSettings().MatchBracket != 0 ? 1 : 0); });
     AddCommand(res::ID_VIEW_FONT, [this] { OnViewFont(); });
 }
 
 void CMainFrame::OnViewFont() {
-    QFont font(QString::fromUtf8(m_szFaceName));
-    if (m_viewSettings.FontSize > 0) font.setPointSize(m_viewSettings.FontSize);
-    font.setBold(m_viewSettings.FontBold == 1);
-    font.setItalic(m_viewSettings.FontItalic != 0);
+    ViewSettings settings = m_settings.GetViewSettings();
+    QFont font(QString::fromUtf8(m_settings.GetFaceName()));
+    if (settings.FontSize > 0) font.setPointSize(settings.FontSize);
+    font.setBold(settings.FontBold == 1);
+    font.setItalic(settings.FontItalic != 0);
     QFontDialog dialog(font, this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     const QFont chosen = dialog.selectedFont();
     SetFaceName(chosen.family());
-    m_viewSettings.FontItalic = chosen.italic() ? 1 : 0;
-    m_viewSettings.FontBold = chosen.weight() == QFont::Bold ? 1 : 0;
+    settings.FontItalic = chosen.italic() ? 1 : 0;
+    settings.FontBold = chosen.weight() == QFont::Bold ? 1 : 0;
     // Whole points: a 9.5-point choice is stored as 9.
-    if (chosen.pointSizeF() >= 1) m_viewSettings.FontSize = static_cast<std::int32_t>(chosen.pointSizeF());
-    ForEachTextFrame([this](CQuireFrame& frame) {
-        frame.ApplyFont(m_szFaceName, m_viewSettings.FontSize, m_viewSettings.FontBold,
-                        m_viewSettings.FontItalic);
+    if (chosen.pointSizeF() >= 1) settings.FontSize = static_cast<std::int32_t>(chosen.pointSizeF());
+    m_settings.SetViewSettings(settings);
+    ForEachTextFrame([this, &settings](CQuireFrame& frame) {
+        frame.ApplyFont(m_settings.GetFaceName(), settings.FontSize, settings.FontBold, settings.FontItalic);
     });
 }
 

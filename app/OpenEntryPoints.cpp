@@ -1,8 +1,10 @@
 // The open dispatcher, the ways of opening a file that lead to it, and the hand-off of files through
 // "FilesToOpen".
 #include "app/EditorApp.h"
+#include "app/HandOff.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "codec/EncodingDetector.h"
 #include "common/FileUtils.h"
 #include "common/PathParts.h"
 #include "common/Registry.h"
@@ -13,16 +15,21 @@
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
 #include "options/FileDialogEx.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarProjTree.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "text/FileDetection.h"
-#include "text/codec/EncodingDetector.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
 
 const QString kFilesToOpen = QStringLiteral("FilesToOpen");
 const QString kWorkspaceExtension = QStringLiteral(".qpf");
+// "All Files (*.*)": every file, whatever its name.
+const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 
 bool IsWorkspacePath(const QString& path) {
     return CPathParts(path).GetExtension().compare(kWorkspaceExtension, Qt::CaseInsensitive) == 0;
@@ -74,7 +81,7 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
     if (path.isEmpty()) return m_pTextTemplate->OpenDocumentFile({});
     if (m_pMainFrame->FindOpenDocument(path)) return nullptr;
     if (IsWorkspacePath(path)) {
-        ReportUnavailableKind(path);
+        OpenWorkspaceFile(path);
         return nullptr;
     }
     const FileDetection detected = DetectFileForOpen(path);
@@ -92,18 +99,18 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
     return docTemplate->OpenDocumentFile(path);
 }
 
-// Workspaces and hex documents come with the explorer panes and the hex editor. A file dropped or
-// named on the command line must not vanish without a word, so the user is told in a box as well.
+void CEditorApp::OpenWorkspaceFile(const QString& path) {
+    GetProjectExplorer().OpenWorkspace(path);
+    m_pMainFrame->ShowExplorerPane(CSolutionBarProjTree::staticMetaObject);
+}
+
+// A kind of document that cannot be made is refused. A file dropped or named on the command line
+// must not vanish without a word, so the user is told in a box as well.
 void CEditorApp::ReportUnavailableKind(const QString& path) {
     const QString text = QStringLiteral("Cannot open %1: this kind of document is not available yet")
                              .arg(QFileInfo(path).fileName());
     m_pMainFrame->SetStatusPaneText(CMainFrame::PaneMessage, text);
-    const QString hint =
-        m_nOpenMode == OPENMODE_HEX
-            ? QStringLiteral("\n\nTo edit it as text, use File > Open with View As set to Text.")
-            : QString();
-    platform::MessageBox((text + hint).toStdString(), nullptr,
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // The mark length follows the encoding chosen; a file that does not start with that mark keeps its
@@ -115,6 +122,19 @@ void CEditorApp::OnFileOpen() {
     const std::int32_t bomLength = CEncodingDetector::GetBomLength(encoding);
     for (const QString& path : dialog.GetPathNames()) {
         SetOpenOptions(dialog.GetViewAs(), encoding, bomLength, dialog.GetReadOnlyPref());
+        OpenFileByMode(path);
+    }
+}
+
+// Every file chosen opens as hex; a hex document has no read-only state to take from the dialog.
+void CEditorApp::OnFileOpenAsHex() {
+    QFileDialog dialog(m_pMainFrame, QStringLiteral("Open as Hex"), QString(), kAllFilesFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    for (const QString& path : dialog.selectedFiles()) {
+        if (!platform::IsOpenableFileName(path)) continue;
+        SetOpenOptions(OPENMODE_HEX, ENCODING_AUTO, 0, false);
         OpenFileByMode(path);
     }
 }
@@ -144,18 +164,8 @@ bool CEditorApp::HasFilesToOpen() const {
     return !reg.EnumValues(kFilesToOpen).isEmpty();
 }
 
-// Only the values read here are deleted: a path written while these open stays for the next wake-up.
 void CEditorApp::OpenFilesToOpen() {
-    const common::CRegistryManager reg;
-    reg.Sync();
-    const QStringList names = reg.EnumValues(kFilesToOpen);
-    if (names.isEmpty()) return;
-    QStringList paths;
-    for (const QString& name : names) paths << reg.GetProfileString(kFilesToOpen, name);
-    for (const QString& name : names) reg.DeleteValue(kFilesToOpen, name);
-    reg.Sync();
-    for (const QString& path : paths) {
-        if (path.isEmpty()) continue;
+    for (const QString& path : TakeFilesToOpen()) {
         SetOpenOptions(OPENMODE_AUTO, ENCODING_AUTO, 0, false);
         OpenFileByMode(path);
     }

@@ -1,13 +1,20 @@
 #include "app/EditorApp.h"
 #include "app/MessageBoxPresenter.h"
+#include "platform/FileNames.h"
 
 #include <QApplication>
+#include <csignal>
 
 int main(int argc, char** argv) {
+    // A write past the user's file size limit then fails with EFBIG, which the save reports, instead
+    // of ending the program with unsaved work.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     InstallMessageBoxPresenter();
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
+    // Qt's own options are gone from argv; the rest keep their bytes until they are checked.
+    const QStringList arguments = platform::FileArguments(argc, argv);
+    // Every file named was refused (and the user told): nothing is left to do.
+    if (argc > 1 && arguments.isEmpty()) return 1;
     theApp.SetCommandLine(arguments);
     return theApp.Run();
 }

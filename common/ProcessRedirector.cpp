@@ -1,16 +1,16 @@
 #include "common/ProcessRedirector.h"
 
+#include "codec/Utf8.h"
+#include "common/ChildProcess.h"
+
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
+#include <QElapsedTimer>
 #include <QObject>
 #include <atomic>
 #include <cerrno>
@@ -21,14 +21,12 @@
 #include <mutex>
 #include <system_error>
 #include <utility>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 const QString kConsoleErrorFormat = QStringLiteral("Redirect console error: %1\r\n");
 const QString kReadErrorText = QStringLiteral("Read stdout pipe error\r\n");
 const QString kDeadReaderText = QStringLiteral("The redir thread is dead\r\n");
+const QString kErrorMessagePrefix = QStringLiteral("\r\nError message: ");
 constexpr int kHexBase = 16;
 
 // Where the reader's requests to drain its events arrive, on the user-interface thread. A request
@@ -76,7 +74,8 @@ class CUtf8PieceDecoder {
 public:
     QString Decode(const char* data, size_t size) {
         m_pending.append(data, static_cast<qsizetype>(size));
-        const qsizetype complete = CompleteLength(m_pending);
+        const auto complete = static_cast<qsizetype>(
+            utf8::CompleteLength(m_pending.constData(), static_cast<size_t>(m_pending.size())));
         QString text = QString::fromUtf8(m_pending.constData(), complete);
         m_pending.remove(0, complete);
         return text;
@@ -85,74 +84,7 @@ public:
     QString Flush() { return QString::fromUtf8(std::exchange(m_pending, {})); }
 
 private:
-    static constexpr qsizetype kLongestSequence = 4;
-
-    static qsizetype SequenceLength(unsigned char lead) {
-        if (lead >= 0xF0 && lead <= 0xF4) return 4;
-        if (lead >= 0xE0 && lead <= 0xEF) return 3;
-        if (lead >= 0xC2 && lead <= 0xDF) return 2;
-        return 1;
-    }
-    static bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-    // The bytes up to the start of a last sequence that still lacks bytes.
-    static qsizetype CompleteLength(const QByteArray& bytes) {
-        const qsizetype size = bytes.size();
-        for (qsizetype back = 1; back <= kLongestSequence && back <= size; ++back) {
-            const auto byte = static_cast<unsigned char>(bytes[size - back]);
-            if (IsContinuation(byte)) continue;
-            return back < SequenceLength(byte) ? size - back : size;
-        }
-        return size;
-    }
-
     QByteArray m_pending;
-};
-
-// The child's side of the pipes and its start-up attributes, released on every path.
-class CSpawnSetup {
-public:
-    CSpawnSetup() {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attributes);
-    }
-    ~CSpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-    CSpawnSetup(const CSpawnSetup&) = delete;
-    CSpawnSetup& operator=(const CSpawnSetup&) = delete;
-
-    // 0 or the error number.
-    int Prepare(int stdinRead, int stdoutWrite, const QString& folder) {
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdinRead, STDIN_FILENO)) return error;
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDOUT_FILENO)) return error;
-        if (int error = posix_spawn_file_actions_adddup2(&actions, stdoutWrite, STDERR_FILENO)) return error;
-        // An empty or unusable folder leaves the child in the program's current folder.
-        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
-            m_folder = QFile::encodeName(folder);
-            if (int error = posix_spawn_file_actions_addchdir_np(&actions, m_folder.constData()))
-                return error;
-        }
-        sigset_t none;
-        sigemptyset(&none);
-        // Signals the program ignores would stay ignored in the child.
-        sigset_t inheritedIgnores;
-        sigemptyset(&inheritedIgnores);
-        for (int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGQUIT, SIGHUP, SIGTERM})
-            sigaddset(&inheritedIgnores, signal);
-        if (int error = posix_spawnattr_setsigmask(&attributes, &none)) return error;
-        if (int error = posix_spawnattr_setsigdefault(&attributes, &inheritedIgnores)) return error;
-        // A session of its own stands for a console of its own: no terminal, no process group shared.
-        return posix_spawnattr_setflags(&attributes,
-                                        POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-
-private:
-    QByteArray m_folder;
 };
 
 struct LaunchedChild {
@@ -173,32 +105,15 @@ int LaunchChild(const ToolCommand& command, LaunchedChild& child) {
     if (fcntl(outRead.Get(), F_SETFL, O_NONBLOCK) != 0) return errno;
 
     CSpawnSetup setup;
-    if (int error = setup.Prepare(inRead.Get(), outWrite.Get(), command.folder)) return error;
-    std::vector<QByteArray> words{QFile::encodeName(command.program)};
-    for (const QString& argument : command.arguments) words.push_back(argument.toUtf8());
-    std::vector<char*> argv;
-    for (QByteArray& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    if (int error = setup.RedirectStandardStreams(inRead.Get(), outWrite.Get(), outWrite.Get())) return error;
     pid_t pid = 0;
-    if (int error = posix_spawnp(&pid, argv[0], &setup.actions, &setup.attributes, argv.data(), environ))
-        return error;
+    if (int error = setup.Spawn(command, pid)) return error;
     child.pid = pid;
     child.stdoutRead = std::move(outRead);
     child.stdinWrite = std::move(inWrite);
     return 0;
 }
 
-// A child that outlives its run is waited for by a thread of its own, so it never stays a zombie.
-void ReapLater(pid_t pid) {
-    try {
-        std::thread([pid] {
-            while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to spare: the child is left to the process's end.
-    }
-}
 }  // namespace
 
 // What the user-interface thread and the reader share. The reader only reads the pipe, waits on the
@@ -272,7 +187,21 @@ struct CProcessRedirector::Run {
         events.push_back({kind, std::move(text)});
         if (drainPosted || !pump) return;
         drainPosted = true;
-        QMetaObject::invokeMethod(pump, "Drain", Qt::QueuedConnection);
+        PostDrainLocked();
+    }
+
+    // A drain that ran out of time comes back after the events that wait meanwhile.
+    void PostDrainAgain() {
+        std::lock_guard guard(lock);
+        if (pump) PostDrainLocked();
+    }
+
+    void PostDrainLocked() { QMetaObject::invokeMethod(pump, "Drain", Qt::QueuedConnection); }
+
+    // Returns an event taken too late for its pass to the front of the queue.
+    void PutBack(Event event) {
+        std::lock_guard guard(lock);
+        events.push_front(std::move(event));
     }
 
     // Takes the next event; false when none is waiting.
@@ -390,11 +319,20 @@ void CProcessRedirector::Deliver(const std::shared_ptr<Run>& run, bool notify) {
     }
 }
 
+// A tool that writes faster than its owner shows must not hold the user-interface thread: a pass
+// hands over what fits in its time and leaves the rest to the next one. A request of an earlier run
+// finds the current one (or none): it delivers nothing out of turn.
 void CProcessRedirector::Drain() {
-    // A request of an earlier run finds the current one (or none): it delivers nothing out of turn.
     const std::shared_ptr<Run> run = m_run;
+    QElapsedTimer pass;
+    pass.start();
     Run::Event event;
     while (run && run == m_run && run->Take(event)) {
+        if (pass.hasExpired(REDIRECT_DRAIN_PASS.count())) {
+            run->PutBack(std::move(event));
+            run->PostDrainAgain();
+            return;
+        }
         switch (event.kind) {
             case Run::Kind::Text:
                 OnStdOutText(event.text);
@@ -407,6 +345,11 @@ void CProcessRedirector::Drain() {
                 return;
         }
     }
+}
+
+void CProcessRedirector::ShowErrorAsOutput(const QString& text) {
+    OnStdOutText(kErrorMessagePrefix);
+    OnStdOutText(text);
 }
 
 void CProcessRedirector::OnStdOutText(const QString&) {}

@@ -143,8 +143,8 @@ bool CRegistryManager::DeleteKey(const QString& section) const {
     return Store(m_root).DeleteSection(section);
 }
 
-void CRegistryManager::Sync() const {
-    Store(m_root).Sync();
+bool CRegistryManager::Sync() const {
+    return Store(m_root).Sync();
 }
 
 bool CRegistryManager::IsWritable() const {
@@ -157,6 +157,10 @@ QString CRegistryManager::FilePath() const {
 
 QString CRegistryManager::LoadError() const {
     return Store(m_root).LoadError();
+}
+
+QString CRegistryManager::WriteError() const {
+    return Store(m_root).WriteError();
 }
 
 void SetRegistryFolder(const QString& folder) {

@@ -37,14 +37,17 @@ public:
     bool DeleteValue(const QString& section, const QString& value) const;
     // Deletes the section with all its values and sub-keys.
     bool DeleteKey(const QString& section) const;
-    // Writes pending changes and reads what other processes wrote since.
-    void Sync() const;
+    // Writes pending changes and reads what other processes wrote since. False when the store cannot
+    // be written or a write of it has failed (see WriteError).
+    bool Sync() const;
 
     // False when the file could not be read (or, for ClassesRoot, does not exist).
     bool IsWritable() const;
     QString FilePath() const;
-    // Empty, or a sentence saying why the file could not be read.
+    // Empty, or a sentence for the user about the file as it was found (see CSettingsStore).
     QString LoadError() const;
+    // Empty until a write of the file has failed; then a sentence for the user.
+    QString WriteError() const;
 
 private:
     RegistryRoot m_root;

@@ -51,4 +51,12 @@ QString UnescapeRegistryName(const QString& escaped) {
     return result;
 }
 
+Qt::CaseSensitivity ValueNameCase(const QString& groupPath) {
+    static const QString kPathKeyedSections[] = {QStringLiteral("BackupFolders")};
+    for (const QString& section : kPathKeyedSections) {
+        if (groupPath.compare(section, Qt::CaseInsensitive) == 0) return Qt::CaseSensitive;
+    }
+    return Qt::CaseInsensitive;
+}
+
 }  // namespace common

@@ -9,4 +9,8 @@ namespace common {
 QString EscapeRegistryName(const QString& name);
 QString UnescapeRegistryName(const QString& escaped);
 
+// Value names compare without regard to case, as the registry does, except in sections whose value
+// names are file paths: Linux file names differ by case, so "Case.txt" and "case.txt" stay apart.
+Qt::CaseSensitivity ValueNameCase(const QString& groupPath);
+
 }  // namespace common

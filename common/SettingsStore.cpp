@@ -1,9 +1,15 @@
 #include "common/SettingsStore.h"
 
 #include "common/RegistryNames.h"
+#include "platform/AtomicSaveQt.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 
 namespace common {
 namespace {
@@ -23,17 +29,51 @@ QStringList Children(QSettings& settings, const QString& group, bool groups) {
     return names;
 }
 
-std::optional<QString> FindNoCase(const QStringList& stored, const QString& logical) {
+std::optional<QString> FindName(const QStringList& stored, const QString& logical,
+                                Qt::CaseSensitivity cs = Qt::CaseInsensitive) {
     for (const QString& name : stored) {
-        if (UnescapeRegistryName(name).compare(logical, Qt::CaseInsensitive) == 0) return name;
+        if (UnescapeRegistryName(name).compare(logical, cs) == 0) return name;
     }
     return std::nullopt;
 }
 
+// The first line (1-based) that the settings parser would drop or mangle without a word: one with a
+// NUL or another control byte, bytes that are not UTF-8, or text that is neither a section, a
+// value, a comment nor blank. 0 when there is none.
+int FirstJunkLine(QByteArray bytes) {
+    constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
+    if (bytes.startsWith(kUtf8Mark)) bytes.remove(0, 3);
+    int number = 0;
+    for (const QByteArray& raw : bytes.split('\n')) {
+        ++number;
+        const QByteArray line = raw.endsWith('\r') ? raw.chopped(1) : raw;
+        const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+        });
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = utf8(line);
+        if (control || utf8.hasError()) return number;
+        const QString trimmed = text.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u';') || trimmed.startsWith(u'#')) continue;
+        if (trimmed.startsWith(u'[') || trimmed.contains(u'=')) continue;
+        return number;
+    }
+    return 0;
+}
+
+std::unique_ptr<QSettings> OpenSettings(const QString& path) {
+    auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
+    settings->setFallbacksEnabled(false);
+    return settings;
+}
+
 QString DescribeFailure(QSettings::Status status, const QString& path) {
-    if (status == QSettings::AccessError)
-        return QStringLiteral("The settings file %1 cannot be read.").arg(path);
-    return QStringLiteral("The settings file %1 is damaged.").arg(path);
+    const QString what = status == QSettings::AccessError
+                             ? QStringLiteral("The settings file %1 cannot be read.")
+                             : QStringLiteral("The settings file %1 is damaged.");
+    return what.arg(path) +
+           QStringLiteral(" Scrivora starts with its default settings and leaves the file unchanged.");
 }
 
 }  // namespace
@@ -48,12 +88,13 @@ CSettingsStore::CSettingsStore(const QString& filePath, Missing missing, const S
         m_strLoadError = DescribeFailure(QSettings::AccessError, filePath);
     }
     if (!existed && m_bWritable) QDir().mkpath(info.absolutePath());
-    m_settings = std::make_unique<QSettings>(filePath, QSettings::IniFormat);
-    m_settings->setFallbacksEnabled(false);
+    m_settings = OpenSettings(filePath);
     if (m_strLoadError.isEmpty() && m_settings->status() != QSettings::NoError) {
         m_bWritable = false;
         m_strLoadError = DescribeFailure(m_settings->status(), filePath);
     }
+    if (!m_strLoadError.isEmpty()) m_bReadable = false;
+    if (existed && m_bReadable) KeepCopyOfJunk();
     if (!existed && m_bWritable && seeder) seeder(*this);
 }
 
@@ -61,24 +102,79 @@ CSettingsStore::~CSettingsStore() {
     if (m_bWritable) m_settings->sync();
 }
 
+// The settings parser drops what it cannot read, and the next write would lose it for good: the
+// file as it was is copied aside first, or, when that fails, never written.
+void CSettingsStore::KeepCopyOfJunk() {
+    QFile file(m_strPath);
+    if (!file.open(QIODevice::ReadOnly)) return;
+    const QByteArray bytes = file.readAll();
+    const int line = FirstJunkLine(bytes);
+    if (line == 0) return;
+    const QString copy = m_strPath + QStringLiteral(".damaged-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString error;
+    const QString problem =
+        QStringLiteral("The settings file %1 holds bytes that are not settings (line %2).")
+            .arg(QDir::toNativeSeparators(m_strPath))
+            .arg(line);
+    if (platform::SaveFileAtomically(copy, bytes, &error)) {
+        m_strLoadError =
+            problem + QStringLiteral(" Scrivora reads what it can and keeps the file as it was in %1.")
+                          .arg(QDir::toNativeSeparators(copy));
+        return;
+    }
+    m_bWritable = false;
+    m_strLoadError =
+        problem +
+        QStringLiteral(" It could not be copied aside (%1), so Scrivora leaves it unchanged.").arg(error);
+}
+
+QString CSettingsStore::WriteError() {
+    std::lock_guard lock(m_mutex);
+    NoteWriteFailureLocked();
+    return m_strWriteError;
+}
+
+// The settings object may also write on its own, from the event loop, and its status keeps only
+// the first problem it met, so the status is looked at whenever the store is asked. A read of the
+// file that met text the parser cannot take (junk, already copied aside) is no failure; a write
+// removes that text, so junk still there after changes were to be written means the write failed.
+// Once the file is clean a fresh settings object forgets the old status, so a later failure shows.
+void CSettingsStore::NoteWriteFailureLocked() {
+    if (!m_strWriteError.isEmpty() || !m_bWritable) return;
+    const QSettings::Status status = m_settings->status();
+    if (status == QSettings::NoError) return;
+    if (status == QSettings::FormatError) {
+        QFile file(m_strPath);
+        const bool junkLeft = !file.open(QIODevice::ReadOnly) || FirstJunkLine(file.readAll()) != 0;
+        if (!junkLeft) {
+            m_settings = OpenSettings(m_strPath);
+            m_bChanged = false;
+        }
+        if (!junkLeft || !m_bChanged) return;
+    }
+    m_strWriteError =
+        QStringLiteral("The settings could not be written to %1.").arg(QDir::toNativeSeparators(m_strPath));
+}
+
 QString CSettingsStore::ResolveGroupLocked(const QString& section) {
     QString group;
     for (const QString& part : section.split(kSectionSeparator, Qt::SkipEmptyParts)) {
-        const auto stored = FindNoCase(Children(*m_settings, group, true), part);
+        const auto stored = FindName(Children(*m_settings, group, true), part);
         group = Join(group, stored ? *stored : EscapeRegistryName(part));
     }
     return group;
 }
 
 std::optional<QString> CSettingsStore::FindKeyLocked(const QString& group, const QString& value) {
-    const auto stored = FindNoCase(Children(*m_settings, group, false), value);
+    const auto stored = FindName(Children(*m_settings, group, false), value, ValueNameCase(group));
     if (!stored) return std::nullopt;
     return Join(group, *stored);
 }
 
 std::optional<QVariant> CSettingsStore::Read(const QString& section, const QString& value) {
     std::lock_guard lock(m_mutex);
-    if (!m_strLoadError.isEmpty()) return std::nullopt;
+    if (!m_bReadable) return std::nullopt;
     const auto key = FindKeyLocked(ResolveGroupLocked(section), value);
     if (!key) return std::nullopt;
     return m_settings->value(*key);
@@ -90,13 +186,14 @@ bool CSettingsStore::Write(const QString& section, const QString& value, const Q
     const QString group = ResolveGroupLocked(section);
     const QString key = FindKeyLocked(group, value).value_or(Join(group, EscapeRegistryName(value)));
     m_settings->setValue(key, data);
+    m_bChanged = true;
     return true;
 }
 
 QStringList CSettingsStore::ValueNames(const QString& section) {
     std::lock_guard lock(m_mutex);
     QStringList names;
-    if (!m_strLoadError.isEmpty()) return names;
+    if (!m_bReadable) return names;
     for (const QString& stored : Children(*m_settings, ResolveGroupLocked(section), false))
         names << UnescapeRegistryName(stored);
     names.sort();
@@ -109,6 +206,7 @@ bool CSettingsStore::DeleteValue(const QString& section, const QString& value) {
     const auto key = FindKeyLocked(ResolveGroupLocked(section), value);
     if (!key) return false;
     m_settings->remove(*key);
+    m_bChanged = true;
     return true;
 }
 
@@ -116,12 +214,17 @@ bool CSettingsStore::DeleteSection(const QString& section) {
     std::lock_guard lock(m_mutex);
     if (!m_bWritable || section.isEmpty()) return false;
     m_settings->remove(ResolveGroupLocked(section));
+    m_bChanged = true;
     return true;
 }
 
-void CSettingsStore::Sync() {
+bool CSettingsStore::Sync() {
     std::lock_guard lock(m_mutex);
-    if (m_bWritable) m_settings->sync();
+    if (!m_bWritable) return false;
+    m_settings->sync();
+    NoteWriteFailureLocked();
+    if (m_settings->status() == QSettings::NoError) m_bChanged = false;
+    return m_strWriteError.isEmpty();
 }
 
 }  // namespace common

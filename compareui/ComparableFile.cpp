@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <QFile>
 
+#include "platform/RegularFile.h"
+
 namespace compareui {
 namespace {
 
@@ -21,11 +23,9 @@ bool IsComparableFile(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (::stat(name.constData(), &info) != 0 || !IsRegular(info)) return false;
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return false;
-    const bool regular = ::fstat(fd, &info) == 0 && IsRegular(info);
-    ::close(fd);
-    return regular;
+    const platform::RegularFile file = platform::OpenRegularFile(name.constData());
+    if (file.ok()) ::close(file.fd);
+    return file.ok();
 }
 
 }  // namespace compareui

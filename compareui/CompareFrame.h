@@ -1,15 +1,8 @@
 #pragma once
-// The child frame of a compare document: one view, shown maximised while it is the topmost
-// document frame.
+// The child frame of a compare document: one view, shown maximised when it comes up at the top of
+// the document area, like every document frame.
 #include "framework/ChildFrame.h"
 
 class CCompareFrame : public CMDIChildWnd {
     Q_OBJECT
-public:
-    void setVisible(bool visible) override;
-
-private:
-    bool IsTopmostChild() const;
-
-    bool m_bMaximising = false;
 };

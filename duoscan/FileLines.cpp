@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <string>
 
-#include "text/codec/EncodingDetector.h"
-#include "text/codec/TextDecoder.h"
+#include "codec/EncodingDetector.h"
+#include "codec/TextDecoder.h"
+#include "platform/RegularFile.h"
 
 namespace duoscan {
 namespace {
@@ -77,11 +78,10 @@ TextEncoding ClassifySample(const uint8_t* sample, size_t n, int* bomLength) {
 }
 
 int ReadFileLines(const std::string& path, LineList& lines) {
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-    if (file.Get() < 0) return errno;
-    struct stat st {};
-    if (fstat(file.Get(), &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return EINVAL;
+    const platform::RegularFile opened = platform::OpenRegularFile(path.c_str());
+    if (opened.notRegular) return EINVAL;
+    if (!opened.ok()) return opened.error;
+    FileDescriptor file(opened.fd);
 
     uint8_t sample[CEncodingDetector::DETECT_SAMPLE_SIZE + 1];
     int error = 0;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/RegularFile.h"
+
 namespace duoscan {
 
 CMappedFile::~CMappedFile() {
@@ -13,16 +15,11 @@ CMappedFile::~CMappedFile() {
 }
 
 bool CMappedFile::Open(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) return false;
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        close(fd);
-        return false;
-    }
+    const platform::RegularFile file = platform::OpenRegularFile(path.c_str());
+    if (!file.ok()) return false;
     Close();
-    m_fd = fd;
-    m_size = static_cast<uint64_t>(st.st_size);
+    m_fd = file.fd;
+    m_size = static_cast<uint64_t>(file.size);
     m_view.resize(VIEW_SIZE);
     return true;
 }

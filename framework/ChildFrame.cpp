@@ -7,6 +7,7 @@
 #include "framework/WinApp.h"
 
 #include <QCloseEvent>
+#include <QMdiArea>
 
 CMDIChildWnd::CMDIChildWnd() {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -49,7 +50,27 @@ framework::UINT CMDIChildWnd::GetMenuResourceId() const {
     return m_pDocTemplate ? m_pDocTemplate->GetResourceId() : 0;
 }
 
+void CMDIChildWnd::ActivateFrame() {
+    const QMdiArea* area = mdiArea();
+    const QList<QMdiSubWindow*> stack =
+        area ? area->subWindowList(QMdiArea::StackingOrder) : QList<QMdiSubWindow*>();
+    if (!stack.isEmpty() && stack.last() == this && !isMaximized()) {
+        showMaximized();
+        return;
+    }
+    show();
+}
+
+void CMDIChildWnd::changeEvent(QEvent* event) {
+    QMdiSubWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || m_bDetached) return;
+    if (CMDIFrameWnd* main = AfxGetMainWnd(); main && main->MDIGetActive() == this)
+        main->OnUpdateFrameTitle();
+}
+
 void CMDIChildWnd::OnMDIActivate(bool activate) {
+    // The frame's active view is activated and deactivated with the frame.
+    if (m_pActiveView) m_pActiveView->OnActivateView(activate, m_pActiveView, m_pActiveView);
     if (AfxGetApp()) AfxGetApp()->OnChildFrameActivated(this, activate);
 }
 

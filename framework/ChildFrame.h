@@ -36,6 +36,9 @@ public:
     // The menu set shown while this frame is active (its template's resource id).
     framework::UINT GetMenuResourceId() const;
 
+    // Shows the frame when it comes up: maximised when it is at the top of the document area, as
+    // it is when it was just created, otherwise in the state it was given.
+    virtual void ActivateFrame();
     // The main frame activated (true) or deactivated (false) this frame.
     virtual void OnMDIActivate(bool activate);
     virtual void OnUpdateFrameTitle();
@@ -48,6 +51,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Maximising and restoring change what the main window's title names.
+    void changeEvent(QEvent* event) override;
     // True when the frame may close: it is not its document's last frame, or the document agreed.
     virtual bool CanCloseFrame();
 

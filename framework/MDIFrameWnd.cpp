@@ -17,6 +17,9 @@
 #include <QShortcut>
 #include <QToolBar>
 #include <QUrl>
+#include <QWidgetAction>
+
+#include "platform/FileNames.h"
 
 using framework::UINT;
 
@@ -74,13 +77,22 @@ CDocument* CMDIFrameWnd::GetActiveDocument() const {
     return frame ? frame->GetActiveDocument() : nullptr;
 }
 
+// The frame stays out of the document area, hidden, until its document has opened: a failed open
+// leaves no tab behind and the active frame active.
 void CMDIFrameWnd::AddChildFrame(CMDIChildWnd* frame) {
-    m_pMdiArea->addSubWindow(frame);
+    frame->setParent(this, frame->windowFlags());
+    frame->hide();
     if (AfxGetApp()) AfxGetApp()->OnChildFrameCreated(frame);
 }
 
 void CMDIFrameWnd::ShowChildFrame(CMDIChildWnd* frame) {
-    frame->show();
+    if (frame->mdiArea() != m_pMdiArea) {
+        // The program's icon on the frame's tab and, while it is maximised without tabs, in the
+        // menu bar.
+        if (!frame->testAttribute(Qt::WA_SetWindowIcon)) frame->setWindowIcon(windowIcon());
+        m_pMdiArea->addSubWindow(frame);
+    }
+    frame->ActivateFrame();
     MDIActivate(frame);
     if (CView* view = frame->GetActiveView()) view->setFocus();
 }
@@ -134,6 +146,12 @@ void CMDIFrameWnd::ShowMenuSet(UINT resourceId) {
     for (QMenu* menu : m_menuSets.value(resourceId)) bar->addMenu(menu);
 }
 
+QList<QMenu*> CMDIFrameWnd::GetBuiltMenus() const {
+    QList<QMenu*> menus;
+    for (const QList<QMenu*>& set : m_menuSets) menus += set;
+    return menus;
+}
+
 void CMDIFrameWnd::HookMenu(QMenu* menu) {
     if (!menu || menu->property(kHookedProperty).toBool()) return;
     menu->setProperty(kHookedProperty, true);
@@ -171,7 +189,7 @@ void CMDIFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, CCmdTarg
 }
 
 void CMDIFrameWnd::AddToolBarCommands(QToolBar* bar) {
-    m_toolBars.append(bar);
+    if (!m_toolBars.contains(bar)) m_toolBars.append(bar);
     for (QAction* action : bar->actions()) {
         const UINT id = CommandIdOf(action);
         if (id == 0 || action->property(kHookedProperty).toBool()) continue;
@@ -218,13 +236,33 @@ void CMDIFrameWnd::UpdateCommandUI(QAction* action, QMenu* menu, CCmdTarget* own
 void CMDIFrameWnd::OnIdleUpdateCmdUI() {
     for (const QPointer<QToolBar>& bar : m_toolBars) {
         if (!bar || !bar->isVisible()) continue;
-        for (QAction* action : bar->actions()) UpdateCommandUI(action);
+        for (QAction* action : bar->actions()) {
+            // A control placed on a bar keeps its own state: its id names the place, not a command.
+            if (qobject_cast<QWidgetAction*>(action)) continue;
+            UpdateCommandUI(action);
+        }
     }
 }
 
 void CMDIFrameWnd::OnUpdateFrameTitle() {
     CDocument* doc = GetActiveDocument();
-    setWindowTitle(doc ? QStringLiteral("%1 - %2").arg(m_strAppTitle, doc->GetTitle()) : m_strAppTitle);
+    if (!doc) {
+        setWindowTitle(m_strAppTitle);
+        return;
+    }
+    // Qt adds " - [name]" itself to whatever title the window has when such a frame maximises;
+    // setting the whole title here, in that form, keeps the name from showing twice.
+    const QString format = IsActiveChildInMenuBar() ? QStringLiteral("%1 - [%2]") : QStringLiteral("%1 - %2");
+    setWindowTitle(format.arg(m_strAppTitle, doc->GetTitle()));
+}
+
+// A maximised document frame outside the tabbed view puts its buttons into the menu bar and its
+// name, in brackets, into this window's title.
+bool CMDIFrameWnd::IsActiveChildInMenuBar() const {
+    const CMDIChildWnd* child = MDIGetActive();
+    const QWidget* bar = menuWidget();
+    return child && child->isMaximized() && m_pMdiArea->viewMode() == QMdiArea::SubWindowView &&
+           qobject_cast<const QMenuBar*>(bar) && !bar->isHidden();
 }
 
 bool CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI) {
@@ -254,9 +292,7 @@ void CMDIFrameWnd::dropEvent(QDropEvent* event) {
     CWinApp* app = AfxGetApp();
     if (!app) return;
     event->acceptProposedAction();
-    for (const QUrl& url : event->mimeData()->urls()) {
-        if (url.isLocalFile()) app->OpenDocumentFile(url.toLocalFile());
-    }
+    for (const QString& path : platform::DroppedLocalFiles(event->mimeData())) app->OpenDocumentFile(path);
 }
 
 void CMDIFrameWnd::AddBarHandlers() {

@@ -39,7 +39,8 @@ public:
     CView* GetActiveView() const;
     CDocument* GetActiveDocument() const;
 
-    // Frames are added by the document templates.
+    // Frames are added by the document templates when they are created, and join the document
+    // area when they are first shown.
     void AddChildFrame(CMDIChildWnd* frame);
     void ShowChildFrame(CMDIChildWnd* frame);
     void OnChildFrameDetached(CMDIChildWnd* frame);
@@ -49,6 +50,8 @@ public:
     void SetMenuFactory(MenuFactory factory);
     void ShowMenuSet(framework::UINT resourceId);
     framework::UINT GetMenuSetId() const { return m_nMenuSetId; }
+    // The top-level menus of every menu set built so far.
+    QList<QMenu*> GetBuiltMenus() const;
     // Routes the menu's items through this frame: updates before it shows, commands when chosen.
     void HookMenu(QMenu* menu);
     // A menu item or button for a command, routed through this frame.
@@ -91,6 +94,7 @@ protected:
     framework::UINT m_nIDResource;
 
 private:
+    bool IsActiveChildInMenuBar() const;
     void UpdateActiveChild();
     void OnFocusChanged(QWidget* now);
     void AddBarHandlers();

@@ -6,11 +6,15 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kIconSize = 32;
+// The frame's icon, close button and padding beside a caption, in title-bar heights.
+constexpr int kCaptionFrameRoom = 5;
 
 QLabel* AddText(QVBoxLayout* column, const QString& text) {
     auto* label = new QLabel(text);
@@ -19,11 +23,21 @@ QLabel* AddText(QVBoxLayout* column, const QString& text) {
     return label;
 }
 
+// Window managers cut a caption that is wider than its window; title bars commonly use a bold font.
+int CaptionWidth(const QWidget& window) {
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) +
+           kCaptionFrameRoom * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+}
+
 }  // namespace
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("About Mirelight Scrivora"));
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A modal frame with a caption and a close box only.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* icon = new QLabel;
     icon->setPixmap(QIcon(QStringLiteral(":/icons/scrivora.svg")).pixmap(kIconSize, kIconSize));
@@ -52,5 +66,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(icon, 0, 0);
     grid->addLayout(column, 0, 1);
     grid->addWidget(buttons, 1, 0, 1, 2);
+    grid->addItem(new QSpacerItem(CaptionWidth(*this), 0), 2, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -7,11 +7,12 @@
 #include <QLabel>
 #include <iterator>
 
+#include "codec/TextEncoding.h"
 #include "common/DialogDefaults.h"
 #include "common/FileFilters.h"
 #include "common/Registry.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
-#include "text/codec/TextEncoding.h"
 
 namespace {
 
@@ -150,7 +151,11 @@ void CFileDialogEx::OnViewAsChanged(int position) {
 }
 
 void CFileDialogEx::accept() {
-    if (!m_open) {
+    if (m_open) {
+        for (const QString& path : selectedFiles()) {
+            if (!platform::IsOpenableFileName(path)) return;
+        }
+    } else {
         const QString path = GetPathName();
         if (!path.isEmpty() && !ConfirmSavePath(path)) return;
     }

@@ -1,8 +1,9 @@
 #include "search/ModelessSearchDialog.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 
-#include "search/DialogPlacement.h"
+#include "common/DialogPlacement.h"
 #include "search/SearchHost.h"
 
 namespace {
@@ -33,6 +34,16 @@ void CModelessSearchDialog::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void CModelessSearchDialog::BringForward() {
+    show();
+    raise();
+    // A tool window is not activated by being shown, with or without a window manager.
+    activateWindow();
+    QComboBox* box = GetSearchTextBox();
+    box->setFocus(Qt::ActiveWindowFocusReason);
+    if (box->lineEdit()) box->lineEdit()->selectAll();
 }
 
 void CModelessSearchDialog::reject() {

@@ -3,6 +3,7 @@
 // stored placement, and the two ways they end. The user's close (Close, Escape, the close box)
 // stores the switches and tells the main frame; a forced close (the other dialog opens, the main
 // window closes) stores no switch. Either way the object deletes itself once, after its event.
+#include <QComboBox>
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -23,6 +24,10 @@ public:
     // Close, Escape and the close box.
     void reject() override;
 
+    // Shows the dialog (again) as the active window with the search text focused and selected, so
+    // that what the user types next replaces it rather than going into the document behind.
+    void BringForward();
+
 protected:
     CModelessSearchDialog(CSearchHost& host, QWidget* owner, const QString& placementSection);
 
@@ -35,6 +40,8 @@ protected:
     // The main frame forgets this dialog.
     virtual void ClearFromHost() = 0;
     virtual void RunCommand(res::UINT command) = 0;
+    // The box that takes the focus when the dialog comes forward.
+    virtual QComboBox* GetSearchTextBox() const = 0;
 
     void keyPressEvent(QKeyEvent* event) override;
 

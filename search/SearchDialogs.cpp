@@ -10,12 +10,6 @@ void ForceClose(QPointer<Dialog>& dialog) {
     if (dialog) dialog->ForceClose();
     dialog = nullptr;
 }
-
-void Focus(QWidget& dialog, QWidget& box) {
-    dialog.raise();
-    dialog.activateWindow();
-    box.setFocus();
-}
 }  // namespace
 
 CSearchDialogs::~CSearchDialogs() {
@@ -40,22 +34,14 @@ CReplaceDialog* CSearchDialogs::GetReplaceDialog() const {
 
 void CSearchDialogs::ShowFindDialog(QWidget* owner, const QString& seed) {
     ForceClose(m_pReplaceDialog);
-    if (m_pFindDialog) {
-        Focus(*m_pFindDialog, *m_pFindDialog->GetFindBox());
-        return;
-    }
-    m_pFindDialog = new CFindDialog(m_host, owner, seed);
-    m_pFindDialog->show();
+    if (!m_pFindDialog) m_pFindDialog = new CFindDialog(m_host, owner, seed);
+    m_pFindDialog->BringForward();
 }
 
 void CSearchDialogs::ShowReplaceDialog(QWidget* owner, const QString& seed) {
     ForceClose(m_pFindDialog);
-    if (m_pReplaceDialog) {
-        Focus(*m_pReplaceDialog, *m_pReplaceDialog->GetFindBox());
-        return;
-    }
-    m_pReplaceDialog = new CReplaceDialog(m_host, owner, seed);
-    m_pReplaceDialog->show();
+    if (!m_pReplaceDialog) m_pReplaceDialog = new CReplaceDialog(m_host, owner, seed);
+    m_pReplaceDialog->BringForward();
 }
 
 void CSearchDialogs::DestroyAll() {

@@ -56,7 +56,7 @@ int OpenFolder(int folderFd, const char* name, const std::string& path) {
 
 // The entries of an open folder, in the order the system lists them.
 bool ListFolder(int fd, std::vector<CSearchWalk::FolderEntry>& entries) {
-    const int listing = ::dup(fd);
+    const int listing = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (listing < 0) return false;
     DIR* dir = ::fdopendir(listing);
     if (!dir) {

@@ -6,33 +6,24 @@
 
 #include <cerrno>
 
+#include "codec/Utf8.h"
+#include "platform/RegularFile.h"
+
 namespace {
 
 constexpr char kSpace = 0x20;
 constexpr char kCr = 0x0D;
 constexpr char kLf = 0x0A;
-// A UTF-8 form is at most this long, so an unfinished one starts within the last bytes.
-constexpr size_t kMaxUtf8Form = 4;
 
 bool IsSeparator(char c) {
     return c == kSpace || c == kCr || c == kLf;
 }
 
-size_t Utf8FormLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// The length of the n bytes without a UTF-8 form that they end in the middle of.
+// The length of the n bytes without a UTF-8 form that they end in the middle of; a chunk that is
+// nothing but the start of one stays whole, so that no chunk comes out empty.
 size_t WithoutUnfinishedForm(const char* buffer, size_t n) {
-    for (size_t back = 1; back <= kMaxUtf8Form && back < n; ++back) {
-        auto byte = static_cast<unsigned char>(buffer[n - back]);
-        if ((byte & 0xC0) == 0x80) continue;
-        return Utf8FormLength(byte) > back ? n - back : n;
-    }
-    return n;
+    const size_t complete = utf8::CompleteLength(buffer, n);
+    return complete > 0 ? complete : n;
 }
 
 }  // namespace
@@ -44,22 +35,14 @@ bool CChunkFile::OpenRead(const char* path, int encoding) {
     m_errno = 0;
     m_openError = OpenError::None;
     m_unitSize = CodeUnitSize(encoding);
-    // Non-blocking so that a FIFO cannot hang the open; only regular files are read.
-    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        m_errno = errno;
-        m_openError = OpenError::CannotOpen;
+    const platform::RegularFile file = platform::OpenRegularFile(path);
+    if (!file.ok()) {
+        m_errno = file.error;
+        m_openError = file.notRegular ? OpenError::NotRegularFile : OpenError::CannotOpen;
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        m_errno = errno;
-        m_openError = OpenError::NotRegularFile;
-        ::close(fd);
-        return false;
-    }
-    m_fd = fd;
-    m_size = info.st_size;
+    m_fd = file.fd;
+    m_size = file.size;
     // Effective IDs: whether this process may write the file, not what its mode bits say.
     m_readOnly = ::faccessat(AT_FDCWD, path, W_OK, AT_EACCESS) != 0;
     return true;

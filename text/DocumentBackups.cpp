@@ -1,6 +1,7 @@
 #include "text/DocumentBackups.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -13,6 +14,8 @@
 #include "common/FileUtils.h"
 #include "common/Registry.h"
 #include "common/UserFolders.h"
+#include "platform/AtomicSave.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
 #include "text/TextHost.h"
 
@@ -22,10 +25,77 @@ const QString kSettings = QStringLiteral("BackupSettings");
 const QString kFolders = QStringLiteral("BackupFolders");
 const QString kNextFolderId = QStringLiteral("NextFolderId");
 
-// The store names its folders and files with decimal numbers only.
+constexpr qsizetype kLongestStoreName = 10;
+constexpr mode_t kPrivateFolder = 0700;
+constexpr mode_t kAnyoneElse = 0077;
+
+// The store names its folders and files with decimal numbers only, each a 32-bit count.
 bool IsStoreName(const QString& name) {
-    if (name.isEmpty() || name.size() > 10) return false;
-    return std::all_of(name.begin(), name.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (name.isEmpty() || name.size() > kLongestStoreName) return false;
+    if (!std::all_of(name.begin(), name.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) return false;
+    return name.toLongLong() <= INT32_MAX;
+}
+
+// A copy in progress: the save path's temporary beside its number (".12.AbC123"). Never listed.
+bool IsStoreTemporary(const QString& name) {
+    if (!name.startsWith(u'.')) return false;
+    const qsizetype dot = name.indexOf(u'.', 1);
+    return dot > 1 && IsStoreName(name.mid(1, dot - 1));
+}
+
+// The highest number among the store names in a folder (files, folders or links alike), -1 when
+// there is none.
+qint64 HighestStoreNumber(const QString& folder) {
+    qint64 highest = -1;
+    const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+    for (const QString& name : QDir(folder).entryList(all)) {
+        if (IsStoreName(name)) highest = std::max(highest, name.toLongLong());
+    }
+    return highest;
+}
+
+// The next number of a counter, never one that the folder already holds: the counter may have
+// been lost, or may not have been written at all. -1 when no 32-bit number is left.
+int TakeNumber(const QString& section, const QString& value, const QString& folder) {
+    const common::CRegistryManager reg;
+    const qint64 next =
+        std::max<qint64>(reg.GetProfileInt(section, value, 0), HighestStoreNumber(folder) + 1);
+    if (next >= INT32_MAX) return -1;
+    reg.WriteProfileInt(section, value, static_cast<int>(next + 1));
+    return static_cast<int>(next);
+}
+
+// The bookkeeping lives in the settings file: where that cannot be written, each start would give
+// every document a new folder and the store would only grow.
+bool StoreUsable() {
+    const common::CRegistryManager reg;
+    return reg.IsWritable() && reg.WriteError().isEmpty();
+}
+
+void ReportStoreUnusable() {
+    static QString toldFor;
+    const common::CRegistryManager reg;
+    if (toldFor == reg.FilePath()) return;
+    toldFor = reg.FilePath();
+    const QString text =
+        QStringLiteral(
+            "Backups are off for this session: the settings file %1 cannot be written, and the "
+            "backup store keeps its bookkeeping there.")
+            .arg(QDir::toNativeSeparators(reg.FilePath()));
+    platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// A document's folder holds copies of its text: it is made, or kept, open to this user only. A
+// folder that is a link or someone else's is left alone.
+void MakePrivateFolder(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), kPrivateFolder);
+    const int fd = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && status.st_uid == ::geteuid() && (status.st_mode & kAnyoneElse) != 0)
+        ::fchmod(fd, kPrivateFolder);
+    ::close(fd);
 }
 
 QString Numbered(const QString& folder, int number) {
@@ -38,44 +108,24 @@ std::int64_t FileTime(const QFileInfo& info) {
     return (born.isValid() ? born : info.lastModified()).toSecsSinceEpoch();
 }
 
-// Copies source over target byte for byte; on failure returns the system's error number and leaves
-// no partial target behind.
+// Copies source to target byte for byte through the save path: the copy is made under a temporary
+// name, synced and only then given its number, so a copy cut short (a full disk, the program
+// killed) never shows as a backup. Returns 0 or the system's error number.
 int CopyFile(const QString& source, const QString& target) {
-    const QByteArray from = QFile::encodeName(source);
-    const QByteArray to = QFile::encodeName(target);
-    const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return errno;
-    const int out = ::open(to.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return error;
-    }
-    int error = 0;
+    platform::CAtomicSave save(QFile::encodeName(target).toStdString());
+    int error = save.Open() ? 0 : save.Error();
     char buffer[65536];
-    for (;;) {
+    while (error == 0) {
         const ssize_t got = ::read(in, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            break;
-        }
-        if (got == 0) break;
-        ssize_t done = 0;
-        while (done < got) {
-            const ssize_t put = ::write(out, buffer + done, static_cast<size_t>(got - done));
-            if (put < 0) {
-                if (errno == EINTR) continue;
-                error = errno;
-                break;
-            }
-            done += put;
-        }
-        if (error) break;
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) error = errno;
+        if (got <= 0) break;
+        if (!save.Write(buffer, static_cast<size_t>(got))) error = save.Error();
     }
     ::close(in);
-    if (::close(out) != 0 && !error) error = errno;
-    if (error) ::unlink(to.constData());
+    if (error == 0 && !save.Commit()) error = save.Error();
     return error;
 }
 
@@ -86,7 +136,8 @@ bool RemoveDocumentFolder(const QString& folder) {
     if (!dir.exists()) return true;
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QFileInfo& file : files) {
-        if (IsStoreName(file.fileName())) QFile::remove(file.absoluteFilePath());
+        if (IsStoreName(file.fileName()) || IsStoreTemporary(file.fileName()))
+            QFile::remove(file.absoluteFilePath());
     }
     return QDir().rmdir(folder);
 }
@@ -105,6 +156,7 @@ BackupSettings CDocumentBackups::Settings() const {
     BackupSettings settings = m_source();
     settings.folder = ResolveRoot(settings.folder);
     settings.versions = std::max(settings.versions, 0);
+    settings.enabled = settings.enabled && StoreUsable();
     return settings;
 }
 
@@ -119,19 +171,18 @@ bool CDocumentBackups::IsActive() const {
 }
 
 void CDocumentBackups::AttachToDocument(const QString& path) {
+    if (m_source().enabled && !StoreUsable()) ReportStoreUnusable();
     const BackupSettings settings = Settings();
     if (!settings.enabled || path.isEmpty()) return;
-    m_strDocumentPath = path;
     const common::CRegistryManager reg;
-    m_nFolderId = reg.GetProfileInt(kFolders, path, -1);
-    if (m_nFolderId < 0) {
-        // A number whose folder still holds files (its bookkeeping was lost) is not handed out again,
-        // so no document is shown another's backups.
-        do {
-            m_nFolderId = NextFolderId();
-        } while (!QDir(Numbered(settings.folder, m_nFolderId)).isEmpty());
-        reg.WriteProfileInt(kFolders, path, m_nFolderId);
+    int folderId = reg.GetProfileInt(kFolders, path, -1);
+    if (folderId < 0) {
+        folderId = NextFolderId();
+        if (folderId < 0) return;
+        reg.WriteProfileInt(kFolders, path, folderId);
     }
+    m_strDocumentPath = path;
+    m_nFolderId = folderId;
     ScanBackupFolder(Numbered(settings.folder, m_nFolderId));
     Prune();
 }
@@ -158,21 +209,21 @@ void CDocumentBackups::ScanBackupFolder(const QString& folder) {
 
 bool CDocumentBackups::MakeBackup() {
     if (m_strFolder.isEmpty() || m_strDocumentPath.isEmpty()) return false;
-    // A number whose file exists (its counter was lost) is skipped, so no listed backup is replaced.
-    QString target;
-    do {
-        target = Numbered(m_strFolder, NextBackupNumber());
-    } while (QFileInfo::exists(target) || QFileInfo(target).isSymLink());
+    const int number = NextBackupNumber();
     const std::int64_t time = QDateTime::currentSecsSinceEpoch();
     // The root is the program's own folder: it is made again when it went missing.
-    if (!QFileInfo(m_strFolder).isDir()) common::CreateFolderPath(m_strFolder);
-    const int error = CopyFile(m_strDocumentPath, target);
+    const QString root = QFileInfo(m_strFolder).path();
+    if (!QFileInfo(root).isDir()) common::CreateFolderPath(root);
+    MakePrivateFolder(m_strFolder);
+    const QString target = Numbered(m_strFolder, number);
+    const int error = number < 0 ? EOVERFLOW : CopyFile(m_strDocumentPath, target);
     if (error != 0) {
-        const QString text =
-            QString::asprintf("failed with error %d: ", error) + QString::fromLocal8Bit(std::strerror(error));
+        const QString text = QString::asprintf("failed with error %d: ", error) +
+                             QString::fromLocal8Bit(platform::ErrorText(error).c_str());
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK);
         return false;
     }
+    // Only now that the new copy is whole may the oldest one go.
     AddEntry(target, time);
     return true;
 }
@@ -228,19 +279,28 @@ int CDocumentBackups::DeleteAllBackups() {
     return ok ? 0 : 1;
 }
 
-int CDocumentBackups::NextBackupNumber() const {
-    const common::CRegistryManager reg;
-    const QString name = QString::number(m_nFolderId);
-    const int next = reg.GetProfileInt(kFolders, name, 0);
-    reg.WriteProfileInt(kFolders, name, next + 1);
-    return next;
+bool CDocumentBackups::HoldsOnlyBackups(const QString& root) {
+    const auto onlyStoreNames = [](const QString& folder, QDir::Filters kind) {
+        const QFileInfoList entries =
+            QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        return std::all_of(entries.begin(), entries.end(), [kind](const QFileInfo& entry) {
+            const bool rightKind = kind == QDir::Dirs ? entry.isDir() : entry.isFile();
+            return IsStoreName(entry.fileName()) && !entry.isSymLink() && rightKind;
+        });
+    };
+    if (!onlyStoreNames(root, QDir::Dirs)) return false;
+    const QFileInfoList folders = QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    return std::all_of(folders.begin(), folders.end(), [&](const QFileInfo& folder) {
+        return onlyStoreNames(folder.absoluteFilePath(), QDir::Files);
+    });
 }
 
-int CDocumentBackups::NextFolderId() {
-    const common::CRegistryManager reg;
-    const int next = reg.GetProfileInt(kSettings, kNextFolderId, 0);
-    reg.WriteProfileInt(kSettings, kNextFolderId, next + 1);
-    return next;
+int CDocumentBackups::NextBackupNumber() const {
+    return TakeNumber(kFolders, QString::number(m_nFolderId), m_strFolder);
+}
+
+int CDocumentBackups::NextFolderId() const {
+    return TakeNumber(kSettings, kNextFolderId, Settings().folder);
 }
 
 void CDocumentBackups::ResetFolderIds() {

@@ -58,11 +58,16 @@ public:
 
     void ScanBackupFolder(const QString& folder);
     void AddEntry(const QString& path, std::int64_t time);
+    // The counters of the registry, never below the highest number on disk + 1; -1 when no 32-bit
+    // number is left.
     int NextBackupNumber() const;
-    static int NextFolderId();
+    int NextFolderId() const;
     static void ResetFolderIds();
     // The backup root that the settings name, as an absolute path.
     static QString ResolveRoot(const QString& folder);
+    // True when the root is missing or holds nothing but the store's numbered folders with their
+    // numbered files: a root the user pointed at a folder of their own is not wiped as a whole.
+    static bool HoldsOnlyBackups(const QString& root);
 
 private:
     BackupSettings Settings() const;

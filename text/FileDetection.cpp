@@ -6,14 +6,15 @@
 #include <QFile>
 #include <tuple>
 
-#include "text/codec/EncodingDetector.h"
+#include "codec/EncodingDetector.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
 constexpr size_t kShortestClassifiedSample = 2;
 
 size_t SampleLength(const QByteArray& path) {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = platform::OpenRegularFile(path.constData()).fd;
     if (fd < 0) return 0;
     uint8_t sample[CEncodingDetector::DETECT_SAMPLE_SIZE + 1];
     const size_t length = CEncodingDetector::ReadTextSample(fd, sample);

@@ -1,10 +1,9 @@
 #include "text/MFCScintilla.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -12,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/PlainAccessible.h"
+#include "platform/FileNames.h"
 #include "text/EditorContextMenu.h"
 
 static_assert(sizeof(long) == sizeof(intptr_t), "the component's long arguments must carry pointers");
@@ -82,28 +83,10 @@ QStringList LocalFiles(const QMimeData* mime) {
     return paths;
 }
 
-// The component's own accessible object counts the characters from the start of the document at every
-// caret move, even with no assistive technology listening: half a second a key in a 100 MB file. The
-// editor gets a plain accessible widget unless a screen reader is active when it is first asked for.
-QAccessibleInterface* EditorAccessible(const QString& className, QObject* object) {
-    if (QAccessible::isActive() || className != QLatin1String(CMFCScintilla::staticMetaObject.className())) {
-        return nullptr;
-    }
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
-}
-
-void InstallEditorAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(EditorAccessible);
-        return true;
-    }();
-    (void)installed;
-}
-
 }  // namespace
 
 CMFCScintilla::CMFCScintilla(QWidget* parent) : QsciScintillaBase(parent) {
-    InstallEditorAccessible();
+    common::UsePlainAccessible(staticMetaObject.className(), QAccessible::EditableText);
     setWindowTitle(QStringLiteral("Editor"));
     Call(SCI_SETINDICATORCURRENT, 1);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CMFCScintilla::OnUpdateUi);
@@ -384,6 +367,17 @@ QMouseEvent CMFCScintilla::WithRectangularModifier(const QMouseEvent& event) {
                        event.pointingDevice());
 }
 
+// The component types the character of any key it has no command for, Alt held or not. Alt with a
+// character chooses a menu or a command; one that nothing took goes on to the window untyped.
+void CMFCScintilla::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if ((event->modifiers() & Qt::AltModifier) && !text.isEmpty() && text.at(0).isPrint()) {
+        event->ignore();
+        return;
+    }
+    QsciScintillaBase::keyPressEvent(event);
+}
+
 void CMFCScintilla::mousePressEvent(QMouseEvent* event) {
     // A right click only opens the context menu; the caret and the selection stay.
     if (event->button() == Qt::RightButton) {
@@ -432,11 +426,11 @@ void CMFCScintilla::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void CMFCScintilla::dropEvent(QDropEvent* event) {
-    QStringList paths = LocalFiles(event->mimeData());
-    if (paths.isEmpty()) {
+    if (LocalFiles(event->mimeData()).isEmpty()) {
         QsciScintillaBase::dropEvent(event);
         return;
     }
     event->acceptProposedAction();
-    emit filesDropped(paths);
+    const QStringList paths = platform::DroppedLocalFiles(event->mimeData());
+    if (!paths.isEmpty()) emit filesDropped(paths);
 }

@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 #include <cstring>
 #include <tuple>
 
+#include "codec/TextEncoder.h"
+#include "common/ChildProcess.h"
 #include "common/PathParts.h"
 #include "framework/StandardIds.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "text/BackupHistoryDlg.h"
@@ -19,7 +22,6 @@
 #include "text/QuireView.h"
 #include "text/TextFileLoader.h"
 #include "text/TextFileWriter.h"
-#include "text/codec/TextEncoder.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {
@@ -50,20 +52,12 @@ private:
     int m_shift = 0;
 };
 
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 void ShowMessage(const QString& text, unsigned icon) {
     platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | icon);
 }
 
 QString SystemError(int errorNumber) {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    return QString::fromLocal8Bit(platform::ErrorText(errorNumber).c_str());
 }
 
 QString LoadFailureText(const TextLoadResult& result, const QString& path) {
@@ -156,21 +150,7 @@ bool CQuireDoc::OnOpenDocument(const QString& path) {
 // A failed or short read leaves the editor as it was and opens nothing: a document tied to the path
 // must never hold less than the file.
 bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
-    WaitCursor wait;
-    const QByteArray name = QFile::encodeName(path);
-    std::int64_t total = QFileInfo(path).size();
-    LoadProgress progress(total);
-    progress.Show(0);
-    // The lexer is chosen while the new document is empty: set up on a full one, it would first
-    // clear the styles of every byte.
-    const QString extension = CPathParts(path).GetExtension();
-    const auto selectLexer = [this, &extension] {
-        if (extension.isEmpty() || !SelectLexerForExtension(extension))
-            SelectLexerForExtension(kAnyExtension);
-    };
-    const TextLoadResult result = LoadTextFile(
-        m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
-        [&progress](std::int64_t done, std::int64_t) { progress.Show(done); }, selectLexer);
+    const TextLoadResult result = ReadFile(path, editor);
     if (!result.ok()) {
         ShowMessage(LoadFailureText(result, path), platform::MB_ICONWARNING);
         return false;
@@ -188,6 +168,25 @@ bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
                     platform::MB_ICONINFORMATION);
     }
     return true;
+}
+
+// The wait cursor and the progress bar end with the reading, before any message about it.
+TextLoadResult CQuireDoc::ReadFile(const QString& path, CMFCScintilla& editor) {
+    const platform::CWaitCursor wait;
+    const QByteArray name = QFile::encodeName(path);
+    std::int64_t total = QFileInfo(path).size();
+    LoadProgress progress(total);
+    progress.Show(0);
+    // The lexer is chosen while the new document is empty: set up on a full one, it would first
+    // clear the styles of every byte.
+    const QString extension = CPathParts(path).GetExtension();
+    const auto selectLexer = [this, &extension] {
+        if (extension.isEmpty() || !SelectLexerForExtension(extension))
+            SelectLexerForExtension(kAnyExtension);
+    };
+    return LoadTextFile(
+        m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
+        [&progress](std::int64_t done, std::int64_t) { progress.Show(done); }, selectLexer);
 }
 
 // The caret goes to the start last: placing it lays out its line, which the margin would otherwise
@@ -217,7 +216,7 @@ void CQuireDoc::OnFileSendMail() {
     }
     const QString attachment = IsModified() || GetPathName().isEmpty() ? WriteMailCopy() : GetPathName();
     if (attachment.isEmpty()) return;
-    if (!QProcess::startDetached(program, {QStringLiteral("--attach"), attachment}))
+    if (StartDetached({program, {QStringLiteral("--attach"), attachment}, {}}) != 0)
         ShowMessage(QStringLiteral("The mail program could not be started."), platform::MB_ICONWARNING);
 }
 
@@ -272,13 +271,16 @@ bool CQuireDoc::OnSaveDocument(const QString& path) {
     const bool newPath = saveAs.has_value() || QFileInfo(path).absoluteFilePath() != GetPathName();
     // The file as it is on disk goes into the backup store before it is replaced; a failed backup
     // has been reported and does not stop the save.
+    const std::int32_t textEncoding = WritableEncoding(m_nEncoding);
+    if (saveAs && !MayConvertStrayBytes(editor, encoding, textEncoding)) return false;
     if (!newPath && m_backups.IsActive()) m_backups.MakeBackup();
-    const TextSaveResult result = CTextFileWriter::Save(editor, path, encoding, writeBom);
+    const TextSaveResult result = CTextFileWriter::Save(editor, path, encoding, writeBom, textEncoding);
     if (!result.ok) {
         ShowMessage(res::LoadString(res::IDS_FILE_CREATE_FAILED) + QStringLiteral("\n\n") + result.error,
                     platform::MB_ICONWARNING);
         return false;
     }
+    if (result.strayBytesConverted > 0) ShowTextAsSaved(editor, encoding, textEncoding);
     m_nEncoding = encoding;
     m_bWriteBom = writeBom;
     if (saveAs) m_nEolMode = saveAs->lineEnding;
@@ -288,11 +290,44 @@ bool CQuireDoc::OnSaveDocument(const QString& path) {
     return true;
 }
 
+// Bytes that are not valid text in a Unicode document become characters when it is saved in
+// another encoding; the user agrees first.
+bool CQuireDoc::MayConvertStrayBytes(const CMFCScintilla& editor, std::int32_t encoding,
+                                     std::int32_t textEncoding) {
+    if (textEncoding == ENCODING_ANSI || encoding == ENCODING_ANSI) return true;
+    const std::uint64_t stray = CTextFileWriter::CountStrayBytes(editor, encoding, textEncoding);
+    if (stray == 0) return true;
+    const QString text =
+        QStringLiteral(
+            "The document holds %1 byte(s) that are not valid text. Saved as %2, each becomes the "
+            "character of its value, and the document shows them so.\n\nSave it?")
+            .arg(stray)
+            .arg(EncodingName(encoding));
+    return platform::MessageBox(text.toStdString(), nullptr,
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+// The editor takes the text as the file now holds it, so that later saves write the same characters.
+// The undo history referred to the old bytes and is cleared.
+void CQuireDoc::ShowTextAsSaved(CMFCScintilla& editor, std::int32_t encoding, std::int32_t textEncoding) {
+    const QByteArray text = CTextFileWriter::TextAsSaved(editor, encoding, textEncoding);
+    const bool readOnly = editor.GetReadOnly();
+    const CMFCScintilla::Position caret = editor.GetCurrentPos();
+    editor.SetReadOnly(false);
+    editor.SetTargetStart(0);
+    editor.SetTargetEnd(editor.GetLength());
+    editor.ReplaceTarget(text.constData(), text.size());
+    editor.EmptyUndoBuffer();
+    editor.GotoPos(std::min<CMFCScintilla::Position>(caret, editor.GetLength()));
+    editor.SetReadOnly(readOnly);
+}
+
 void CQuireDoc::AfterSave(const QString& path, bool newPath, CMFCScintilla& editor) {
+    // Every save replaces the document's file, so it joins the workspace open now, as a hex one does.
+    TextHost()->AddFileToWorkspace(path, ENCODING_AUTO);
     if (newPath) {
         m_bReadOnly = false;
         editor.SetReadOnly(false);
-        TextHost()->AddFileToWorkspace(path, ENCODING_AUTO);
         SetPathName(path);
         SelectLexerForExtension(CPathParts(path).GetExtension());
     }

@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "codec/TextEncoding.h"
 #include "framework/Document.h"
 #include "text/ChunkFile.h"
 #include "text/DocumentBackups.h"
 #include "text/TextHost.h"
-#include "text/codec/TextEncoding.h"
 
 class CMFCScintilla;
 class CQuireView;
+struct TextLoadResult;
 
 class CQuireDoc : public CDocument {
     Q_OBJECT
@@ -66,8 +67,12 @@ private:
     // The current text written to a private folder; empty (with a message) when that fails.
     QString WriteMailCopy();
     bool LoadFile(const QString& path, CMFCScintilla& editor);
+    TextLoadResult ReadFile(const QString& path, CMFCScintilla& editor);
     void AfterLoad(const QString& path, CMFCScintilla& editor);
     void AfterSave(const QString& path, bool newPath, CMFCScintilla& editor);
+    static bool MayConvertStrayBytes(const CMFCScintilla& editor, std::int32_t encoding,
+                                     std::int32_t textEncoding);
+    static void ShowTextAsSaved(CMFCScintilla& editor, std::int32_t encoding, std::int32_t textEncoding);
     void ApplyLexerIndex(int index);
 
     CDocumentBackups m_backups;

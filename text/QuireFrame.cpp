@@ -45,23 +45,6 @@ bool CQuireFrame::OnCreateClient(CCreateContext& context) {
     return true;
 }
 
-// Maximising shows the frame again from inside, hence the guard.
-void CQuireFrame::setVisible(bool visible) {
-    if (visible && !m_bMaximising && !isVisible() && !isMaximized() && IsTopmostChild()) {
-        m_bMaximising = true;
-        showMaximized();
-        m_bMaximising = false;
-    }
-    CMDIChildWnd::setVisible(visible);
-}
-
-bool CQuireFrame::IsTopmostChild() const {
-    const QMdiArea* area = mdiArea();
-    if (!area) return false;
-    const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
-    return !stack.isEmpty() && stack.last() == this;
-}
-
 CQuireView* CQuireFrame::CreatePane() {
     auto* view = qobject_cast<CQuireView*>(CreateView(m_context, m_wndSplitter));
     if (!view) return nullptr;

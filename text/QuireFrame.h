@@ -17,8 +17,6 @@ public:
     ~CQuireFrame() override;
 
     bool OnCreateClient(CCreateContext& context) override;
-    // A frame that comes up at the top of the document area comes up maximised.
-    void setVisible(bool visible) override;
 
     void SetLexerIndex(int index) { m_nLexer = index; }
     int GetLexerIndex() const { return m_nLexer; }
@@ -44,7 +42,6 @@ public:
     QList<CQuireView*> GetPanes() const;
 
 private:
-    bool IsTopmostChild() const;
     CQuireView* ActiveTextView() const;
     CQuireView* CreatePane();
     void OnSplitterMoved();
@@ -54,5 +51,4 @@ private:
     int m_nLexer = 0;
     QSplitter* m_wndSplitter = nullptr;
     CCreateContext m_context;
-    bool m_bMaximising = false;
 };

@@ -5,13 +5,11 @@
 
 #include "common/FileUtils.h"
 #include "framework/CmdUI.h"
+#include "framework/MDIFrameWnd.h"
+#include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "search/GotoDialog.h"
-#include "search/NavigationHistory.h"
-#include "search/SearchRequests.h"
-#include "search/TextSearch.h"
 #include "text/EditorContextMenu.h"
 #include "text/LexerSettings.h"
 #include "text/QuireDoc.h"
@@ -28,6 +26,7 @@
 #include "text/editing/Folding.h"
 #include "text/editing/Indent.h"
 #include "text/editing/LineComments.h"
+#include "text/editing/ReplaceAll.h"
 #include "text/editing/SelectionOps.h"
 #include "text/editing/Snippet.h"
 #include "text/lexer/LexerApply.h"
@@ -86,7 +85,8 @@ const ViewSettings& CQuireView::Settings() const {
 
 void CQuireView::Create() {
     m_editor.PrepareEditor();
-    if (CQuireDoc* doc = GetQuireDoc()) doc->ShareEditorDocument(m_editor);
+    CQuireDoc* doc = GetQuireDoc();
+    const bool joined = doc && doc->ShareEditorDocument(m_editor) != 0;
     ConnectEditor();
     m_settings = Settings();
     ApplyWordWrap(m_settings.WordWrap);
@@ -97,8 +97,15 @@ void CQuireView::Create() {
     m_editor.SetLineNumberMargin(m_settings.LineNumbers, CMFCScintilla::MARGIN_LINE_NUMBERS);
     EnableFolding(m_settings.CodeFolding);
     m_editor.SetBlockSelect(m_settings.BlockSelect != 0);
-    ApplyLexerDefinition(m_editor, Definition(), ToLexerSettings(m_settings));
-    m_editor.ResendLexerProperties();
+    const CLexerDefinition definition = Definition();
+    if (joined) {
+        const LexerApplySettings settings = ToLexerSettings(m_settings);
+        ShareLexerDefinition(m_editor, definition, settings);
+        m_editor.ResendLexerProperties();
+        m_lexerSignature = LexicalSignature(definition, settings);
+    } else {
+        ApplyDefinition(definition);
+    }
     editing::ApplyEditorFont(m_editor, QString::fromUtf8(m_settings.FontStyle ? m_settings.FontStyle : ""),
                              m_settings.FontSize, m_settings.FontBold != 0, m_settings.FontItalic != 0);
     ShowInsertMode();
@@ -132,13 +139,20 @@ void CQuireView::ConnectEditor() {
 
 void CQuireView::OnInitialUpdate() {
     CQuireDoc* doc = GetQuireDoc();
-    if (doc && doc->GetFirstTextView() == this) doc->SetModifiedFlag(false);
+    if (!doc) return;
+    if (doc->GetFirstTextView() == this) doc->SetModifiedFlag(false);
+    // No label stands beside the editing area: it is read out under its document's name, as on its tab.
+    m_editor.setAccessibleName(doc->GetTitle());
+    connect(doc, &CDocument::titleChanged, &m_editor, &QWidget::setAccessibleName, Qt::UniqueConnection);
 }
 
 void CQuireView::OnActivateView(bool activate, CView*, CView*) {
     if (!activate || !TextHost()) return;
     TextHost()->SetRefreshFlag(CTextHost::RF_EDIT_COMMANDS, 1);
     TextHost()->SetRefreshFlag(CTextHost::RF_DOCUMENT_TABS, 1);
+    // The caret panes show this view's caret at once, not the last view's until the caret moves.
+    SetStatusLineColumn(m_editor.GetCurrentLine() + 1, m_editor.GetColumn(m_editor.GetCurrentPos()));
+    ShowInsertMode();
 }
 
 void CQuireView::OnSetFocus() {
@@ -156,9 +170,22 @@ void CQuireView::ApplyLexerIndex(int index) {
     CTextHost* host = TextHost();
     if (!host || index < 0 || static_cast<size_t>(index) >= host->GetLexerDefinitions().GetCount()) return;
     SetLexerIndex(index);
-    ApplyLexerDefinition(m_editor, host->GetLexerDefinitions().GetDefinition(index),
-                         ToLexerSettings(host->GetViewSettings()));
+    const CLexerDefinition definition = host->GetLexerDefinitions().GetDefinition(index);
+    const LexerApplySettings settings = ToLexerSettings(Settings());
+    // The signature remembered holds only while the editor still runs that lexer.
+    if (LexicalSignature(definition, settings) == m_lexerSignature &&
+        CurrentLexerName(m_editor) == definition.GetLexer().toUtf8()) {
+        ApplyLexerColours(m_editor, definition, settings);
+        return;
+    }
+    ApplyDefinition(definition);
+}
+
+void CQuireView::ApplyDefinition(const CLexerDefinition& definition) {
+    const LexerApplySettings settings = ToLexerSettings(Settings());
+    ApplyLexerDefinition(m_editor, definition, settings);
     m_editor.ResendLexerProperties();
+    m_lexerSignature = LexicalSignature(definition, settings);
 }
 
 void CQuireView::ApplyWordWrap(std::int32_t on) {
@@ -217,15 +244,23 @@ void CQuireView::NavigateTo(Position position) {
     m_editor.ScrollCaret();
 }
 
+// Only the pane the user works in speaks for the status bar: a frame still hidden while its file
+// opens (and closed again when that fails) or a pane in the background leaves it alone.
+bool CQuireView::OwnsStatusBar() const {
+    const CMDIFrameWnd* main = AfxGetMainWnd();
+    const CMDIChildWnd* frame = GetParentFrame();
+    return !main || (frame && main->MDIGetActive() == frame && frame->GetActiveView() == this);
+}
+
 void CQuireView::SetStatusLineColumn(std::int64_t line, std::int64_t column) {
-    if (!TextHost()) return;
+    if (!TextHost() || !OwnsStatusBar()) return;
     TextHost()->SetStatusPaneText(CTextHost::PANE_POSITION,
                                   QString::asprintf("Ln %2lld Col %2lld", static_cast<long long>(line),
                                                     static_cast<long long>(column)));
 }
 
 void CQuireView::ShowInsertMode() {
-    if (!TextHost()) return;
+    if (!TextHost() || !OwnsStatusBar()) return;
     const bool overtype = m_editor.Call(QsciScintillaBase::SCI_GETOVERTYPE) != 0;
     TextHost()->SetStatusPaneText(CTextHost::PANE_INSERT,
                                   overtype ? QString() : res::LoadString(res::IDS_INDICATOR_OVR));
@@ -417,6 +452,10 @@ void CQuireView::AddEditCommands() {
     AddCommand(res::ID_EDIT_COPY_FILEPATH,
                [this] { common::CopyTextToClipboard(GetDocument()->GetPathName()); });
     AddUpdate(res::ID_EDIT_COPY_FILEPATH, hasPath);
+    AddCommand(res::ID_TEMPLATE_FROM_SELECTION, [this] {
+        if (TextHost()) TextHost()->CreateTemplate(editing::GetSelectedText(m_editor));
+    });
+    AddUpdate(res::ID_TEMPLATE_FROM_SELECTION, [this](CCmdUI* ui) { ui->Enable(m_editor.HasSelection()); });
     AddCommand(res::ID_TOOLS_OPEN_IN_FILE_MANAGER,
                [this] { common::OpenWithShell(GetDocument()->GetPathName()); });
     AddUpdate(res::ID_TOOLS_OPEN_IN_FILE_MANAGER, hasPath);
@@ -462,27 +501,25 @@ void CQuireView::AddInsertCommands() {
 }
 
 void CQuireView::OnFindNext(bool searchUp) {
-    if (!TextHost()) return;
-    CTextSearch search(&m_editor);
-    search::FindFromFindBox(search, TextHost()->GetFindComboText(), searchUp);
+    if (CTextHost* host = TextHost()) host->FindFromFindBox(m_editor, searchUp);
 }
 
 void CQuireView::OnGoto() {
-    CGotoDialog dialog(this, m_editor.GetLineCount());
-    if (dialog.exec() != QDialog::Accepted) return;
-    CTextSearch(&m_editor).GoToLine(dialog.GetLine());
+    CTextHost* host = TextHost();
+    if (!host) return;
+    if (const std::optional<std::int32_t> line = host->AskGoToLine(this, m_editor.GetLineCount()))
+        editing::GoToLine(m_editor, *line);
 }
 
 void CQuireView::OnSpacesToTabs(bool toTabs) {
-    CTextSearch search(&m_editor);
     const int width = Settings().TabWidth;
     if (toTabs) {
-        search.SpacesToTabs(width);
+        editing::SpacesToTabs(m_editor, width);
     } else {
-        search.TabsToSpaces(width);
+        editing::TabsToSpaces(m_editor, width);
     }
 }
 
 void CQuireView::OnTrimTrailingSpaces() {
-    CTextSearch(&m_editor).TrimTrailingSpaces();
+    editing::TrimTrailingSpaces(m_editor);
 }

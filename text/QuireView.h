@@ -34,8 +34,11 @@ public:
 
     void SetLexerIndex(int index);
     // An index within the main frame's definitions becomes the frame's and is applied; any other
-    // does nothing.
+    // does nothing. A definition that differs from the one applied only in its colours changes the
+    // colours alone, so the text is not styled again.
     void ApplyLexerIndex(int index);
+    // Applies the definition in full: lexer, keywords, folding properties and colours.
+    void ApplyDefinition(const CLexerDefinition& definition);
 
     void ApplyWordWrap(std::int32_t on);
     void ApplyWhitespace(std::int32_t on);
@@ -81,6 +84,7 @@ private:
     // Walks the children of the header at line; leaves line behind the last one.
     void ExpandFold(Position& line, bool expand, bool force, int visibleLevels, int level);
     void ShowInsertMode();
+    bool OwnsStatusBar() const;
     void OnFindNext(bool searchUp);
     void OnGoto();
     void OnSpacesToTabs(bool toTabs);
@@ -92,6 +96,8 @@ private:
 
     CMFCScintilla m_editor;
     ViewSettings m_settings;
+    // The lexical signature of the definition applied last.
+    QString m_lexerSignature;
     bool m_bHadSelection = false;
     std::vector<Position> m_collapsedFolds;
     CQuirePrinter m_printer{*this};

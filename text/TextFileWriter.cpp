@@ -5,66 +5,64 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
+#include "codec/TextDecoder.h"
+#include "codec/TextEncoder.h"
+#include "codec/Utf8.h"
+#include "platform/AtomicSave.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
-#include "text/codec/TextEncoder.h"
 
 namespace {
 
-CTextFileWriter::SinkFilter& Filter() {
-    static CTextFileWriter::SinkFilter filter;
-    return filter;
-}
-
-class SaveFileSink : public ITextSink {
+class AtomicSaveSink : public ITextSink {
 public:
-    explicit SaveFileSink(QSaveFile& file) : m_file(file) {}
-    bool WriteAll(const char* data, size_t length) override {
-        return m_file.write(data, static_cast<qint64>(length)) == static_cast<qint64>(length);
-    }
+    explicit AtomicSaveSink(platform::CAtomicSave& file) : m_file(file) {}
+    bool WriteAll(const char* data, size_t length) override { return m_file.Write(data, length); }
 
 private:
-    QSaveFile& m_file;
+    platform::CAtomicSave& m_file;
 };
 
-bool IsContinuationByte(int byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The end of the range that starts at start: at most one chunk, never inside a UTF-8 character.
-CMFCScintilla::Position RangeEnd(const CMFCScintilla& editor, CMFCScintilla::Position start,
-                                 CMFCScintilla::Position total) {
-    CMFCScintilla::Position end = std::min<CMFCScintilla::Position>(start + TEXT_CHUNK_SIZE, total);
-    CMFCScintilla::Position cut = end;
-    while (cut > start && cut < total && IsContinuationByte(editor.GetCharAt(cut))) --cut;
-    return cut > start ? cut : end;
-}
-
+// The text in ranges of at most one chunk; a range that more text follows ends before a UTF-8
+// character it would cut.
 bool WriteText(const CMFCScintilla& editor, CTextEncoder& encoder) {
     const CMFCScintilla::Position total = editor.GetLength();
     for (CMFCScintilla::Position start = 0; start < total;) {
-        CMFCScintilla::Position end = RangeEnd(editor, start, total);
+        const CMFCScintilla::Position end = std::min<CMFCScintilla::Position>(start + TEXT_CHUNK_SIZE, total);
         const char* text = editor.GetRangePointer(start, end - start);
-        if (!text || !encoder.Write(text, static_cast<size_t>(end - start))) return false;
-        start = end;
+        if (!text) return false;
+        auto length = static_cast<size_t>(end - start);
+        if (end < total) {
+            const size_t complete = utf8::CompleteLength(text, length);
+            if (complete > 0) length = complete;
+        }
+        if (!encoder.Write(text, length)) return false;
+        start += static_cast<CMFCScintilla::Position>(length);
     }
     return encoder.Close();
 }
+
+// Keeps what an encoder writes, or only counts it.
+class MemorySink : public ITextSink {
+public:
+    explicit MemorySink(bool keep) : m_keep(keep) {}
+    bool WriteAll(const char* data, size_t length) override {
+        if (m_keep) bytes.append(data, static_cast<qsizetype>(length));
+        return true;
+    }
+    QByteArray bytes;
+
+private:
+    bool m_keep;
+};
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("CTextFileWriter", text);
 }
 
 }  // namespace
-
-CTextFileWriter::SinkFilter CTextFileWriter::SetSinkFilter(SinkFilter filter) {
-    SinkFilter previous = std::move(Filter());
-    Filter() = std::move(filter);
-    return previous;
-}
 
 bool CTextFileWriter::MayReplace(const QString& path) {
     const QByteArray name = QFile::encodeName(ResolveTarget(path));
@@ -80,38 +78,44 @@ QString CTextFileWriter::ResolveTarget(const QString& path) {
     return canonical.isEmpty() ? info.symLinkTarget() : canonical;
 }
 
+std::uint64_t CTextFileWriter::CountStrayBytes(const CMFCScintilla& editor, int encoding, int textEncoding) {
+    MemorySink counter(false);
+    CTextEncoder encoder(encoding, false, textEncoding);
+    encoder.SetFile(&counter);
+    WriteText(editor, encoder);
+    return encoder.StrayBytesConverted();
+}
+
+QByteArray CTextFileWriter::TextAsSaved(const CMFCScintilla& editor, int encoding, int textEncoding) {
+    MemorySink file(true);
+    CTextEncoder encoder(encoding, false, textEncoding);
+    encoder.SetFile(&file);
+    WriteText(editor, encoder);
+    CTextDecoder decoder;
+    decoder.Init(encoding, 0);
+    const size_t converted = decoder.Convert(file.bytes.constData(), static_cast<size_t>(file.bytes.size()));
+    QByteArray text(decoder.Output(), static_cast<qsizetype>(converted));
+    const size_t rest = decoder.Finish();
+    text.append(decoder.Output(), static_cast<qsizetype>(rest));
+    return text;
+}
+
 TextSaveResult CTextFileWriter::Save(const CMFCScintilla& editor, const QString& path, int encoding,
-                                     bool writeBom) {
+                                     bool writeBom, int textEncoding) {
     TextSaveResult result;
     if (!CTextEncoder::CanEncode(encoding)) {
         result.error = Tr("The file's encoding cannot be written.");
         return result;
     }
-    const QString target = ResolveTarget(path);
-    // Renaming over the file would replace it even where the user may not write it.
-    if (!MayReplace(target)) {
-        result.error = Tr("The file is read-only.");
-        return result;
+    platform::CAtomicSave file(QFile::encodeName(path).toStdString());
+    AtomicSaveSink fileSink(file);
+    CTextEncoder encoder(encoding, writeBom, textEncoding);
+    encoder.SetFile(&fileSink);
+    result.ok = file.Open() && WriteText(editor, encoder) && file.Commit();
+    result.strayBytesConverted = encoder.StrayBytesConverted();
+    if (!result.ok) {
+        result.error = file.Error() != 0 ? QString::fromLocal8Bit(file.ErrorText().c_str())
+                                         : Tr("The text could not be read from the editor.");
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        result.error = file.errorString();
-        return result;
-    }
-    SaveFileSink fileSink(file);
-    std::unique_ptr<ITextSink> filtered = Filter() ? Filter()(fileSink) : nullptr;
-    CTextEncoder encoder(encoding, writeBom);
-    encoder.SetFile(filtered ? filtered.get() : &fileSink);
-    if (!WriteText(editor, encoder)) {
-        result.error =
-            file.error() != QFileDevice::NoError ? file.errorString() : Tr("Writing the file failed.");
-        file.cancelWriting();
-        return result;
-    }
-    if (!file.commit()) {
-        result.error = file.errorString();
-        return result;
-    }
-    result.ok = true;
     return result;
 }

@@ -1,13 +1,11 @@
 #pragma once
-// Saves an editor's whole text to a file in the document's encoding. The text goes to a temporary
-// file in the same folder, every write is checked, the file is synced and renamed over the original
-// (a symlink is followed to its target; the original's permissions are kept). On any failure the
-// original is untouched.
+// Saves an editor's whole text to a file in the document's encoding, through the one save path: on
+// any failure the original is untouched and the error says why.
+#include <QByteArray>
 #include <QString>
-#include <functional>
-#include <memory>
+#include <cstdint>
 
-#include "text/codec/TextSink.h"
+#include "codec/TextEncoder.h"
 
 class CMFCScintilla;
 
@@ -15,17 +13,20 @@ struct TextSaveResult {
     bool ok = false;
     // What went wrong, for the message that reports the failure.
     QString error;
+    // Bytes of the text that were not valid UTF-8 and went into the file as characters.
+    std::uint64_t strayBytesConverted = 0;
 };
 
 class CTextFileWriter {
 public:
-    // Wraps the sink that writes the file; a test seam for writes that fail half way.
-    using SinkFilter = std::function<std::unique_ptr<ITextSink>(ITextSink& file)>;
-    // Installs the filter (none: write straight to the file); returns the previous one.
-    static SinkFilter SetSinkFilter(SinkFilter filter);
-
     // writeBom: whether a byte-order mark goes before the text (for encodings that have one).
-    static TextSaveResult Save(const CMFCScintilla& editor, const QString& path, int encoding, bool writeBom);
+    // textEncoding: the encoding the text was read as, when it differs from the file's (see CTextEncoder).
+    static TextSaveResult Save(const CMFCScintilla& editor, const QString& path, int encoding, bool writeBom,
+                               int textEncoding = CTextEncoder::kTextAsFile);
+    // How many bytes of the text saving it in encoding would write as characters.
+    static std::uint64_t CountStrayBytes(const CMFCScintilla& editor, int encoding, int textEncoding);
+    // The editor's text as a file written in encoding reads back (UTF-8, as the editor holds it).
+    static QByteArray TextAsSaved(const CMFCScintilla& editor, int encoding, int textEncoding);
 
     // The file that saving to path writes: the final target of a symlink, else path itself.
     static QString ResolveTarget(const QString& path);

@@ -1,16 +1,21 @@
 #pragma once
 // What text documents, frames and views ask of the application and its main frame: the pending
 // open options, the editor settings and lexer definitions, the status bar, the refresh flags, the
-// navigation history, the search dialogs, the Save As dialog and the workspace. The application
-// installs one host at start-up; tests install their own.
+// navigation history, the search routing with its dialogs, the Save As dialog and the workspace. The
+// application installs one host at start-up; tests install their own. "Create template from
+// Selection" reaches the Code Library through it.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "text/DocumentBackups.h"
 #include "text/ViewSettings.h"
 
+class CEditorSettings;
 class CLexerDefinitionList;
+class CMFCScintilla;
 class QDialog;
 class CNavigationHistory;
 class CView;
@@ -52,6 +57,13 @@ public:
     virtual void ShowFindDialog(CView* view, const QString& seed) = 0;
     virtual void ShowReplaceDialog(CView* view, const QString& seed) = 0;
     virtual QString GetFindComboText() const = 0;
+    // Find Next (down, wrapping) or Find Previous (up) in the editor with the find box's text; a
+    // host without search routing does nothing.
+    virtual void FindFromFindBox(CMFCScintilla& /*editor*/, bool /*searchUp*/) {}
+    // The Go To Line dialog over the view: the line number typed (from 1), none when cancelled.
+    virtual std::optional<std::int32_t> AskGoToLine(CView* /*view*/, std::int64_t /*lineCount*/) {
+        return std::nullopt;
+    }
 
     // The Save As dialog, preset with the folder, the file name, the encoding and the line ending
     // in choice; false when cancelled.
@@ -65,6 +77,10 @@ public:
     virtual int RunTextDialog(QDialog& dialog);
     // Opens a comparison of two files.
     virtual void OpenCompareDocument(const QString& /*first*/, const QString& /*second*/) {}
+    // "Create template from Selection": the Template Manager for a new template holding the text.
+    virtual void CreateTemplate(const QByteArray& /*text*/) {}
+    // The main frame's editor settings record; null while there is none (at start-up, in tests).
+    virtual CEditorSettings* GetEditorSettings() { return nullptr; }
 };
 
 // The installed host; null before the application installs one.

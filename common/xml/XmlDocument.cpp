@@ -1,13 +1,17 @@
 #include "common/xml/XmlDocument.h"
 
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 
 #include "common/xml/XmlParser.h"
 #include "common/xml/XmlPath.h"
 #include "common/xml/XmlWriter.h"
+#include "platform/AtomicSaveQt.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -24,20 +28,28 @@ void CXmlDocument::Release() {
 
 bool CXmlDocument::Parse(QXmlStreamReader& reader) {
     m_lastError.clear();
-    return ParseXmlDocument(reader, m_document, &m_lastError);
+    return ParseXmlDocument(reader, m_document, &m_lastError, m_limits);
 }
 
 bool CXmlDocument::Load(const QString& path) {
     Release();
     m_path = path;
     m_document = CXmlNode::Create(NODE_DOCUMENT);
-    // A FIFO or device would block or never end; only regular files are read.
-    if (!QFileInfo(path).isFile()) {
-        m_lastError = QStringLiteral("%1 is not a file").arg(path);
+    const platform::RegularFile opened = platform::OpenRegularFile(QFile::encodeName(path).constData());
+    if (!opened.ok()) {
+        m_lastError = opened.notRegular
+                          ? QStringLiteral("%1 is not a file").arg(path)
+                          : QString::fromLocal8Bit(platform::RegularFileErrorText(opened).c_str());
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (m_maxBytes > 0 && opened.size > m_maxBytes) {
+        ::close(opened.fd);
+        m_lastError = QStringLiteral("the file is larger than %1 bytes").arg(m_maxBytes);
+        return false;
+    }
+    QFile file;
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(opened.fd);
         m_lastError = file.errorString();
         return false;
     }
@@ -69,18 +81,15 @@ bool CXmlDocument::Save(const QString& path) {
         m_lastError = QStringLiteral("the document has no element");
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        m_lastError = file.errorString();
-        return false;
-    }
-    if (!WriteXmlDocument(*m_document, file)) {
+    QBuffer text;
+    text.open(QIODevice::WriteOnly);
+    if (!WriteXmlDocument(*m_document, text)) {
         m_lastError = QStringLiteral("the document holds text that XML cannot carry");
-        file.cancelWriting();
         return false;
     }
-    if (!file.commit()) {
-        m_lastError = file.errorString();
+    QString error;
+    if (!platform::SaveFileAtomically(path, text.data(), &error)) {
+        m_lastError = error;
         return false;
     }
     m_lastError.clear();

@@ -15,6 +15,14 @@
 
 namespace apptest {
 
+// Changes fields of the frame's editor settings record as the frame's own commands do.
+template <typename Change>
+void ChangeViewSettings(CMainFrame& frame, Change change) {
+    ViewSettings settings = frame.GetEditorSettings().GetViewSettings();
+    change(settings);
+    frame.GetEditorSettings().SetViewSettings(settings);
+}
+
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override {

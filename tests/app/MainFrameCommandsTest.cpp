@@ -10,6 +10,7 @@
 #include <QFontDialog>
 #include <QMdiArea>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -51,7 +52,8 @@ protected:
     QString LexerFolderWith(int copies) {
         const QString folder = m_dir.path() + QStringLiteral("/lexers%1").arg(copies);
         QDir().mkpath(folder);
-        const QString source = theApp.m_pMainFrame->m_lexers.GetFolder() + QStringLiteral("/cpp.config");
+        const QString source =
+            theApp.m_pMainFrame->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
         for (int i = 0; i < copies; ++i)
             QFile::copy(source, folder + QStringLiteral("/lexer%1.config").arg(i, 2, 10, QLatin1Char('0')));
         return folder;
@@ -93,9 +95,9 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
     NewHex();
     for (const EditorSwitch& s : kSwitches) {
         SCOPED_TRACE(s.name);
-        frame.m_viewSettings.*s.field = 0;
+        apptest::ChangeViewSettings(frame, [&s](ViewSettings& v) { v.*s.field = 0; });
         EXPECT_TRUE(frame.ExecuteCommand(s.id));
-        EXPECT_EQ(frame.m_viewSettings.*s.field, 1);
+        EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().*s.field, 1);
         EXPECT_EQ(CheckOf(frame, s.id), 1);
         EXPECT_TRUE(s.isOn(EditorOf(single)));
         EXPECT_TRUE(s.isOn(panes[1]->GetScintilla()));
@@ -103,7 +105,7 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
         CQuireDoc* later = NewText("three\n");
         EXPECT_TRUE(s.isOn(EditorOf(later)));
         EXPECT_TRUE(frame.ExecuteCommand(s.id));
-        EXPECT_EQ(frame.m_viewSettings.*s.field, 0);
+        EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().*s.field, 0);
         EXPECT_EQ(CheckOf(frame, s.id), 0);
         EXPECT_FALSE(s.isOn(EditorOf(later)));
         later->OnCloseDocument();
@@ -112,18 +114,18 @@ TEST_F(MainFrameCommandsTest, EditorSwitchesReachTheActivePaneOfEveryTextFrameAn
 
 TEST_F(MainFrameCommandsTest, SwitchesFlipAnyStoredValueAndMatchBracketOnlyChangesTheSetting) {
     CMainFrame& frame = ShownFrame();
-    frame.m_viewSettings.WordWrap = 7;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.WordWrap = 7; });
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_WORD_WRAP));
-    EXPECT_EQ(frame.m_viewSettings.WordWrap, 0);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().WordWrap, 0);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_MATCH_BRACKET));
-    EXPECT_EQ(frame.m_viewSettings.MatchBracket, 1);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().MatchBracket, 1);
     EXPECT_EQ(CheckOf(frame, res::ID_MATCH_BRACKET), 1);
 }
 
 TEST_F(MainFrameCommandsTest, FontDialogStartsFromTheSettingsAndCancelKeepsThem) {
     CMainFrame& frame = ShownFrame();
     NewText("text\n");
-    frame.m_viewSettings.FontSize = 11;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.FontSize = 11; });
     QFont offered;
     QFont taken;
     {
@@ -142,23 +144,23 @@ TEST_F(MainFrameCommandsTest, FontDialogStartsFromTheSettingsAndCancelKeepsThem)
     }
     EXPECT_EQ(offered.pointSize(), 11);
     EXPECT_FALSE(offered.bold());
-    EXPECT_EQ(frame.m_viewSettings.FontSize, 13);
-    EXPECT_EQ(frame.m_viewSettings.FontBold, 1);
-    EXPECT_EQ(frame.m_viewSettings.FontItalic, 1);
-    EXPECT_EQ(QString::fromUtf8(frame.m_viewSettings.FontStyle), taken.family());
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontSize, 13);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontBold, 1);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontItalic, 1);
+    EXPECT_EQ(QString::fromUtf8(frame.GetEditorSettings().GetViewSettings().FontStyle), taken.family());
 
     DialogAnswerer cancel([](QDialog&) { return int(QDialog::Rejected); });
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_FONT));
-    EXPECT_EQ(frame.m_viewSettings.FontSize, 13);
-    EXPECT_EQ(QString::fromUtf8(frame.m_viewSettings.FontStyle), taken.family());
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontSize, 13);
+    EXPECT_EQ(QString::fromUtf8(frame.GetEditorSettings().GetViewSettings().FontStyle), taken.family());
 }
 
 TEST_F(MainFrameCommandsTest, PageSetupKeepsTheChosenMarginsInTheFramesUnit) {
     CMainFrame& frame = ShownFrame();
     for (const bool metric : {true, false}) {
         SCOPED_TRACE(metric ? "metric" : "imperial");
-        frame.m_bMetric = metric;
-        frame.m_rcMargins = metric ? QMargins(1500, 1500, 1500, 1500) : QMargins(600, 600, 600, 600);
+        frame.GetEditorSettings().SetMargins(
+            metric ? QMargins(1500, 1500, 1500, 1500) : QMargins(600, 600, 600, 600), metric);
         QMarginsF offered;
         {
             DialogAnswerer answer([&](QDialog& dialog) {
@@ -172,12 +174,12 @@ TEST_F(MainFrameCommandsTest, PageSetupKeepsTheChosenMarginsInTheFramesUnit) {
             EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_PAGE_SETUP));
         }
         EXPECT_EQ(offered, metric ? QMarginsF(15, 15, 15, 15) : QMarginsF(0.6, 0.6, 0.6, 0.6));
-        EXPECT_EQ(frame.m_rcMargins,
+        EXPECT_EQ(frame.GetEditorSettings().GetPrintOptions().margins,
                   metric ? QMargins(2000, 1000, 2500, 1250) : QMargins(1000, 500, 750, 250));
         DialogAnswerer cancel([](QDialog&) { return int(QDialog::Rejected); });
-        const QMargins kept = frame.m_rcMargins;
+        const QMargins kept = frame.GetEditorSettings().GetPrintOptions().margins;
         EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_PAGE_SETUP));
-        EXPECT_EQ(frame.m_rcMargins, kept);
+        EXPECT_EQ(frame.GetEditorSettings().GetPrintOptions().margins, kept);
     }
 }
 
@@ -190,7 +192,8 @@ TEST_F(MainFrameCommandsTest, ClosingTheExplorerBarUnchecksThePanesAndShowAllWin
     frame.GetOutputBar()->close();
     for (framework::UINT id : panes) EXPECT_EQ(CheckOf(frame, id), 0);
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_OUTPUT), 0);
-    EXPECT_FALSE(frame.m_bShowFileExplorer || frame.m_bShowListExplorer || frame.m_bShowOutput);
+    EXPECT_FALSE(frame.IsPaneShown(PANE_FILE_EXPLORER) || frame.IsPaneShown(PANE_LIST_EXPLORER) ||
+                 frame.IsOutputShown());
     Settle();
     EXPECT_TRUE(frame.GetExplorerBar()->isHidden());
 
@@ -234,6 +237,55 @@ TEST_F(MainFrameCommandsTest, TabCommandsHideAndMoveTheTabsWithTheirChecks) {
     EXPECT_EQ(frame.MDIClient()->tabPosition(), QTabWidget::East);
 }
 
+// Moving the tabs, also by way of hiding them, leaves the frame as a fresh start shows it: the
+// menu bar holds only the menus and the title names the document once.
+TEST_F(MainFrameCommandsTest, EveryTabAlignmentLeavesTheFrameAsAFreshStartShowsIt) {
+    CMainFrame& frame = ShownFrame();
+    NewText("first\n");
+    CQuireDoc* second = NewText("second\n");
+    EditorOf(second).AddText("x", 1);
+    Settle();
+    const auto cornerShown = [&](Qt::Corner corner) {
+        QWidget* widget = frame.menuBar()->cornerWidget(corner);
+        return widget && widget->isVisible();
+    };
+    const QString title = frame.windowTitle();
+    ASSERT_EQ(title, "Scrivora - " + second->GetTitle());
+    ASSERT_FALSE(cornerShown(Qt::TopLeftCorner));
+    ASSERT_FALSE(cornerShown(Qt::TopRightCorner));
+    const std::vector<std::vector<framework::UINT>> sequences = {
+        {res::ID_TABS_ALIGN_LEFT, res::ID_TABS_ALIGN_TOP},
+        {res::ID_TABS_ALIGN_BOTTOM, res::ID_TABS_ALIGN_RIGHT, res::ID_TABS_ALIGN_TOP},
+        {res::ID_VIEW_HIDE_TABS, res::ID_VIEW_HIDE_TABS},
+        {res::ID_VIEW_HIDE_TABS, res::ID_TABS_ALIGN_BOTTOM, res::ID_TABS_ALIGN_TOP},
+    };
+    for (const auto& sequence : sequences) {
+        for (framework::UINT id : sequence) {
+            EXPECT_TRUE(frame.ExecuteCommand(id));
+            Settle();
+        }
+        SCOPED_TRACE(testing::PrintToString(sequence));
+        EXPECT_EQ(frame.MDIClient()->viewMode(), QMdiArea::TabbedView);
+        EXPECT_EQ(frame.MDIClient()->tabPosition(), QTabWidget::North);
+        EXPECT_EQ(frame.windowTitle().toStdString(), title.toStdString());
+        EXPECT_FALSE(cornerShown(Qt::TopLeftCorner));
+        EXPECT_FALSE(cornerShown(Qt::TopRightCorner));
+        EXPECT_EQ(frame.MDIGetActive(), FrameOf(second));
+    }
+    // Hidden tabs bring the maximised frame's buttons back, and its name shows once, in brackets.
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_HIDE_TABS));
+    Settle();
+    EXPECT_TRUE(FrameOf(second)->isMaximized());
+    EXPECT_TRUE(cornerShown(Qt::TopRightCorner));
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2*]");
+    EditorOf(second).Undo();
+    Settle();
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2]");
+    FrameOf(second)->showNormal();
+    EXPECT_FALSE(cornerShown(Qt::TopRightCorner));
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - Untitled2");
+}
+
 TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* first = NewText("first\n");
@@ -242,15 +294,15 @@ TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) 
     CQuireDoc* kept = NewText("kept\n");
     EditorOf(first).AddText("edit ", 5);
     EXPECT_TRUE(first->IsModified());
-    m_answer = platform::IDCANCEL;
+    m_boxes.Answer(platform::IDCANCEL);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
-    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_boxes.Count(), 1);
     ASSERT_EQ(theApp.m_childFrames.size(), 2);
     EXPECT_EQ(theApp.m_childFrames.first(), FrameOf(first));
 
     frame.MDIActivate(FrameOf(kept));
-    m_answer = platform::IDNO;
+    m_boxes.Answer(platform::IDNO);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
     ASSERT_EQ(theApp.m_childFrames.size(), 1);
@@ -260,7 +312,7 @@ TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) 
 
 TEST_F(MainFrameCommandsTest, ViewAsListsTheDefinitionsAtEveryOpeningWithTheFramesChecked) {
     CMainFrame& frame = ShownFrame();
-    const size_t shipped = frame.m_lexers.GetCount();
+    const size_t shipped = frame.GetLexerDefinitions().GetCount();
     ASSERT_GT(shipped, 20u);
     CQuireDoc* doc = NewText("int main() {}\n");
     QMenu* menu = ViewAsMenu(frame);
@@ -270,7 +322,7 @@ TEST_F(MainFrameCommandsTest, ViewAsListsTheDefinitionsAtEveryOpeningWithTheFram
     ASSERT_EQ(static_cast<size_t>(items.size()), shipped);
     for (int i = 0; i < items.size(); ++i) {
         EXPECT_EQ(CommandIdOf(items[i]), res::ID_VIEW_AS_FIRST + static_cast<framework::UINT>(i));
-        EXPECT_EQ(items[i]->text(), frame.m_lexers.GetDefinition(i).GetMenuName());
+        EXPECT_EQ(items[i]->text(), frame.GetLexerDefinitions().GetDefinition(i).GetMenuName());
         EXPECT_TRUE(items[i]->isEnabled());
         EXPECT_EQ(items[i]->isChecked(), i == FrameOf(doc)->GetLexerIndex());
     }
@@ -291,13 +343,13 @@ TEST_F(MainFrameCommandsTest, ViewAsFollowsReloadedDefinitionsUpToTheViewsIdRang
     NewText("text\n");
     QMenu* menu = ViewAsMenu(frame);
     ASSERT_NE(menu, nullptr);
-    frame.m_lexers.LoadAll(LexerFolderWith(30));
+    frame.GetLexerDefinitions().LoadAll(LexerFolderWith(30));
     Open(menu);
     const QList<QAction*> items = LexerItems(menu);
     ASSERT_EQ(items.size(), 26);
     EXPECT_EQ(CommandIdOf(items.last()), res::ID_VIEW_AS_MORE - 1);
 
-    frame.m_lexers.LoadAll(LexerFolderWith(0));
+    frame.GetLexerDefinitions().LoadAll(LexerFolderWith(0));
     Open(menu);
     const QList<QAction*> none = LexerItems(menu);
     ASSERT_EQ(none.size(), 1);

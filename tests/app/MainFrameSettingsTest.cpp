@@ -14,9 +14,10 @@ using MainFrameSettingsTest = AppTest;
 
 TEST_F(MainFrameSettingsTest, AFirstStartHasTheDefaults) {
     CMainFrame& frame = OpenFrame();
-    const ViewSettings& v = frame.m_viewSettings;
+    const CEditorSettings& settings = frame.GetEditorSettings();
+    const ViewSettings& v = settings.GetViewSettings();
     EXPECT_STREQ(v.FontStyle, "Courier New");
-    EXPECT_EQ(v.FontStyle, frame.m_szFaceName);
+    EXPECT_EQ(v.FontStyle, settings.GetFaceName());
     EXPECT_EQ(v.FontSize, 10);
     EXPECT_EQ(v.TabWidth, 4);
     EXPECT_EQ(v.TabAsSpaces, 1);
@@ -32,36 +33,40 @@ TEST_F(MainFrameSettingsTest, AFirstStartHasTheDefaults) {
           &ViewSettings::MatchBracket, &ViewSettings::BlockSelect})
         EXPECT_EQ(v.*f, 0);
     EXPECT_EQ(frame.GetToolBar()->iconSize(), QSize(24, 24));
-    EXPECT_FALSE(frame.m_bPrintHeader || frame.m_bPrintFooter || frame.m_bPrintLineNumbers);
-    EXPECT_TRUE(frame.m_bBackupEnabled);
-    EXPECT_EQ(frame.m_nBackupVersions, 1);
-    EXPECT_FALSE(frame.m_bBackupDeleteOnExit);
-    EXPECT_EQ(frame.m_strBackupFolder, common::DefaultBackupFolder());
-    EXPECT_TRUE(QDir::isAbsolutePath(frame.m_strBackupFolder));
-    EXPECT_TRUE(frame.m_bResetUndoOnSave);
+    const PrintOptions& print = settings.GetPrintOptions();
+    EXPECT_FALSE(print.header || print.footer || print.lineNumbers);
+    const BackupSettings& backup = settings.GetBackupSettings();
+    EXPECT_TRUE(backup.enabled);
+    EXPECT_EQ(backup.versions, 1);
+    EXPECT_FALSE(backup.deleteOnExit);
+    EXPECT_EQ(backup.folder, common::DefaultBackupFolder());
+    EXPECT_TRUE(QDir::isAbsolutePath(backup.folder));
+    EXPECT_TRUE(settings.GetResetUndoOnSave());
     EXPECT_TRUE(frame.AreTabsShown());
 }
 
 TEST_F(MainFrameSettingsTest, EveryFieldSurvivesARestart) {
     CMainFrame& first = OpenFrame();
-    ViewSettings& v = first.m_viewSettings;
+    CEditorSettings& settings = first.GetEditorSettings();
+    ViewSettings v = settings.GetViewSettings();
     v.WordWrap = 1, v.Whitespace = 1, v.LineEndings = 1, v.CaretLine = 1, v.LineNumbers = 1, v.FontItalic = 1;
     v.FontBold = 1, v.CodeFolding = 1, v.FontSize = 13, v.TabGuides = 1, v.TabAsSpaces = 0, v.TabWidth = 8;
     v.MatchBracket = 1, v.BraceBadColour = 0x00123456, v.BraceHighlight = 0x00ABCDEF,
     v.CaretLineColour = 0x00010203;
     v.CaretLineTransparency = 70, v.BlockSelect = 1, v.LargeTBIcons = 0;
+    settings.SetViewSettings(v);
     first.SetFaceName("DejaVu Sans Mono");
-    first.m_bPrintHeader = true, first.m_bPrintFooter = true, first.m_bPrintLineNumbers = true;
-    first.m_bBackupEnabled = false, first.m_nBackupVersions = 7, first.m_bBackupDeleteOnExit = true;
-    first.m_strBackupFolder = m_dir.path() + "/bk";
-    first.m_bResetUndoOnSave = false;
+    settings.SetPrintSwitches(true, true, true);
+    settings.SetBackupSettings({false, m_dir.path() + "/bk", 7, true});
+    settings.SetResetUndoOnSave(false);
     first.ToggleMDITabs();
     const ViewSettings saved = v;
     CRegistryManager().WriteProfileString("FindReplace", "LastSelectedValue", "seed");
 
     CMainFrame& second = OpenFrame();
     second.RestoreFrameState();
-    const ViewSettings& r = second.m_viewSettings;
+    const CEditorSettings& restored = second.GetEditorSettings();
+    const ViewSettings& r = restored.GetViewSettings();
     EXPECT_EQ(std::memcmp(&r, &saved, offsetof(ViewSettings, FontStyle)), 0);
     EXPECT_STREQ(r.FontStyle, "DejaVu Sans Mono");
     for (std::int32_t ViewSettings::*f :
@@ -73,12 +78,14 @@ TEST_F(MainFrameSettingsTest, EveryFieldSurvivesARestart) {
     EXPECT_EQ(r.BraceHighlight, 0x00ABCDEFu);
     EXPECT_EQ(r.CaretLineColour, 0x00010203u);
     EXPECT_EQ(second.GetToolBar()->iconSize(), QSize(16, 16));
-    EXPECT_TRUE(second.m_bPrintHeader && second.m_bPrintFooter && second.m_bPrintLineNumbers);
-    EXPECT_FALSE(second.m_bBackupEnabled);
-    EXPECT_EQ(second.m_nBackupVersions, 7);
-    EXPECT_TRUE(second.m_bBackupDeleteOnExit);
-    EXPECT_EQ(second.m_strBackupFolder, m_dir.path() + "/bk");
-    EXPECT_FALSE(second.m_bResetUndoOnSave);
+    const PrintOptions& print = restored.GetPrintOptions();
+    EXPECT_TRUE(print.header && print.footer && print.lineNumbers);
+    const BackupSettings& backup = restored.GetBackupSettings();
+    EXPECT_FALSE(backup.enabled);
+    EXPECT_EQ(backup.versions, 7);
+    EXPECT_TRUE(backup.deleteOnExit);
+    EXPECT_EQ(backup.folder, m_dir.path() + "/bk");
+    EXPECT_FALSE(restored.GetResetUndoOnSave());
     EXPECT_FALSE(second.AreTabsShown());
     EXPECT_FALSE(CRegistryManager().HasValue("FindReplace", "LastSelectedValue"));
 }
@@ -99,25 +106,26 @@ TEST_F(MainFrameSettingsTest, FaceNameIsCutToThirtyOneBytesOnACharacterBoundary)
     for (const Case& c : cases) {
         CRegistryManager().WriteProfileString("ViewSettings", "FontStyle", c.stored);
         frame.RestoreViewSettings();
-        EXPECT_EQ(QString::fromUtf8(frame.m_viewSettings.FontStyle), c.kept);
-        EXPECT_LE(std::strlen(frame.m_szFaceName), 31u);
+        EXPECT_EQ(QString::fromUtf8(frame.GetEditorSettings().GetViewSettings().FontStyle), c.kept);
+        EXPECT_LE(std::strlen(frame.GetEditorSettings().GetFaceName()), 31u);
     }
 }
 
 TEST_F(MainFrameSettingsTest, MarginsFollowTheLocalesMeasurementSystem) {
     CMainFrame& frame = OpenFrame();
+    const PrintOptions& print = frame.GetEditorSettings().GetPrintOptions();
     frame.RestorePrintSettings(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_FALSE(frame.m_bMetric);
-    EXPECT_EQ(frame.m_rcMargins, QMargins(600, 600, 600, 600));
+    EXPECT_FALSE(print.metric);
+    EXPECT_EQ(print.margins, QMargins(600, 600, 600, 600));
     frame.RestorePrintSettings(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_TRUE(frame.m_bMetric);
-    EXPECT_EQ(frame.m_rcMargins, QMargins(1500, 1500, 1500, 1500));
+    EXPECT_TRUE(print.metric);
+    EXPECT_EQ(print.margins, QMargins(1500, 1500, 1500, 1500));
 }
 
 TEST_F(MainFrameSettingsTest, ARelativeBackupFolderLiesInTheDataFolder) {
     CRegistryManager().WriteProfileString("BackupSettings", "BackupFolder", "backup");
     CMainFrame& frame = OpenFrame();
-    EXPECT_EQ(frame.m_strBackupFolder, common::UserDataFolder() + "/backup");
+    EXPECT_EQ(frame.GetEditorSettings().GetBackupSettings().folder, common::UserDataFolder() + "/backup");
 }
 
 TEST_F(MainFrameSettingsTest, StoredValuesOfTheWrongTypeGiveDefaults) {
@@ -126,9 +134,22 @@ TEST_F(MainFrameSettingsTest, StoredValuesOfTheWrongTypeGiveDefaults) {
     reg.WriteProfileString("ViewSettings", "CaretLineColour", "blue");
     reg.WriteProfileString("EditSettings", "ResetUndoOnSave", "");
     CMainFrame& frame = OpenFrame();
-    EXPECT_EQ(frame.m_viewSettings.TabWidth, 4);
-    EXPECT_EQ(frame.m_viewSettings.CaretLineColour, 0x00EED2C1u);
-    EXPECT_TRUE(frame.m_bResetUndoOnSave);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().TabWidth, 4);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().CaretLineColour, 0x00EED2C1u);
+    EXPECT_TRUE(frame.GetEditorSettings().GetResetUndoOnSave());
+}
+
+}  // namespace
+
+namespace {
+
+// Editing operations divide by the tab width: a width below 1 becomes 1, stored or set.
+TEST_F(MainFrameSettingsTest, ATabWidthBelowOneBecomesOne) {
+    CRegistryManager().WriteProfileInt("ViewSettings", "TabWidth", 0);
+    CMainFrame& frame = OpenFrame();
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().TabWidth, 1);
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = -3; });
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().TabWidth, 1);
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "AppTestSupport.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandTable.h"
+#include "search/ToolbarFindComboBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -44,6 +48,23 @@ TEST_F(MainFrameTest, ToolbarHasItsThirtyThreeEntriesAndTheFindBox) {
     EXPECT_EQ(CommandIdOf(actions[32]), res::ID_WORD_WRAP);
 }
 
+// A screen reader names every control the keyboard reaches on the toolbar, the find box included.
+TEST_F(MainFrameTest, EveryToolbarControlCarriesAnAccessibleName) {
+    CMainFrame& frame = OpenFrame();
+    const auto nameOf = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    QToolBar* bar = frame.GetToolBar();
+    for (QAction* action : bar->actions()) {
+        QWidget* widget = bar->widgetForAction(action);
+        if (action->isSeparator() || !widget || widget == static_cast<QWidget*>(frame.GetFindCombo()))
+            continue;
+        EXPECT_FALSE(nameOf(widget).isEmpty()) << CommandIdOf(action);
+    }
+    EXPECT_EQ(nameOf(frame.GetFindCombo()->lineEdit()), "Find Box");
+}
+
 TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
     CMainFrame& frame = OpenFrame();
     frame.RestoreFrameState();
@@ -61,15 +82,31 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
         EXPECT_TRUE(a->isVisible());
     }
     QMenu* file = frame.menuBar()->actions().first()->menu();
+    // A command that nobody handles, in a popup of the File menu.
+    constexpr res::UINT kUnhandled = 0xFFF0;
+    QMenu* popup = file->actions().first()->menu();
+    ASSERT_NE(popup, nullptr);
+    popup->addAction(QStringLiteral("Unhandled"))->setData(kUnhandled);
     emit file->aboutToShow();
+    int unhandledSeen = 0;
     for (QAction* a : file->actions()) {
         if (CommandIdOf(a) == res::ID_FILE_OPEN_AS_HEX) {
-            EXPECT_FALSE(a->isEnabled());
+            EXPECT_TRUE(a->isEnabled());
+        }
+        if (a->menu()) {
+            emit a->menu()->aboutToShow();
+            for (QAction* item : a->menu()->actions()) {
+                if (CommandIdOf(item) == kUnhandled) {
+                    EXPECT_FALSE(item->isEnabled());
+                    ++unhandledSeen;
+                }
+            }
         }
         if (CommandIdOf(a) == res::ID_APP_EXIT) {
             EXPECT_TRUE(a->isEnabled());
         }
     }
+    EXPECT_EQ(unhandledSeen, 1);
 }
 
 TEST_F(MainFrameTest, StatusBarHasSevenPanesAndAProgressBarThatKeepsItsFirstRange) {
@@ -151,8 +188,7 @@ TEST_F(MainFrameTest, ADisabledCommandDoesNothingWhenReachedByItsKey) {
     frame.AddUpdate(res::ID_FILE_SAVE_ALL, [](CCmdUI* ui) { ui->Enable(false); });
     Activate(frame);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O,
-                    Qt::ControlModifier | Qt::ShiftModifier);  // no handler anywhere
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);  // no handler anywhere
     EXPECT_EQ(saves, 0);
 }
 
@@ -190,13 +226,13 @@ TEST_F(MainFrameTest, CancellingASaveQuestionAtCloseKeepsTheWindowWithSettingsWr
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
     frame.RestoreFrameState();
-    frame.m_viewSettings.TabWidth = 6;
+    apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = 6; });
     common::CRegistryManager().WriteProfileString("FindReplace", "LastSelectedValue", "seed");
     theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
-    platform::SetMessageBoxHandler(
-        [](const std::string&, const std::string&, unsigned) { return int(platform::IDCANCEL); });
-    EXPECT_FALSE(frame.close());
-    platform::SetMessageBoxHandler({});
+    {
+        testsupport::MessageBoxAnswerer cancel(platform::IDCANCEL);
+        EXPECT_FALSE(frame.close());
+    }
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(theApp.m_childFrames.size(), 1);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("ViewSettings", "TabWidth", 0), 6);
@@ -231,17 +267,12 @@ TEST_F(MainFrameTest, CheckForUpdatesOpensOnlyWebAddresses) {
 TEST_F(MainFrameTest, SaveAllAsksOnlyTextDocuments) {
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
-    QStringList asked;
-    platform::SetMessageBoxHandler([&asked](const std::string& text, const std::string&, unsigned) {
-        asked << QString::fromStdString(text);
-        return int(platform::IDNO);
-    });
+    testsupport::MessageBoxAnswerer boxes(platform::IDNO);
     theApp.m_pHexTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
     theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE_ALL));
-    EXPECT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.first().startsWith("Save changes to Untitled"));
-    platform::SetMessageBoxHandler({});
+    EXPECT_EQ(boxes.TextList().size(), 1);
+    EXPECT_TRUE(boxes.TextList().first().startsWith("Save changes to Untitled"));
 }
 
 }  // namespace

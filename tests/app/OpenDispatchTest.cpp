@@ -1,8 +1,12 @@
 #include "AppTestSupport.h"
 #include "app/EditorTextHost.h"
 #include "app/ModalDialog.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarProjTree.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/QuireDoc.h"
 #include "text/QuireView.h"
 #include "text/TextTemplate.h"
@@ -11,9 +15,14 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
 #include <string>
+
+#include <sys/stat.h>
 
 using apptest::AppTest;
 
@@ -30,25 +39,18 @@ protected:
         SetTextDocumentFactories(*theApp.m_pTextTemplate);
         theApp.m_pHexTemplate->SetFactories([] { return new CDocument; }, [] { return new CMDIChildWnd; },
                                             [] { return new CView; });
-        m_previousHandler =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return platform::IDOK;
-            });
         OpenFrame().RestoreFrameState();
     }
     void TearDown() override {
         AppTest::TearDown();
         SetModalDialogRunner({});
-        platform::SetMessageBoxHandler(m_previousHandler);
         theApp.m_pHexTemplate->SetFactories({}, {}, {});
     }
 
     QString Write(const QString& name, const std::string& bytes) const {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileBytes(path, bytes));
+        return path;
     }
     static std::string TextOf(CDocument* doc) {
         auto* text = qobject_cast<CQuireDoc*>(doc);
@@ -61,11 +63,10 @@ protected:
         return static_cast<int>(theApp.m_pTextTemplate->GetDocuments().size() +
                                 theApp.m_pHexTemplate->GetDocuments().size());
     }
-    QString StatusMessage() const { return m_frame->statusBar()->findChildren<QLabel*>().first()->text(); }
+    QString StatusMessage() const { return m_frame->GetStatusPaneText(CMainFrame::PaneMessage); }
 
     CEditorTextHost m_host;
-    QStringList m_messages;
-    platform::MessageBoxHandler m_previousHandler;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 TEST_F(OpenDispatchTest, AutomaticModeSendsEachFileWhereItsBytesSay) {
@@ -91,7 +92,7 @@ TEST_F(OpenDispatchTest, AutomaticModeSendsEachFileWhereItsBytesSay) {
             EXPECT_EQ(qobject_cast<CQuireDoc*>(doc)->GetEncoding(), c.encoding);
         }
     }
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(OpenDispatchTest, AChosenModeAndEncodingAreKept) {
@@ -128,21 +129,80 @@ TEST_F(OpenDispatchTest, AFileAlreadyOpenIsBroughtForward) {
     }
 }
 
-TEST_F(OpenDispatchTest, WorkspaceFilesDoNotOpenAsDocuments) {
-    for (const QString& name : {QStringLiteral("project.qpf"), QStringLiteral("PROJECT.QPF")}) {
-        EXPECT_EQ(theApp.OpenDocumentFile(Write(name, "<ROOT/>")), nullptr);
+// A file that cannot be opened leaves no frame behind, not even while its message is shown, and
+// the document that was active stays active.
+TEST_F(OpenDispatchTest, AFailedOpenLeavesNothingAndKeepsTheActiveDocument) {
+    ASSERT_NE(theApp.OpenDocumentFile(Write("first.txt", "1\n")), nullptr);
+    CDocument* active = theApp.OpenDocumentFile(Write("second.txt", "2\n"));
+    ASSERT_NE(active, nullptr);
+    Settle();
+    ASSERT_EQ(m_frame->GetActiveDocument(), active);
+    const auto frameTitles = [this] {
+        QStringList titles;
+        for (QMdiSubWindow* window : m_frame->MDIClient()->subWindowList()) titles << window->windowTitle();
+        return titles.join(", ").toStdString();
+    };
+    const std::string before = frameTitles();
+    std::string shownWhileAsked;
+    bool busyWhileAsked = false;
+    auto* progress = m_frame->statusBar()->findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    m_boxes.Respond([&](const testsupport::ShownBox&) {
+        shownWhileAsked = frameTitles();
+        busyWhileAsked = QApplication::overrideCursor() || progress->maximum() != 1;
+        return platform::IDOK;
+    });
+    const QString folder = m_dir.filePath("folder");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fifo = m_dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    for (const QString& path : {folder, fifo, m_dir.filePath("missing.txt")}) {
+        SCOPED_TRACE(path.toStdString());
+        m_boxes.Clear();
+        shownWhileAsked.clear();
+        EXPECT_EQ(theApp.OpenDocumentFile(path), nullptr);
+        Settle();
+        EXPECT_EQ(m_boxes.TextList().size(), 1);
+        EXPECT_EQ(shownWhileAsked, before);
+        EXPECT_FALSE(busyWhileAsked) << "wait cursor or progress bar behind the message";
+        EXPECT_EQ(frameTitles(), before);
+        EXPECT_EQ(DocumentCount(), 2);
+        EXPECT_EQ(m_frame->GetActiveDocument(), active);
     }
-    EXPECT_EQ(DocumentCount(), 0);
-    EXPECT_TRUE(StatusMessage().contains("PROJECT.QPF"));
+    m_boxes.Answer(platform::IDOK);
 }
 
-TEST_F(OpenDispatchTest, ABinaryFileWithoutAHexEditorIsRefusedWithAMessage) {
-    theApp.m_pHexTemplate->SetFactories({}, {}, {});
-    EXPECT_EQ(theApp.OpenDocumentFile(Write("data.bin", std::string("ab\0cd", 5))), nullptr);
+// A workspace file opens in the Project Explorer, whatever the case of its extension.
+TEST_F(OpenDispatchTest, WorkspaceFilesOpenAsWorkspaces) {
+    for (const QString& name : {QStringLiteral("project.qpf"), QStringLiteral("OTHER.QPF")}) {
+        const QString path = Write(name, "<ROOT/>");
+        EXPECT_EQ(theApp.OpenDocumentFile(path), nullptr);
+        EXPECT_EQ(GetProjectExplorer().GetWorkspacePath(), path);
+    }
     EXPECT_EQ(DocumentCount(), 0);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains("data.bin"));
-    EXPECT_TRUE(m_messages[0].contains("View As set to Text"));
+    EXPECT_EQ(m_frame->GetSolutionBar()->windowTitle(), "Project Explorer");
+}
+
+// Open as Hex sends every chosen file to the hex document kind, text files too.
+TEST_F(OpenDispatchTest, OpenAsHexOpensEveryChosenFileAsHex) {
+    const QString plain = Write("plain.txt", "p\n");
+    const QString binary = Write("data.bin", std::string("ab\0cd", 5));
+    QString filter;
+    SetModalDialogRunner([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        filter = files.nameFilters().join(u';');
+        files.setDirectory(m_dir.path());
+        files.selectFile(QStringLiteral("\"plain.txt\" \"data.bin\""));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_OPEN_AS_HEX));
+    EXPECT_EQ(filter, "All Files (*)");
+    const QList<CDocument*>& docs = theApp.m_pHexTemplate->GetDocuments();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(docs[0]->GetPathName(), plain);
+    EXPECT_EQ(docs[1]->GetPathName(), binary);
+    EXPECT_TRUE(theApp.m_pTextTemplate->GetDocuments().isEmpty());
+    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_HEX);
 }
 
 TEST_F(OpenDispatchTest, FileOpenOpensEveryChosenFile) {

@@ -11,17 +11,13 @@
 #include "FrameTestSupport.h"
 #include "app/ModalDialog.h"
 #include "resources/CommandIds.h"
+#include "tests/support/PdfPages.h"
 
 using apptest::FrameWithDocumentsTest;
 
 namespace {
 
-int PdfPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
+using testsupport::PdfPageCount;
 
 std::string Lines(int count) {
     std::string text;
@@ -48,9 +44,9 @@ TEST_F(PrintCommandTest, PrintUsesTheFramesSettingsAndKeepsItsPageSetup) {
     CMainFrame& frame = ShownFrame();
     PrintToPdf(frame);
     frame.GetPrinter().setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
-    frame.m_bPrintHeader = true;
-    frame.m_bPrintFooter = true;
-    frame.m_strPrintHeader = QStringLiteral("previous job");
+    CEditorSettings& settings = frame.GetEditorSettings();
+    settings.SetPrintSwitches(true, true, settings.GetPrintOptions().lineNumbers);
+    frame.SetPrintHeader(QStringLiteral("previous job"));
     CQuireDoc* doc = NewText(Lines(120));
     ASSERT_TRUE(doc);
 
@@ -58,8 +54,7 @@ TEST_F(PrintCommandTest, PrintUsesTheFramesSettingsAndKeepsItsPageSetup) {
     int pages[2] = {};
     const QMargins margins[2] = {QMargins(), QMargins(6000, 6000, 6000, 6000)};
     for (int i = 0; i < 2; ++i) {
-        frame.m_bMetric = true;
-        frame.m_rcMargins = margins[i];
+        settings.SetMargins(margins[i], true);
         QFile::remove(Pdf());
         int dialogs = 0;
         SetModalDialogRunner([&](QDialog&) {
@@ -73,7 +68,7 @@ TEST_F(PrintCommandTest, PrintUsesTheFramesSettingsAndKeepsItsPageSetup) {
     EXPECT_GE(pages[0], 1);
     EXPECT_GT(pages[1], pages[0]);
     // An untitled document has no path: the header of the job is empty.
-    EXPECT_EQ(frame.m_strPrintHeader, QString());
+    EXPECT_EQ(frame.GetPrintHeader(), QString());
     const QMarginsF kept = frame.GetPrinter().pageLayout().margins(QPageLayout::Millimeter);
     EXPECT_NEAR(kept.left(), 20, 0.1);
     EXPECT_NEAR(kept.top(), 20, 0.1);

@@ -7,6 +7,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -83,6 +86,43 @@ TEST_F(StartupTest, StartsWithBothLibrariesAndTakesFilesFromASecondStart) {
         },
         5000));
     Stop(first);
+}
+
+// Twenty starts with a file each and no instance running: one instance, which takes every file;
+// the others end at once.
+TEST_F(StartupTest, TwentyStartsAtOnceLeaveOneInstance) {
+    CopyLibrary(NIBBLESTONE_PATH, "libnibblestone.so");
+    CopyLibrary(DUOSCAN_PATH, "libduoscan.so");
+    std::vector<std::unique_ptr<QProcess>> starts;
+    for (int i = 0; i < 20; ++i) {
+        const QString file = m_dir.path() + QStringLiteral("/file%1.txt").arg(i);
+        QFile(file).open(QIODevice::WriteOnly);
+        starts.push_back(std::make_unique<QProcess>());
+        Start(*starts.back(), {file});
+    }
+    QProcess* instance = nullptr;
+    const auto ended = [&] {
+        return std::count_if(starts.begin(), starts.end(),
+                             [](const auto& p) { return p->state() == QProcess::NotRunning; });
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended() == 19; }, 60000)) << ended() << " ended";
+    QTest::qWait(500);
+    EXPECT_EQ(ended(), 19);
+    for (auto& process : starts) {
+        if (process->state() != QProcess::NotRunning) {
+            instance = process.get();
+            continue;
+        }
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    ASSERT_NE(instance, nullptr);
+    // The instance has read and deleted every request.
+    const QString userFile = m_dir.path() + "/config/Mirelight/Scrivora.conf";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !QSettings(userFile, QSettings::IniFormat).childGroups().contains("FilesToOpen"); },
+        5000));
+    Stop(*instance);
 }
 
 }  // namespace

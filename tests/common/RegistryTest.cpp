@@ -1,5 +1,8 @@
 #include "common/Registry.h"
 #include "common/RegistryNames.h"
+#include "tests/support/FileBytes.h"
+
+#include "tests/support/FileSystemFaults.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
@@ -11,6 +14,11 @@ using common::CRegistryManager;
 using common::RegistryRoot;
 
 namespace {
+
+template <size_t N>
+QByteArray Bytes(const char (&text)[N]) {
+    return QByteArray(text, N - 1);
+}
 
 class RegistryTest : public ::testing::Test {
 protected:
@@ -25,14 +33,9 @@ protected:
     QString UserFile() const { return m_dir.path() + "/Mirelight/Scrivora.conf"; }
     void WriteUserFile(const QByteArray& content) {
         QDir().mkpath(m_dir.path() + "/Mirelight");
-        QFile f(UserFile());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        ASSERT_TRUE(testsupport::WriteFileData(UserFile(), content));
     }
-    QByteArray ReadUserFile() const {
-        QFile f(UserFile());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray ReadUserFile() const { return testsupport::ReadFileData(UserFile()); }
 
     QTemporaryDir m_dir;
 };
@@ -113,6 +116,66 @@ TEST_F(RegistryTest, ABrokenFileGivesDefaultsAndIsNeverOverwritten) {
     common::SyncRegistry();
     common::SetRegistryFolder({});
     EXPECT_EQ(ReadUserFile(), broken);
+}
+
+// The settings parser drops, without a word, what it cannot read, and the next write would lose it
+// for good: the user is told, and the file as it was is kept aside before anything rewrites it.
+TEST_F(RegistryTest, JunkInTheFileIsReportedAndTheFileIsKeptAsItWas) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        int line;
+    } cases[] = {
+        {"NUL bytes", Bytes("[Settings]\nDefExt=txt\n\0\0\0more\n"), 3},
+        {"not UTF-8", Bytes("[Settings]\nDefExt=caf\xE9\n"), 2},
+        {"random bytes", Bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR \xff\xfe"), 1},
+        {"a line of text", Bytes("[Settings]\nDefExt=txt\nsome words\n"), 3},
+    };
+    const QString folder = m_dir.path() + "/Mirelight";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        common::SetRegistryFolder({});
+        QDir(folder).removeRecursively();
+        WriteUserFile(c.bytes);
+        Reopen();
+        const CRegistryManager reg;
+        const QString notice = reg.LoadError();
+        EXPECT_TRUE(notice.contains(QStringLiteral("(line %1)").arg(c.line))) << notice.toStdString();
+        const QStringList copies = QDir(folder).entryList({"Scrivora.conf.damaged-*"}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1);
+        EXPECT_TRUE(notice.contains(copies[0])) << notice.toStdString();
+        // Reading the file again, with nothing to write, is no failed write.
+        EXPECT_TRUE(reg.Sync());
+        EXPECT_TRUE(reg.WriteError().isEmpty());
+        EXPECT_TRUE(reg.WriteProfileString("Settings", "New", "1"));
+        EXPECT_TRUE(reg.Sync());
+        EXPECT_NE(ReadUserFile(), c.bytes);
+        QFile copy(folder + "/" + copies[0]);
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), c.bytes);
+    }
+    // Once rewritten, the file is clean.
+    Reopen();
+    EXPECT_TRUE(CRegistryManager().LoadError().isEmpty());
+    EXPECT_EQ(CRegistryManager().GetProfileString("Settings", "New"), "1");
+}
+
+// A write that the file system refuses (here the file size limit, in a child) is noticed, and the
+// file keeps what it had.
+TEST_F(RegistryTest, AFailedWriteIsNoticedAndTheFileKeepsWhatItHad) {
+    const CRegistryManager reg;
+    reg.WriteProfileString("Settings", "DefExt", "txt");
+    ASSERT_TRUE(reg.Sync());
+    EXPECT_TRUE(reg.WriteError().isEmpty());
+    const QByteArray before = ReadUserFile();
+    const std::string outcome =
+        testsupport::RunWithFileSizeLimit(static_cast<rlim_t>(before.size()) + 64, [&]() -> std::string {
+            reg.WriteProfileString("Settings", "Big", QString(4096, u'x'));
+            const bool synced = reg.Sync();
+            return synced ? "synced" : reg.WriteError().toStdString();
+        });
+    EXPECT_EQ(outcome, ("The settings could not be written to " + UserFile() + ".").toStdString());
+    EXPECT_EQ(ReadUserFile(), before);
 }
 
 TEST_F(RegistryTest, DeleteKeyRemovesSubKeysAndLeavesOtherSections) {

@@ -4,8 +4,11 @@
 #include "common/FileFilters.h"
 #include "common/FileUtils.h"
 #include "common/Registry.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScopedUnprivileged.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QComboBox>
 #include <QDir>
@@ -146,13 +149,47 @@ TEST_F(UtilitiesTest, FilesAndFolders) {
     EXPECT_FALSE(common::CreateFolderPath(folder));
     EXPECT_FALSE(common::IsFileReadOnly(m_dir.path() + "/missing"));
     const QString file = m_dir.path() + "/f.txt";
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    ASSERT_TRUE(testsupport::WriteFileBytes(file, std::string()));
+    // Root may write any file: the check runs as a plain user who owns the file.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), testsupport::ScopedUnprivileged::kNobody, 0),
+                  0);
+    }
+    const testsupport::ScopedUnprivileged user;
     EXPECT_FALSE(common::IsFileReadOnly(file));
-    if (geteuid() == 0) return;  // root may write any file
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     EXPECT_TRUE(common::IsFileReadOnly(file));
 }
 
 }  // namespace
+
+// Two paths are the same file when their canonical forms are; the cached lookup for many paths
+// gives the key of the one rule for every kind of path.
+TEST(SamePathKeyTest, TheCachedLookupAgreesWithTheRule) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.path();
+    ASSERT_TRUE(QDir(base).mkdir("real"));
+    QFile(base + "/real/a.txt").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(base + "/real", base + "/folderlink"));
+    ASSERT_TRUE(QFile::link(base + "/real/a.txt", base + "/real/filelink.txt"));
+    const QString real = QFileInfo(base + "/real/a.txt").canonicalFilePath();
+    const struct {
+        QString path;
+        bool sameAsReal;
+    } cases[] = {
+        {base + "/real/a.txt", true},        {base + "/folderlink/a.txt", true},
+        {base + "/real/filelink.txt", true}, {base + "/real/../real/a.txt", true},
+        {base + "/real/./a.txt", true},      {base + "/real/A.txt", false},
+        {base + "/real/missing.txt", false}, {base + "/nofolder/a.txt", false},
+        {base + "/real/..", false},          {QStringLiteral("relative/a.txt"), false},
+    };
+    common::CSamePathKeys keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString key = common::SamePathKey(c.path);
+        EXPECT_EQ(keys.Key(c.path), key);
+        EXPECT_EQ(key == real, c.sameAsReal);
+    }
+}

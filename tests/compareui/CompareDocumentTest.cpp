@@ -1,7 +1,10 @@
+#include "compareui/ListingFile.h"
+#include "compareui/MFCCompare.h"
 #include "duoscan/CompareWin.h"
 #include "tests/compareui/CompareTestSupport.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -38,9 +41,14 @@ protected:
         const QMimeData* mime = QApplication::clipboard()->mimeData();
         return mime ? mime->data(QStringLiteral("text/plain")) : QByteArray();
     }
-    static QByteArray ReadFile(const QByteArray& path) {
-        QFile file(QFile::decodeName(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+    // The file a listing path reaches, as the system names it (" (deleted)" once it has no name).
+    static QString FileBehind(const QByteArray& path) {
+        char target[4096];
+        const ssize_t length = ::readlink(path.constData(), target, sizeof target);
+        if (length < 0) return QFile::decodeName(path);
+        QString name = QFile::decodeName(QByteArray(target, static_cast<int>(length)));
+        name.remove(QStringLiteral(" (deleted)"));
+        return name;
     }
     static QColor PixelAt(QWidget& widget, QPoint point) { return widget.grab().toImage().pixelColor(point); }
 };
@@ -74,7 +82,7 @@ TEST_F(CompareDocumentTest, SelectAllAndCopyCommandsPutEveryByteOnTheClipboard) 
     const QString right = Write(QStringLiteral("right.txt"), "same\r\nright only\r\n\tend");
     CCompareView* view = Compare(left, right);
     ASSERT_NE(view, nullptr);
-    const QByteArray listing = ReadFile(view->GetListingPath());
+    const QByteArray listing = testsupport::ReadFileData(QFile::decodeName(view->GetListingPath()));
     ASSERT_TRUE(listing.contains(" <! left only\r\n"));
     ASSERT_TRUE(listing.contains(" !> right only\r\n"));
 
@@ -99,7 +107,7 @@ TEST_F(CompareDocumentTest, KeysOfTheAcceleratorTableReachTheView) {
     QApplication::clipboard()->clear();
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), ReadFile(view->GetListingPath()));
+    EXPECT_EQ(Clipboard(), testsupport::ReadFileData(QFile::decodeName(view->GetListingPath())));
 }
 
 TEST_F(CompareDocumentTest, ContextMenuOffersCopyOnlyOnceSomethingIsSelected) {
@@ -133,7 +141,7 @@ TEST_F(CompareDocumentTest, ContextMenuOffersCopyOnlyOnceSomethingIsSelected) {
     QApplication::clipboard()->clear();
     rightClick();
     EXPECT_EQ(shown, QStringList({"Copy+", "Select All+"}));
-    EXPECT_EQ(Clipboard(), ReadFile(view->GetListingPath()));
+    EXPECT_EQ(Clipboard(), testsupport::ReadFileData(QFile::decodeName(view->GetListingPath())));
 }
 
 TEST_F(CompareDocumentTest, ASecondCompareReplacesTheListingAndItsFile) {
@@ -142,40 +150,67 @@ TEST_F(CompareDocumentTest, ASecondCompareReplacesTheListingAndItsFile) {
     doc->CompareFiles(Write(QStringLiteral("a.txt"), "1\n"), Write(QStringLiteral("b.txt"), "2\n"));
     CCompareView* view = ViewOf(doc);
     const QByteArray firstListing = view->GetListingPath();
-    ASSERT_FALSE(firstListing.isEmpty());
+    const QString firstFile = FileBehind(firstListing);
+    ASSERT_FALSE(firstFile.isEmpty());
 
     doc->CompareFiles(Write(QStringLiteral("c.txt"), "3\n4\n"), Write(QStringLiteral("d.txt"), "3\n5\n"));
     const QByteArray secondListing = view->GetListingPath();
-    EXPECT_NE(secondListing, firstListing);
-    EXPECT_FALSE(QFile::exists(QFile::decodeName(firstListing)));
-    EXPECT_EQ(TempFiles().size(), 1);
+    EXPECT_NE(FileBehind(secondListing), firstFile);
+    EXPECT_NE(FileBehind(firstListing), firstFile);  // let go of
     view->grab();
     EXPECT_EQ(view->GetHeaderText(), QStringLiteral("c.txt : d.txt"));
 
     view->GetCompareWindow().SelectAll();
     view->GetCompareWindow().Copy();
-    EXPECT_EQ(Clipboard(), ReadFile(secondListing));
+    EXPECT_EQ(Clipboard(), testsupport::ReadFileData(QFile::decodeName(secondListing)));
     EXPECT_TRUE(Clipboard().startsWith("    3\n"));
 }
 
-TEST_F(CompareDocumentTest, TheListingFileIsPrivateAndGoesWithItsView) {
+// The listing holds the text of both files: made private, and without a name in the temporary
+// folder from the start, so a crash leaves nothing there.
+TEST_F(CompareDocumentTest, TheListingIsPrivateHasNoNameAndGoesWithItsView) {
     CCompareView* view =
         Compare(Write(QStringLiteral("a.txt"), "1\n"), Write(QStringLiteral("b.txt"), "2\n"));
     ASSERT_NE(view, nullptr);
-    const QString listing = QFile::decodeName(view->GetListingPath());
-    const QFileInfo info(listing);
-    EXPECT_EQ(info.path(), TempFolder());
-    EXPECT_TRUE(info.fileName().startsWith(QStringLiteral("wdf")));
-    EXPECT_GT(info.size(), 0);
+    const QByteArray listing = view->GetListingPath();
+    const QString file = FileBehind(listing);
+    EXPECT_TRUE(file.startsWith(TempFolder() + QStringLiteral("/wdf"))) << file.toStdString();
+    EXPECT_TRUE(TempFiles().isEmpty());
     struct stat status {};
-    ASSERT_EQ(::stat(QFile::encodeName(listing).constData(), &status), 0);
+    ASSERT_EQ(::stat(listing.constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
+    EXPECT_GT(status.st_size, 0);
+    view->GetCompareWindow().SelectAll();
+    EXPECT_TRUE(view->GetCompareWindow().HasSelection());
 
     ASSERT_TRUE(view->GetParentFrame()->close());
     Settle();
-    EXPECT_FALSE(QFile::exists(listing));
-    EXPECT_TRUE(TempFiles().isEmpty());
+    EXPECT_NE(FileBehind(listing), file);
     EXPECT_TRUE(m_main->GetChildFrames().isEmpty());
+}
+
+// A link put where the listing was named, in a temporary folder others may write, redirects
+// neither the comparison's write nor the window's read.
+TEST_F(CompareDocumentTest, ALinkInPlaceOfTheListingsNameRedirectsNothing) {
+    QString error;
+    std::unique_ptr<compareui::CListingFile> listing = compareui::CListingFile::Create(error);
+    ASSERT_TRUE(listing) << error.toStdString();
+    const QString name = FileBehind(listing->Path());
+    const QString victim = Write(QStringLiteral("victim.txt"), "keep me\n");
+    QFile::remove(name);
+    ASSERT_TRUE(QFile::link(victim, name));
+
+    QWidget parent;
+    CMFCCompare window;
+    ASSERT_TRUE(window.Create(&parent));
+    ASSERT_TRUE(window.Compare(QFile::encodeName(Write(QStringLiteral("a.txt"), "same\n")),
+                               QFile::encodeName(Write(QStringLiteral("b.txt"), "same\n")), listing->Path()));
+    EXPECT_EQ(testsupport::ReadFileData(victim), "keep me\n");
+    window.SelectAll();
+    window.Copy();
+    EXPECT_EQ(Clipboard(), "    same\n");
+    window.DestroyWindow();
+    QFile::remove(name);
 }
 
 TEST_F(CompareDocumentTest, AnUnusableTemporaryFolderIsReportedAndNothingIsCompared) {
@@ -183,9 +218,10 @@ TEST_F(CompareDocumentTest, AnUnusableTemporaryFolderIsReportedAndNothingIsCompa
     CCompareView* view =
         Compare(Write(QStringLiteral("a.txt"), "1\n"), Write(QStringLiteral("b.txt"), "2\n"));
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].caption, "Compare");
-    EXPECT_EQ(m_boxes[0].text.rfind("Cannot create a temporary file in ", 0), 0u) << m_boxes[0].text;
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, "Compare");
+    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind("Cannot create a temporary file in ", 0), 0u)
+        << m_boxes.Boxes()[0].text;
     EXPECT_TRUE(view->GetListingPath().isEmpty());
     EXPECT_EQ(platform::SendMessage(view->GetCompareWindow().GetWindow(), CMPWM_HASSELECTION), 0);
 }

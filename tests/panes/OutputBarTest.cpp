@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -19,7 +20,7 @@ protected:
         m_bar.resize(600, 200);
         m_bar.show();
     }
-    QString ToolText() const { return m_bar.GetToolOutput()->toPlainText(); }
+    QString ToolText() const { return m_bar.GetToolOutput()->GetText(); }
     bool RunAndWait(const ToolCommand& command) {
         QSignalSpy finished(&m_bar, &COutputBar::toolFinished);
         const bool started = m_bar.RunTool(command);
@@ -39,6 +40,12 @@ TEST_F(OutputBarTest, HoldsToolResultsThenFindResultsWithToolResultsSelected) {
     EXPECT_EQ(tabs->widget(0), m_bar.GetToolOutput());
     EXPECT_EQ(tabs->widget(1), m_bar.GetFindResults());
     EXPECT_EQ(tabs->currentIndex(), 0);
+    // A screen reader names each view after its tab.
+    for (int tab : {m_bar.GetToolTabIndex(), m_bar.GetFindTabIndex()}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tabs->widget(tab));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), tabs->tabText(tab));
+    }
 }
 
 TEST_F(OutputBarTest, TheTabControlStaysOnePixelInsideWhenResized) {
@@ -55,15 +62,17 @@ TEST_F(OutputBarTest, RunningAToolSelectsToolResultsAndReplacesTheOldOutput) {
     EXPECT_EQ(m_bar.GetTabControl()->currentIndex(), m_bar.GetToolTabIndex());
     EXPECT_EQ(ToolText(), "old\n");
     // Whatever the user selected, output lands at the end.
-    m_bar.GetToolOutput()->selectAll();
+    m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
     ASSERT_TRUE(RunAndWait({"printf", {"new\\r\\nline"}, {}}));
-    EXPECT_EQ(ToolText(), "new\nline");
-    EXPECT_FALSE(m_bar.GetToolOutput()->document()->isUndoAvailable());
+    EXPECT_EQ(ToolText(), "new\r\nline");
+    EXPECT_EQ(m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_CANUNDO), 0);
+    EXPECT_EQ(m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+              m_bar.GetToolOutput()->GetLength());
 }
 
 TEST_F(OutputBarTest, AToolThatCannotStartShowsTheErrorMessage) {
     EXPECT_FALSE(RunAndWait({"/nonexistent/tool", {}, {}}));
-    EXPECT_EQ(ToolText(), "\nError message: Redirect console error: 2\n");
+    EXPECT_EQ(ToolText(), "\r\nError message: Redirect console error: 2\r\n");
 }
 
 TEST_F(OutputBarTest, StopToolEndsARunningTool) {

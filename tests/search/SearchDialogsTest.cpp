@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,7 +16,6 @@ namespace {
 
 using common::CRegistryManager;
 using searchtest::BookmarkedLines;
-using searchtest::MessageRecorder;
 using searchtest::RegistryFolder;
 using searchtest::TestSearchHost;
 using searchtest::Text;
@@ -50,7 +51,7 @@ protected:
     }
 
     RegistryFolder m_registry;
-    MessageRecorder m_messages;
+    testsupport::MessageBoxAnswerer m_messages;
     QWidget m_owner;
     TestSearchHost m_host{"one foo\nFoo two foo\nthree"};
 };
@@ -177,7 +178,7 @@ TEST_F(SearchDialogsTest, MarkAllBookmarksOrSaysNotFound) {
     EXPECT_TRUE(StoredHistory("SearchHistory").isEmpty());
     dialog->GetFindBox()->setEditText("absent");
     Child<QPushButton>(dialog, "markAll")->click();
-    EXPECT_EQ(m_messages.Last(), "The search text was not found");
+    EXPECT_EQ(m_messages.LastText(), "The search text was not found");
 }
 
 TEST_F(SearchDialogsTest, ReplaceFindsFirstThenReplacesOnlyASelectedMatch) {
@@ -197,7 +198,7 @@ TEST_F(SearchDialogsTest, ReplaceFindsFirstThenReplacesOnlyASelectedMatch) {
     replace->click();
     EXPECT_EQ(Text(*m_host.editor), "one X\nFoo two X\nthree");
     replace->click();
-    EXPECT_EQ(m_messages.Last(), "The search text was not found");
+    EXPECT_EQ(m_messages.LastText(), "The search text was not found");
     EXPECT_EQ(dialog->GetReplacePosition(), -1);
     EXPECT_EQ(StoredHistory("SearchHistory"), QStringList{"foo"});
     EXPECT_EQ(StoredHistory("ReplaceHistory"), QStringList{"X"});
@@ -206,7 +207,7 @@ TEST_F(SearchDialogsTest, ReplaceFindsFirstThenReplacesOnlyASelectedMatch) {
 TEST_F(SearchDialogsTest, ReplaceAllReportsTheCountAsOneUndoStep) {
     CReplaceDialog* dialog = OpenReplace("foo");
     Child<QPushButton>(dialog, "replaceAll")->click();
-    EXPECT_EQ(m_messages.Last(), "3 occurrence(s) replaced");
+    EXPECT_EQ(m_messages.LastText(), "3 occurrence(s) replaced");
     EXPECT_EQ(Text(*m_host.editor), "one \n two \nthree");
     EXPECT_EQ(dialog->GetReplacePosition(), -1);
     EXPECT_TRUE(StoredHistory("ReplaceHistory").isEmpty());
@@ -216,7 +217,7 @@ TEST_F(SearchDialogsTest, ReplaceAllReportsTheCountAsOneUndoStep) {
 
     dialog->GetFindBox()->setEditText("absent");
     Child<QPushButton>(dialog, "replaceAll")->click();
-    EXPECT_EQ(m_messages.Last(), "0 occurrence(s) replaced");
+    EXPECT_EQ(m_messages.LastText(), "0 occurrence(s) replaced");
 }
 
 TEST_F(SearchDialogsTest, SelectedTextScopeWorksOnTheSelectedLinesOnly) {
@@ -227,10 +228,10 @@ TEST_F(SearchDialogsTest, SelectedTextScopeWorksOnTheSelectedLinesOnly) {
     EXPECT_FALSE(Child<QPushButton>(dialog, "replace")->isEnabled());
 
     Child<QPushButton>(dialog, "replaceAll")->click();
-    EXPECT_EQ(m_messages.Last(), "Could not replace in selection as nothing was selected.");
+    EXPECT_EQ(m_messages.LastText(), "Could not replace in selection as nothing was selected.");
     m_host.editor->SetSel(9, 10);
     Child<QPushButton>(dialog, "replaceAll")->click();
-    EXPECT_EQ(m_messages.Last(), "5 occurrence(s) replaced");
+    EXPECT_EQ(m_messages.LastText(), "5 occurrence(s) replaced");
     EXPECT_EQ(Text(*m_host.editor), "one foo\nF00 tw0 f00\nthree");
 
     QTest::keyClick(Child<QCheckBox>(dialog, "matchCase"), Qt::Key_F3);
@@ -248,9 +249,9 @@ TEST_F(SearchDialogsTest, ReplaceWithoutSearchTextAsksForOne) {
     dialog->GetFindBox()->setEditText({});
     Child<QPushButton>(dialog, "replace")->click();
     Child<QPushButton>(dialog, "replaceAll")->click();
-    ASSERT_EQ(m_messages.Messages().size(), 2u);
-    EXPECT_EQ(m_messages.Last(), "Please provide a search value");
-    EXPECT_EQ(m_messages.Messages()[0].type & platform::MB_ICONMASK, platform::MB_ICONWARNING);
+    ASSERT_EQ(m_messages.Boxes().size(), 2u);
+    EXPECT_EQ(m_messages.LastText(), "Please provide a search value");
+    EXPECT_EQ(m_messages.Boxes()[0].type & platform::MB_ICONMASK, platform::MB_ICONWARNING);
     EXPECT_EQ(Text(*m_host.editor), "one foo\nFoo two foo\nthree");
 }
 
@@ -279,6 +280,48 @@ TEST_F(SearchDialogsTest, EscapeInTheFindBoxClosesTheDialog) {
     QTest::keyClick(dialog->GetFindBox(), Qt::Key_Escape);
     EXPECT_EQ(m_host.dialogs.GetFindDialog(), nullptr);
     EXPECT_EQ(Stored("WrapAround"), 1);
+}
+
+// The user types into the dialog, not into the document behind it: whether the dialog opens or is
+// brought forward, it is the active window with the search text focused and selected.
+TEST_F(SearchDialogsTest, FindAndReplaceOpenActiveWithTheSearchTextSelected) {
+    QLineEdit document(&m_owner);
+    m_owner.show();
+    const auto activateDocument = [&] {
+        m_owner.activateWindow();
+        document.setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &m_owner; }));
+        ASSERT_TRUE(document.hasFocus());
+    };
+    const auto expectReady = [](CModelessSearchDialog* dialog, CToolbarFindComboBox* box,
+                                const QString& text) {
+        ASSERT_NE(dialog, nullptr);
+        // A tool window counts as active with its parent; the dialog itself must be the active one.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }));
+        EXPECT_TRUE(box->lineEdit()->hasFocus());
+        EXPECT_EQ(box->lineEdit()->selectedText(), text);
+    };
+    for (bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "Replace" : "Find");
+        activateDocument();
+        const auto open =
+            [&](const QString& seed) -> std::pair<CModelessSearchDialog*, CToolbarFindComboBox*> {
+            if (replace) {
+                CReplaceDialog* dialog = OpenReplace(seed);
+                return {dialog, dialog->GetFindBox()};
+            }
+            CFindDialog* dialog = OpenFind(seed);
+            return {dialog, dialog->GetFindBox()};
+        };
+        auto [dialog, box] = open("seed text");
+        expectReady(dialog, box, "seed text");
+        // Brought forward while the document has the focus: the text the user left is selected.
+        box->setEditText("typed");
+        box->lineEdit()->deselect();
+        activateDocument();
+        std::tie(dialog, box) = open("ignored");
+        expectReady(dialog, box, "typed");
+    }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the search tests: a registry in a per-test folder, a message-box recorder, an
+// Shared pieces of the search tests: a registry in a per-test folder, the message-box answerer, an
 // editor holding a given text, and a main frame stand-in that routes requests to that editor.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -18,35 +18,11 @@
 #include "search/SearchHost.h"
 #include "search/SearchIds.h"
 #include "search/SearchRequests.h"
-#include "search/TextSearch.h"
+#include "search/TextViewSearch.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/MFCScintilla.h"
 
 namespace searchtest {
-
-struct ShownMessage {
-    std::string text;
-    unsigned type;
-};
-
-// Answers every message box with OK and remembers it.
-class MessageRecorder {
-public:
-    MessageRecorder() {
-        m_previous = platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string&, unsigned type) {
-                m_messages.push_back({text, type});
-                return platform::IDOK;
-            });
-    }
-    ~MessageRecorder() { platform::SetMessageBoxHandler(m_previous); }
-    const std::vector<ShownMessage>& Messages() const { return m_messages; }
-    std::string Last() const { return m_messages.empty() ? std::string() : m_messages.back().text; }
-    void Clear() { m_messages.clear(); }
-
-private:
-    std::vector<ShownMessage> m_messages;
-    platform::MessageBoxHandler m_previous;
-};
 
 // Points the registry at a fresh folder for the life of the test.
 class RegistryFolder {
@@ -137,7 +113,7 @@ public:
     const CAcceleratorTable& GetAcceleratorTable() const override { return accelerators; }
 
     std::unique_ptr<CMFCScintilla> editor;
-    CTextSearch search;
+    CTextViewSearch search;
     CSearchDialogs dialogs;
     CAcceleratorTable accelerators;
     ViewKind focused = ViewKind::Text;

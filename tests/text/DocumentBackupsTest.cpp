@@ -1,11 +1,18 @@
 // The backup store: folder numbers and backup numbers in the registry, numbered copies on disk,
 // pruning to the kept number, deleting at close, and the text document's use of it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
+#include <functional>
 #include <string>
 
 #include "DocumentTestSupport.h"
@@ -16,6 +23,8 @@
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/BackupHistoryDlg.h"
 #include "text/DocumentBackups.h"
 
@@ -24,17 +33,28 @@
 
 namespace {
 
-using texttest::ReadFile;
+using testsupport::ReadFileBytes;
 
 void WriteFile(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes));
+}
+
+// Runs work in a forked child; true when it ended by itself within the time.
+bool FinishesWithin(unsigned seconds, const std::function<void()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(seconds);
+        work();
+        ::_exit(0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 std::string ContentsOf(const CDocumentBackups& backups) {
     std::string all;
-    for (int i = 0; i < backups.GetCount(); ++i) all += ReadFile(backups.GetEntry(i).path) + "|";
+    for (int i = 0; i < backups.GetCount(); ++i) all += ReadFileBytes(backups.GetEntry(i).path) + "|";
     return all;
 }
 
@@ -45,17 +65,8 @@ protected:
         m_settings.folder = m_root.path() + "/store";
         QDir().mkpath(m_settings.folder);
         m_document = m_files.path() + "/notes.txt";
-        m_previous = platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string&, unsigned type) {
-                m_messages.push_back(text);
-                m_types.push_back(type);
-                return platform::IDOK;
-            });
     }
-    void TearDown() override {
-        platform::SetMessageBoxHandler(m_previous);
-        common::SetRegistryFolder({});
-    }
+    void TearDown() override { common::SetRegistryFolder({}); }
     CDocumentBackups Manager() {
         return CDocumentBackups([this] { return m_settings; });
     }
@@ -71,9 +82,7 @@ protected:
     QTemporaryDir m_registry, m_root, m_files;
     BackupSettings m_settings;
     QString m_document;
-    std::vector<std::string> m_messages;
-    std::vector<unsigned> m_types;
-    platform::MessageBoxHandler m_previous;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 TEST_F(DocumentBackups, FolderNumbersAreAllocatedOncePerPathAndKeptInTheRegistry) {
@@ -98,6 +107,18 @@ TEST_F(DocumentBackups, FolderNumbersAreAllocatedOncePerPathAndKeptInTheRegistry
     EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -5), 9);
 }
 
+TEST_F(DocumentBackups, PathsThatDifferOnlyInCaseKeepFoldersOfTheirOwn) {
+    CDocumentBackups upper = Manager();
+    upper.AttachToDocument(m_files.path() + "/Case.txt");
+    CDocumentBackups lower = Manager();
+    lower.AttachToDocument(m_files.path() + "/case.txt");
+    EXPECT_NE(upper.GetFolderId(), lower.GetFolderId());
+
+    CDocumentBackups upperAgain = Manager();
+    upperAgain.AttachToDocument(m_files.path() + "/Case.txt");
+    EXPECT_EQ(upperAgain.GetFolderId(), upper.GetFolderId());
+}
+
 TEST_F(DocumentBackups, EachBackupCopiesTheFileAndTheOldestGoesWhenTheListIsFull) {
     CDocumentBackups backups = Manager();
     backups.AttachToDocument(m_document);
@@ -115,7 +136,7 @@ TEST_F(DocumentBackups, EachBackupCopiesTheFileAndTheOldestGoesWhenTheListIsFull
     EXPECT_EQ(ContentsOf(backups), "two|three|four|");
     EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("BackupFolders", "0", -1), 5);
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 TEST_F(DocumentBackups, ALaterAttachListsTheFolderOldestFirstAndPrunesToTheKeptNumber) {
@@ -157,7 +178,7 @@ TEST_F(DocumentBackups, SwitchedOffTheManagerForgetsTheStoreAndTouchesNoFile) {
     EXPECT_EQ(backups.GetCount(), 0);
     EXPECT_EQ(backups.GetFolderId(), -1);
     EXPECT_TRUE(backups.GetFolder().isEmpty());
-    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "kept");
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "kept");
 
     CDocumentBackups off = Manager();
     off.AttachToDocument(m_files.path() + "/new.txt");
@@ -186,7 +207,7 @@ TEST_F(DocumentBackups, DeleteOnExitRemovesOnlyTheStoresFilesAndTheBookkeeping) 
     SaveSequence(next, {"y"});
     WriteFile(next.GetFolder() + "/notes", "mine");
     next.DeleteDocumentBackups();
-    EXPECT_EQ(ReadFile(next.GetFolder() + "/notes"), "mine");
+    EXPECT_EQ(ReadFileBytes(next.GetFolder() + "/notes"), "mine");
     EXPECT_FALSE(QFile::exists(next.GetFolder() + "/0"));
     EXPECT_TRUE(QFile::exists(m_document));
 }
@@ -203,11 +224,43 @@ TEST_F(DocumentBackups, DeleteAllRemovesTheNumberedFoldersAndResetsTheCounters) 
     EXPECT_EQ(a.DeleteAllBackups(), 0);
     EXPECT_FALSE(QFile::exists(Folder(0)));
     EXPECT_FALSE(QFile::exists(Folder(1)));
-    EXPECT_EQ(ReadFile(m_settings.folder + "/keep.txt"), "user file");
+    EXPECT_EQ(ReadFileBytes(m_settings.folder + "/keep.txt"), "user file");
     EXPECT_TRUE(QFileInfo(m_settings.folder + "/photos").isDir());
     const common::CRegistryManager reg;
     EXPECT_TRUE(reg.EnumValues("BackupFolders").isEmpty());
     EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -1), 0);
+}
+
+// What the store makes is numbered folders of numbered files; anything else in the root is the
+// user's, and the root is then not the store's alone.
+TEST_F(DocumentBackups, ARootHoldsOnlyBackupsWhileEverythingInItIsNumbered) {
+    const struct {
+        const char* name;
+        std::vector<const char*> files;
+        std::vector<const char*> folders;
+        bool onlyBackups;
+    } kCases[] = {
+        {"missing root", {}, {}, true},
+        {"empty root", {}, {""}, true},
+        {"numbered folders and files", {"0/0", "0/1", "12/3"}, {"5"}, true},
+        {"a file of the user's in the root", {"0/0", "notes.txt"}, {}, false},
+        {"a folder of the user's in the root", {"0/0"}, {"photos"}, false},
+        {"a file of the user's in a numbered folder", {"0/0", "0/todo.txt"}, {}, false},
+        {"a hidden file", {".directory"}, {""}, false},
+        {"a numbered file in the root", {"7"}, {}, false},
+        {"a numbered folder inside a numbered folder", {}, {"0/1"}, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const QString root = m_root.path() + "/case";
+        QDir(root).removeRecursively();
+        for (const char* folder : c.folders) QDir().mkpath(root + "/" + folder);
+        for (const char* file : c.files) {
+            QDir().mkpath(QFileInfo(root + "/" + file).absolutePath());
+            WriteFile(root + "/" + file, "x");
+        }
+        EXPECT_EQ(CDocumentBackups::HoldsOnlyBackups(root), c.onlyBackups);
+    }
 }
 
 TEST_F(DocumentBackups, AFailedCopyIsShownAndLeavesTheListButTheCounterMovesOn) {
@@ -219,9 +272,9 @@ TEST_F(DocumentBackups, AFailedCopyIsShownAndLeavesTheListButTheCounterMovesOn) 
     WriteFile(Folder(0), "in the way");
     WriteFile(m_document, "next");
     EXPECT_FALSE(backups.MakeBackup());
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].rfind("failed with error 20: ", 0), 0u) << m_messages[0];
-    EXPECT_EQ(m_types[0], platform::MB_OK);
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0].rfind("failed with error 20: ", 0), 0u) << m_boxes.Texts()[0];
+    EXPECT_EQ(m_boxes.Boxes()[0].type, platform::MB_OK);
     EXPECT_EQ(backups.GetCount(), 1);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("BackupFolders", "0", -1), 2);
 }
@@ -231,7 +284,7 @@ TEST_F(DocumentBackups, AMissingRootIsMadeAgainAndALostCounterReplacesNoBackup) 
     CDocumentBackups backups = Manager();
     backups.AttachToDocument(m_document);
     SaveSequence(backups, {"first"});
-    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "first");
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "first");
 
     // The bookkeeping is lost while the folder stays: neither the folder nor its files are reused.
     common::CRegistryManager().DeleteKey("BackupFolders");
@@ -242,9 +295,108 @@ TEST_F(DocumentBackups, AMissingRootIsMadeAgainAndALostCounterReplacesNoBackup) 
     common::CRegistryManager().WriteProfileInt("BackupFolders", "0", 0);
     m_settings.versions = 2;
     SaveSequence(backups, {"second"});
-    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "first");
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "first");
     EXPECT_EQ(ContentsOf(backups), "first|second|");
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
+// The bookkeeping cannot be read or written: backups are off for the session, the user hears it
+// once, and nothing waits for a counter that never moves.
+TEST_F(DocumentBackups, AnUnreadableSettingsFileTurnsBackupsOffOnceAndHangsNothing) {
+    {
+        CDocumentBackups backups = Manager();
+        backups.AttachToDocument(m_document);
+        SaveSequence(backups, {"kept"});
+    }
+    common::SetRegistryFolder({});
+    WriteFile(m_registry.path() + "/Mirelight/Scrivora.conf", "[BackupSettings\nNextFolderId=0\n");
+    common::SetRegistryFolder(m_registry.path());
+    const QString other = m_files.path() + "/other.txt";
+    ASSERT_TRUE(FinishesWithin(10, [&] {
+        CDocumentBackups backups = Manager();
+        backups.AttachToDocument(other);
+        backups.MakeBackup();
+    }));
+
+    CDocumentBackups first = Manager(), second = Manager();
+    first.AttachToDocument(m_document);
+    second.AttachToDocument(other);
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_FALSE(second.IsActive());
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0].rfind("Backups are off for this session: the settings file ", 0), 0u)
+        << m_boxes.Texts()[0];
+    EXPECT_EQ(QDir(m_settings.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"0"});
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "kept");
+}
+
+// Counters behind what the store holds (lost, or never written) hand out the highest number on
+// disk + 1, for folders and for backups alike.
+TEST_F(DocumentBackups, CountersNeverFallBehindTheDisk) {
+    for (int id : {0, 1, 5}) QDir().mkpath(Folder(id));
+    for (const char* name : {"0", "1", "7"}) WriteFile(Folder(0) + "/" + name, name);
+    const common::CRegistryManager reg;
+    reg.WriteProfileInt("BackupFolders", m_document, 0);
+    reg.WriteProfileInt("BackupFolders", "0", 0);
+    reg.WriteProfileInt("BackupSettings", "NextFolderId", 0);
+    m_settings.versions = 10;
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    EXPECT_EQ(backups.GetCount(), 3);
+    SaveSequence(backups, {"new"});
+    EXPECT_EQ(backups.GetEntry(3).path, Folder(0) + "/8");
+    EXPECT_EQ(reg.GetProfileInt("BackupFolders", "0", -1), 9);
+
+    CDocumentBackups other = Manager();
+    other.AttachToDocument(m_files.path() + "/other.txt");
+    EXPECT_EQ(other.GetFolderId(), 6);
+    EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -1), 7);
+}
+
+// The program killed in the middle of a copy: no numbered backup is cut short, so the complete
+// one is not pruned in its favour; the next copy gets a number after everything on disk.
+TEST_F(DocumentBackups, ACopyKilledHalfwayLeavesTheCompleteBackup) {
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    SaveSequence(backups, {"complete"});
+    // The document becomes a pipe, so the copy waits halfway for as long as the test wants.
+    ASSERT_TRUE(QFile::remove(m_document));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_document).constData(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(20);
+        backups.MakeBackup();
+        ::_exit(0);
+    }
+    const int pipe = ::open(QFile::encodeName(m_document).constData(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    const std::string half(1 << 20, 'h');
+    ASSERT_EQ(::write(pipe, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    const auto copiedHalf = [&] {
+        for (const QFileInfo& file : QDir(Folder(0)).entryInfoList(QDir::Files | QDir::Hidden)) {
+            if (file.fileName() != "0" && file.size() >= static_cast<qint64>(half.size())) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(copiedHalf, 10000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(pipe);
+    ASSERT_TRUE(QFile::remove(m_document));
+    WriteFile(m_document, "next");
+
+    CDocumentBackups later = Manager();
+    later.AttachToDocument(m_document);
+    EXPECT_TRUE(ContentsOf(later) == "complete|") << ContentsOf(later).substr(0, 40);
+    EXPECT_TRUE(later.MakeBackup());
+    EXPECT_EQ(ContentsOf(later), "next|");
+    EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files), QStringList{"1"});
+    // The copy's leftover does not keep the folder from going.
+    m_settings.deleteOnExit = true;
+    later.DeleteDocumentBackups();
+    EXPECT_FALSE(QFile::exists(Folder(0)));
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 TEST_F(DocumentBackups, TheRootResolvesAgainstTheUsersDataFolder) {
@@ -287,7 +439,7 @@ TEST_F(DocumentWithBackups, SavesKeepThePreviousVersionsAndCloseCanDeleteThem) {
         Append(doc, more);
         ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
     }
-    EXPECT_EQ(ReadFile(path), "v1234");
+    EXPECT_EQ(ReadFileBytes(path), "v1234");
     EXPECT_EQ(ContentsOf(backups), "v12|v123|");
 
     // Save As moves to the new path's folder, which holds nothing yet.
@@ -309,8 +461,8 @@ TEST_F(DocumentWithBackups, SavesKeepThePreviousVersionsAndCloseCanDeleteThem) {
     Settle();
     EXPECT_FALSE(QFile::exists(folder));
     EXPECT_TRUE(QFile::exists(m_store.path() + "/0"));
-    EXPECT_EQ(ReadFile(renamed), "v12345");
-    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+    EXPECT_EQ(ReadFileBytes(renamed), "v12345");
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join("\n").toStdString();
 }
 
 TEST_F(DocumentWithBackups, AFailedBackupDoesNotStopTheSave) {
@@ -321,10 +473,11 @@ TEST_F(DocumentWithBackups, AFailedBackupDoesNotStopTheSave) {
     WriteFile(doc->GetBackups().GetFolder(), "in the way");
     Append(doc, "+");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(path), "old+");
+    EXPECT_EQ(ReadFileBytes(path), "old+");
     EXPECT_FALSE(doc->IsModified());
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].startsWith("failed with error ")) << m_messages[0].toStdString();
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList()[0].startsWith("failed with error "))
+        << m_boxes.TextList()[0].toStdString();
 }
 
 TEST_F(DocumentWithBackups, WithBackupsOffASaveMakesNoCopy) {
@@ -387,7 +540,7 @@ TEST_F(BackupHistory, CompareTakesExactlyTwoRowsUpperFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "rows " << c.rows.size() << " first " << c.first);
-        m_messages.clear();
+        m_boxes.Clear();
         CBackupHistoryDlg dialog(backups);
         dialog.show();
         Select(dialog, c.rows);
@@ -397,12 +550,12 @@ TEST_F(BackupHistory, CompareTakesExactlyTwoRowsUpperFirst) {
         EXPECT_EQ(dialog.GetFirstSelection(), c.first);
         EXPECT_EQ(dialog.GetSecondSelection(), c.second);
         if (c.accepted) {
-            EXPECT_TRUE(m_messages.empty());
+            EXPECT_TRUE(m_boxes.Texts().empty());
         } else {
-            ASSERT_EQ(m_messages.size(), 1u);
-            EXPECT_EQ(m_messages[0],
+            ASSERT_EQ(m_boxes.Count(), 1u);
+            EXPECT_EQ(m_boxes.Texts()[0],
                       "Please ensure that just two items are selected before requesting a compare.");
-            EXPECT_EQ(m_types[m_types.size() - 1], platform::MB_OK | platform::MB_ICONWARNING);
+            EXPECT_EQ(m_boxes.Boxes().back().type, platform::MB_OK | platform::MB_ICONWARNING);
         }
     }
 }

@@ -2,12 +2,15 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
 
+#include "platform/MessageBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/EditorContextMenu.h"
 #include "text/MFCScintilla.h"
 
@@ -165,6 +168,39 @@ TEST_F(Editor, BlockSelectionByDragAndByShiftArrows) {
     }
 }
 
+// Alt with a character key chooses a menu or a command: one that nothing takes types nothing, and
+// the key goes on to the window. Plain and shifted characters type; Alt with a key the component
+// binds (Alt+Shift+Down extends a block selection) still works.
+TEST_F(Editor, AnAltChordThatNothingTakesTypesNothing) {
+    Show();
+    m_editor.AddText("ab\ncd\n");
+    m_editor.GotoPos(0);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool types;
+    } const cases[] = {
+        {Qt::Key_Q, Qt::AltModifier, "q", false},
+        {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, "Q", false},
+        {Qt::Key_1, Qt::AltModifier, "1", false},
+        {Qt::Key_Q, Qt::NoModifier, "q", true},
+        {Qt::Key_Q, Qt::ShiftModifier, "Q", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CMFCScintilla::Position before = m_editor.GetLength();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+        QCoreApplication::sendEvent(&m_editor, &press);
+        EXPECT_EQ(m_editor.GetLength(), before + (c.types ? 1 : 0));
+        EXPECT_EQ(press.isAccepted(), c.types);
+    }
+    m_editor.SetBlockSelect(false);
+    m_editor.GotoPos(0);
+    QTest::keyClick(&m_editor, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_editor.Call(Sci::SCI_SELECTIONISRECTANGLE), 1);
+}
+
 TEST_F(Editor, ContextMenuLeavesTheCaretAndHandsOnTheChosenCommand) {
     Show();
     m_editor.AddText("some words here");
@@ -212,9 +248,12 @@ TEST_F(Editor, ContextMenuCommands) {
     EXPECT_EQ(entries, expected);
 }
 
+// A name that is not valid UTF-8 would reach the open call as other bytes: it is refused, with a message.
 TEST_F(Editor, DroppedFilesAreHandedOn) {
     QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromLocalFile("/tmp/b c.txt")});
+    mime.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromEncoded("file:///tmp/lat%E9.txt"),
+                  QUrl::fromLocalFile("/tmp/b c.txt")});
+    testsupport::MessageBoxAnswerer boxes;
     QSignalSpy dropped(&m_editor, &CMFCScintilla::filesDropped);
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_editor.viewport(), &enter);
@@ -224,6 +263,11 @@ TEST_F(Editor, DroppedFilesAreHandedOn) {
     ASSERT_EQ(dropped.count(), 1);
     EXPECT_EQ(dropped.first().first().toStringList(), (QStringList{"/tmp/a.txt", "/tmp/b c.txt"}));
     EXPECT_EQ(m_editor.GetLength(), 0);
+    const QStringList messages = boxes.TextList();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(
+        messages.first().startsWith("\"/tmp/lat\\xE9.txt\" cannot be opened: its name is not valid UTF-8"))
+        << messages.first().toStdString();
 }
 
 TEST_F(Editor, TwoEditorsShareOneDocument) {
@@ -264,6 +308,25 @@ TEST_F(Editor, WithoutAScreenReaderTheEditorIsAPlainAccessibleWidget) {
     ASSERT_NE(accessible, nullptr);
     EXPECT_EQ(accessible->textInterface(), nullptr);
     EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+}
+
+// A tool's output goes in at the caret, which the user may move while the tool runs.
+TEST_F(Editor, ToolOutputGoesInAtTheCaretAndTheEndIsReportedOnce) {
+    QSignalSpy finished(&m_editor, &CMFCScintilla::processFinished);
+    m_editor.AddText("XY", 2);
+    m_editor.SetSel(1, 1);
+    ASSERT_TRUE(m_editor.RunCommandLine({"printf", {"one\r\ntwo"}, {}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+    EXPECT_EQ(std::string(m_editor.GetRangePointer(0, m_editor.GetLength()), size_t(m_editor.GetLength())),
+              "Xone\r\ntwoY");
+    EXPECT_EQ(m_editor.GetCurrentPos(), 9);
+
+    EXPECT_FALSE(m_editor.RunCommandLine({"/nonexistent/tool", {}, {}}));
+    EXPECT_EQ(finished.count(), 2);
+    EXPECT_EQ(std::string(m_editor.GetRangePointer(0, m_editor.GetLength()), size_t(m_editor.GetLength())),
+              "Xone\r\ntwo\r\nError message: Redirect console error: 2\r\nY");
+    QTest::qWait(100);
+    EXPECT_EQ(finished.count(), 2);
 }
 
 }  // namespace

@@ -1,7 +1,11 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 
@@ -10,12 +14,15 @@
 #include "framework/StandardIds.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "tests/support/DescriptorListing.h"
+#include "tests/support/FileSystemFaults.h"
 #include "text/TextFileWriter.h"
 
 namespace {
 
+using namespace std::string_literals;
+using testsupport::ReadFileBytes;
 using texttest::EncodeAs;
-using texttest::ReadFile;
 using texttest::TempFolder;
 using texttest::TextDocumentTest;
 
@@ -73,14 +80,14 @@ TEST_F(TextDocument, SavingAnUnchangedDocumentGivesBackTheFileBytes) {
                 EXPECT_FALSE(doc->IsModified());
                 EXPECT_FALSE(EditorOf(doc).CanUndo());
                 ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-                EXPECT_TRUE(ReadFile(path) == bytes);
+                EXPECT_TRUE(ReadFileBytes(path) == bytes);
                 EXPECT_FALSE(doc->IsModified());
                 doc->OnCloseDocument();
                 Settle();
             }
         }
     }
-    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join("\n").toStdString();
 }
 
 TEST_F(TextDocument, AnEditIsSavedInTheFilesEncodingAndLineEnd) {
@@ -102,7 +109,7 @@ TEST_F(TextDocument, AnEditIsSavedInTheFilesEncodingAndLineEnd) {
         Type(editor, "2\r3");
         EXPECT_TRUE(doc->IsModified());
         ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-        EXPECT_TRUE(ReadFile(path) == Bytes(c.variant, U"\u20AC1" + c.eol + U"2" + c.eol + U"3"));
+        EXPECT_TRUE(ReadFileBytes(path) == Bytes(c.variant, U"\u20AC1" + c.eol + U"2" + c.eol + U"3"));
         doc->OnCloseDocument();
         Settle();
     }
@@ -115,73 +122,51 @@ TEST_F(TextDocument, AnEncodingChosenByHandSkipsOnlyARealMark) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(TextOf(EditorOf(doc)), "abc\n");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(path), "abc\n");
+    EXPECT_EQ(ReadFileBytes(path), "abc\n");
 }
 
-class FailingSink : public ITextSink {
-public:
-    explicit FailingSink(ITextSink& file) : m_file(file) {}
-    bool WriteAll(const char* data, size_t length) override {
-        if (m_written + length > TEXT_CHUNK_SIZE) return false;
-        m_written += length;
-        return m_file.WriteAll(data, length);
-    }
-
-private:
-    ITextSink& m_file;
-    size_t m_written = 0;
-};
-
-// A save that fails half way, or cannot create its file, leaves the file as it was; the document
-// stays modified with its undo history, and the user is told.
+// A save that fails (a full file system, a folder that is gone) leaves the file as it was; the
+// document stays modified with its undo history, and the message says why.
 TEST_F(TextDocument, AFailedSaveKeepsTheFileAndTheDocumentModified) {
     std::string original;
-    while (original.size() < 3 * TEXT_CHUNK_SIZE) original += std::string(79, 'o') + "\n";
+    while (original.size() < 3000) original += std::string(79, 'o') + "\n";
     struct Case {
         const char* name;
+        const char* says;
+        bool needsTmpfs;
         std::function<void(const QString& folder)> breakIt;
-        std::function<void(const QString& folder)> repair;
     } cases[] = {
-        {"WriteFailsHalfWay",
-         [](const QString&) {
-             CTextFileWriter::SetSinkFilter(
-                 [](ITextSink& file) { return std::make_unique<FailingSink>(file); });
-         },
-         [](const QString&) { CTextFileWriter::SetSinkFilter({}); }},
-        {"ReadOnlyFolder", [](const QString& folder) { ::chmod(folder.toUtf8().constData(), 0555); },
-         [](const QString& folder) { ::chmod(folder.toUtf8().constData(), 0777); }},
+        {"FullFileSystem", "No space left on device", true, {}},
+        {"FolderGone", "No such file or directory", false,
+         [](const QString& folder) { QDir(folder).removeRecursively(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString folder = m_folder.Path(c.name);
         ASSERT_TRUE(QDir().mkpath(folder));
-        ::chmod(m_folder.path().toUtf8().constData(), 0777);
-        ::chmod(folder.toUtf8().constData(), 0777);
-        const QString path = folder + "/f.txt";
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(original.data(), static_cast<qint64>(original.size()));
-        file.close();
-        ::chmod(path.toUtf8().constData(), 0666);
+        std::optional<testsupport::ScopedTmpfs> tmpfs;
+        if (c.needsTmpfs) tmpfs.emplace(folder.toStdString());
+        if (tmpfs && !tmpfs->Mounted()) continue;
+        const QString path = m_folder.Write(QString(c.name) + "/f.txt", original);
         CQuireDoc* doc = Open(path);
         ASSERT_NE(doc, nullptr);
         CMFCScintilla& editor = EditorOf(doc);
         editor.setFocus();
         Type(editor, "new");
-        m_messages.clear();
-        c.breakIt(folder);
-        {
-            texttest::ScopedUnprivileged user;
-            Run(framework::ID_FILE_SAVE);
+        m_boxes.Clear();
+        if (c.breakIt) c.breakIt(folder);
+        if (tmpfs) tmpfs->Fill();
+        Run(framework::ID_FILE_SAVE);
+        if (c.needsTmpfs) {
+            EXPECT_TRUE(ReadFileBytes(path) == original);
+            EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"f.txt", "filler"}));
         }
-        c.repair(folder);
-        EXPECT_TRUE(ReadFile(path) == original);
-        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"f.txt"});
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(doc->GetTitle(), "f.txt*");
         EXPECT_TRUE(editor.CanUndo());
-        ASSERT_EQ(m_messages.size(), 1);
-        EXPECT_TRUE(m_messages.first().startsWith(res::LoadString(res::IDS_FILE_CREATE_FAILED)));
+        ASSERT_EQ(m_boxes.TextList().size(), 1);
+        EXPECT_TRUE(m_boxes.TextList().first().startsWith(res::LoadString(res::IDS_FILE_CREATE_FAILED)));
+        EXPECT_TRUE(m_boxes.TextList().first().endsWith(c.says)) << m_boxes.TextList().first().toStdString();
         doc->SetModifiedFlag(false);
         doc->OnCloseDocument();
         Settle();
@@ -215,6 +200,21 @@ TEST_F(TextDocument, TitleShowsModifiedAndReadOnly) {
     EXPECT_EQ(locked->GetTitle(), "locked.txt [Read Only]");
 }
 
+// A screen reader names the editing area after its document, as its tab shows it.
+TEST_F(TextDocument, TheEditingAreaIsNamedAfterItsDocument) {
+    CQuireDoc* doc = Open(m_folder.Write("notes.txt", "abc"));
+    ASSERT_NE(doc, nullptr);
+    CMFCScintilla& editor = EditorOf(doc);
+    const auto name = [&editor] {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&editor);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(), "notes.txt");
+    editor.setFocus();
+    Type(editor, "x");
+    EXPECT_EQ(name(), "notes.txt*");
+}
+
 // A read-only document saves through Save As; the new file is editable.
 TEST_F(TextDocument, ReadOnlyDocumentSavesAsANewEditableFile) {
     CQuireDoc* doc = OpenAs(m_folder.Write("ro.txt", "abc"), ENCODING_ANSI, 0, true);
@@ -229,7 +229,7 @@ TEST_F(TextDocument, ReadOnlyDocumentSavesAsANewEditableFile) {
     EXPECT_EQ(doc->GetTitle(), "copy.txt");
     EXPECT_EQ(doc->GetPathName(), copy);
     EXPECT_FALSE(EditorOf(doc).GetReadOnly());
-    EXPECT_EQ(ReadFile(copy), "abc");
+    EXPECT_EQ(ReadFileBytes(copy), "abc");
     EXPECT_TRUE(m_host.workspace.contains(copy));
 }
 
@@ -251,11 +251,85 @@ TEST_F(TextDocument, NewDocumentSavesAsPlainBytesUnderTheChosenName) {
     };
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
     EXPECT_EQ(m_host.saveAsOffered, "Untitled1");
-    EXPECT_EQ(ReadFile(path), "caf\xC3\xA9\n");
+    EXPECT_EQ(ReadFileBytes(path), "caf\xC3\xA9\n");
     EXPECT_EQ(doc->GetTitle(), "new.txt");
     Type(editor, "\rx");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(path), "caf\xC3\xA9\n\nx");
+    EXPECT_EQ(ReadFileBytes(path), "caf\xC3\xA9\n\nx");
+}
+
+// Ansi bytes saved in a Unicode encoding are converted from Windows-1252; the editor then holds the
+// saved text, and a later save writes the same characters again.
+TEST_F(TextDocument, AnsiDocumentSavedAsUnicodeIsConverted) {
+    const struct {
+        int encoding;
+        std::string file;
+        std::string afterTyping;
+    } cases[] = {
+        {ENCODING_UTF16LE, "\xFF\xFE\x63\x00\x61\x00\x66\x00\xE9\x00\xAC\x20"s,
+         "\xFF\xFE\x63\x00\x61\x00\x66\x00\xE9\x00\xAC\x20!\x00"s},
+        {ENCODING_UTF8,
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\xE2\x82\xAC",
+         "\xEF\xBB\xBF"
+         "caf\xC3\xA9\xE2\x82\xAC!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        CQuireDoc* doc = OpenAs(m_folder.Write("latin.txt", "caf\xE9\x80"), ENCODING_ANSI, 0);
+        ASSERT_NE(doc, nullptr);
+        const QString other = m_folder.Path("unicode.txt");
+        m_host.saveAs = [&](SaveAsChoice& choice) {
+            choice.path = other;
+            choice.encoding = c.encoding;
+            return true;
+        };
+        m_boxes.Clear();
+        ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
+        EXPECT_TRUE(m_boxes.TextList().isEmpty());
+        EXPECT_TRUE(ReadFileBytes(other) == c.file);
+        CMFCScintilla& editor = EditorOf(doc);
+        EXPECT_EQ(TextOf(editor), "caf\xC3\xA9\xE2\x82\xAC");
+        EXPECT_FALSE(doc->IsModified());
+        editor.GotoPos(editor.GetLength());
+        editor.setFocus();
+        Type(editor, "!");
+        ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
+        EXPECT_TRUE(ReadFileBytes(other) == c.afterTyping);
+        doc->OnCloseDocument();
+        Settle();
+    }
+}
+
+// Bytes that are not valid UTF-8 in a Unicode document: Save As asks before it writes them as
+// characters; No writes nothing.
+TEST_F(TextDocument, SaveAsAsksBeforeConvertingStrayBytes) {
+    CQuireDoc* doc = OpenAs(m_folder.Write("stray.txt",
+                                           "a\xFF"
+                                           "b"),
+                            ENCODING_UTF8, 0);
+    ASSERT_NE(doc, nullptr);
+    const QString other = m_folder.Path("wide.txt");
+    m_host.saveAs = [other](SaveAsChoice& choice) {
+        choice.path = other;
+        choice.encoding = ENCODING_UTF16LE;
+        return true;
+    };
+    m_boxes.Answer(platform::IDNO);
+    Run(framework::ID_FILE_SAVE_AS);
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList().first().contains("1 byte(s) that are not valid text"))
+        << m_boxes.TextList().first().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(other));
+    EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF8);
+
+    m_boxes.Answer(platform::IDYES);
+    ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
+    EXPECT_EQ(m_boxes.TextList().size(), 2);
+    EXPECT_TRUE(ReadFileBytes(other) == "\xFF\xFE\x61\x00\xFF\x00\x62\x00"s);
+    EXPECT_EQ(TextOf(EditorOf(doc)),
+              "a\xC3\xBF"
+              "b");
 }
 
 TEST_F(TextDocument, SaveAsInAnotherEncodingWritesItsMarkAndKeepsIt) {
@@ -270,15 +344,15 @@ TEST_F(TextDocument, SaveAsInAnotherEncodingWritesItsMarkAndKeepsIt) {
         return true;
     };
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
-    EXPECT_EQ(ReadFile(other), std::string("\xFE\xFF\0x\0\n", 6));
+    EXPECT_EQ(ReadFileBytes(other), std::string("\xFE\xFF\0x\0\n", 6));
     EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF16BE);
     CMFCScintilla& editor = EditorOf(doc);
     editor.GotoPos(editor.GetLength());
     editor.setFocus();
     Type(editor, "\ry");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(other), std::string("\xFE\xFF\0x\0\n\0\r\0\n\0y", 12));
-    EXPECT_EQ(ReadFile(path), "x\n");
+    EXPECT_EQ(ReadFileBytes(other), std::string("\xFE\xFF\0x\0\n\0\r\0\n\0y", 12));
+    EXPECT_EQ(ReadFileBytes(path), "x\n");
 
     m_host.saveAs = {};
     Run(framework::ID_FILE_SAVE_AS);
@@ -295,12 +369,12 @@ TEST_F(TextDocument, AnEncodingThatCannotBeWrittenOpensReadOnly) {
     EXPECT_EQ(TextOf(EditorOf(doc)), "hi");
     EXPECT_TRUE(EditorOf(doc).GetReadOnly());
     EXPECT_EQ(doc->GetTitle(), "wide.txt [Read Only]");
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.first().contains("UTF-32"));
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList().first().contains("UTF-32"));
     m_host.saveAs = {};
     Run(framework::ID_FILE_SAVE);
     EXPECT_FALSE(m_host.saveAsOffered.isEmpty());
-    EXPECT_TRUE(ReadFile(path) == utf32);
+    EXPECT_TRUE(ReadFileBytes(path) == utf32);
 }
 
 // Missing, special and unreadable files: a message, and no document bound to the path.
@@ -319,11 +393,11 @@ TEST_F(TextDocument, FilesThatCannotBeReadOpenNoDocument) {
                  {locked, "Permission denied"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        m_messages.clear();
+        m_boxes.Clear();
         texttest::ScopedUnprivileged user;
         EXPECT_EQ(OpenAs(c.path, ENCODING_ANSI, 0), nullptr);
-        ASSERT_EQ(m_messages.size(), 1);
-        EXPECT_TRUE(m_messages.first().contains(c.says)) << m_messages.first().toStdString();
+        ASSERT_EQ(m_boxes.TextList().size(), 1);
+        EXPECT_TRUE(m_boxes.TextList().first().contains(c.says)) << m_boxes.TextList().first().toStdString();
     }
     Settle();
     EXPECT_TRUE(m_template->GetDocuments().isEmpty());
@@ -338,7 +412,7 @@ TEST_F(TextDocument, SaveCopesWithAFileChangedUnderneath) {
     ASSERT_NE(doc, nullptr);
     QFile::remove(path);
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(path), "abc");
+    EXPECT_EQ(ReadFileBytes(path), "abc");
 
     ::chmod(path.toUtf8().constData(), 0444);
     m_host.saveAs = {};
@@ -347,7 +421,7 @@ TEST_F(TextDocument, SaveCopesWithAFileChangedUnderneath) {
         Run(framework::ID_FILE_SAVE);
     }
     EXPECT_EQ(m_host.saveAsOffered, m_folder.path() + "/gone.txt");
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(TextDocument, LoadingShowsProgressAndPutsTheCaretAtTheStart) {
@@ -416,19 +490,45 @@ TEST_F(TextDocument, EmailHandsTheFileOrACopyToTheMailProgram) {
     // Both runs of the mail program have written their two arguments.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            const std::string written = ReadFile(log);
+            const std::string written = ReadFileBytes(log);
             return std::count(written.begin(), written.end(), '\n') == 4;
         },
         5000));
     qputenv("PATH", oldPath);
-    const QStringList lines = QString::fromStdString(ReadFile(log)).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromStdString(ReadFileBytes(log)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], path);
     EXPECT_NE(lines[3], path);
-    EXPECT_EQ(ReadFile(lines[3]), "dear friend");
-    EXPECT_EQ(ReadFile(path), "dear");
+    EXPECT_EQ(ReadFileBytes(lines[3]), "dear friend");
+    EXPECT_EQ(ReadFileBytes(path), "dear");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle(), "letter.txt*");
+}
+
+// A descriptor of the program that lacks close-on-exec does not reach the mail program.
+TEST_F(TextDocument, TheMailProgramSeesOnlyItsStandardStreams) {
+    const QString bin = m_folder.Path("bin");
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString log = m_folder.Path("descriptors.log");
+    const std::string target = log.toStdString();
+    const QString script =
+        m_folder.Write("bin/xdg-email", "#!/bin/sh\nls -l /proc/self/fd > '" + target + ".tmp'; mv '" +
+                                            target + ".tmp' '" + target + "'\n");
+    ::chmod(script.toUtf8().constData(), 0755);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+    CQuireDoc* doc = Open(m_folder.Write("letter.txt", "dear"));
+    ASSERT_NE(doc, nullptr);
+    const int inherited = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(inherited, 3);
+    const bool ran = Run(res::ID_FILE_SEND_MAIL);
+    ::close(inherited);
+    qputenv("PATH", oldPath);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(log); }, 5000));
+    EXPECT_EQ(testsupport::ListedDescriptors(QString::fromStdString(ReadFileBytes(log))),
+              (std::set<int>{0, 1, 2}))
+        << ReadFileBytes(log);
 }
 
 TEST_F(TextDocument, GoToLineColumnMovesTheCaret) {

@@ -106,6 +106,59 @@ TEST_F(TextFrame, DraggingAPaneClosedRemovesIt) {
     EXPECT_EQ(frame->GetPanes().first()->GetScintilla().Call(Sci::SCI_GETHSCROLLBAR), 1);
 }
 
+// Both panes of one document show the lexer's colours and fold markers whatever the split does:
+// on splitting, while typing in either pane, and after the split is removed.
+TEST_F(TextFrame, BothPanesKeepColoursAndFoldMarkers) {
+    m_host.lexers.LoadAll(QStringLiteral(SCRIVORA_SOURCE_DIR "/resources/lexers"));
+    m_host.settings.CodeFolding = 1;
+    CQuireDoc* doc = Open(m_folder.Write("split.cpp", "int f() {\n  // note\n  return 1;\n}\n"));
+    ASSERT_NE(doc, nullptr);
+    CQuireFrame* frame = FrameOf(doc);
+    constexpr int kLineComment = 2;
+    constexpr long kGreen = 0x008000;
+    const auto expectColouredAndFolded = [&](const char* when) {
+        for (CQuireView* pane : frame->GetPanes()) {
+            SCOPED_TRACE(std::string(when) + (pane == frame->GetPanes().first() ? ", upper" : ", lower"));
+            CMFCScintilla& editor = pane->GetScintilla();
+            Paint(editor);
+            const std::string text = TextOf(editor);
+            const auto comment = static_cast<uintptr_t>(text.find("//"));
+            EXPECT_EQ(editor.Call(Sci::SCI_GETSTYLEAT, comment), kLineComment);
+            EXPECT_EQ(editor.Call(Sci::SCI_STYLEGETFORE, kLineComment), kGreen);
+            const auto header =
+                editor.LineFromPosition(static_cast<CMFCScintilla::Position>(text.find("int f")));
+            EXPECT_NE(editor.Call(Sci::SCI_GETFOLDLEVEL, static_cast<uintptr_t>(header)) &
+                          Sci::SC_FOLDLEVELHEADERFLAG,
+                      0);
+            EXPECT_GT(editor.Call(Sci::SCI_GETMARGINWIDTHN, CMFCScintilla::MARGIN_FOLD), 0);
+            EXPECT_EQ(editor.Call(Sci::SCI_MARKERSYMBOLDEFINED, Sci::SC_MARKNUM_FOLDEROPEN),
+                      EditorOf(doc).Call(Sci::SCI_MARKERSYMBOLDEFINED, Sci::SC_MARKNUM_FOLDEROPEN));
+        }
+    };
+    expectColouredAndFolded("before the split");
+    frame->ReapplyLexer();
+    expectColouredAndFolded("the same definition applied again");
+    // A fold the user collapsed stays collapsed in the pane that had it.
+    CMFCScintilla& upper = EditorOf(doc);
+    emit upper.SCN_MARGINCLICK(0, 0, CMFCScintilla::MARGIN_FOLD);
+    ASSERT_FALSE(upper.GetLineVisible(1));
+    ASSERT_TRUE(Run(res::ID_WINDOW_SPLIT));
+    ASSERT_TRUE(frame->IsSplit());
+    expectColouredAndFolded("split");
+    EXPECT_FALSE(upper.GetLineVisible(1));
+    emit upper.SCN_MARGINCLICK(0, 0, CMFCScintilla::MARGIN_FOLD);
+    CMFCScintilla& lower = frame->GetPanes().last()->GetScintilla();
+    lower.setFocus();
+    lower.GotoPos(0);
+    Type(lower, "int g() {}");
+    QTest::keyClick(&lower, Qt::Key_Return);
+    expectColouredAndFolded("typed in the lower pane");
+    ASSERT_TRUE(Run(res::ID_WINDOW_SPLIT));
+    Settle();
+    ASSERT_FALSE(frame->IsSplit());
+    expectColouredAndFolded("unsplit");
+}
+
 TEST_F(TextFrame, ANewFrameOnTopComesUpMaximised) {
     m_main->MDIClient()->setViewMode(QMdiArea::SubWindowView);
     CQuireDoc* first = OpenText("a\n");

@@ -6,16 +6,17 @@
 #include <functional>
 
 #include "TextTestSupport.h"
+#include "codec/EncodingDetector.h"
+#include "tests/support/FileSystemFaults.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
 #include "text/TextFileLoader.h"
 #include "text/TextFileWriter.h"
-#include "text/codec/EncodingDetector.h"
 
 namespace {
 
+using testsupport::ReadFileBytes;
 using texttest::EncodeAs;
-using texttest::ReadFile;
 using texttest::TempFolder;
 
 constexpr char32_t kGrin = 0x1F600;
@@ -139,7 +140,7 @@ TEST_F(TextRoundTrip, SavingAnUnchangedFileGivesBackItsBytes) {
                 TextSaveResult saved =
                     CTextFileWriter::Save(m_editor, path, variant.encoding, loaded.byteOrderMark);
                 ASSERT_TRUE(saved.ok) << saved.error.toStdString();
-                EXPECT_TRUE(ReadFile(path) == bytes);
+                EXPECT_TRUE(ReadFileBytes(path) == bytes);
             }
         }
     }
@@ -212,55 +213,50 @@ TEST_F(TextRoundTrip, ProgressFollowsTheFileBytes) {
     EXPECT_EQ(steps, (std::vector<int64_t>{TEXT_CHUNK_SIZE, 2 * TEXT_CHUNK_SIZE, 3 * TEXT_CHUNK_SIZE}));
 }
 
-class FailingSink : public ITextSink {
-public:
-    FailingSink(ITextSink& file, size_t failAfter) : m_file(file), m_left(failAfter) {}
-    bool WriteAll(const char* data, size_t length) override {
-        if (length > m_left) return false;
-        m_left -= length;
-        return m_file.WriteAll(data, length);
-    }
+using TextSave = TextRoundTrip;
 
-private:
-    ITextSink& m_file;
-    size_t m_left;
-};
-
-class TextSave : public TextRoundTrip {
-protected:
-    void TearDown() override { CTextFileWriter::SetSinkFilter({}); }
-};
-
-TEST_F(TextSave, AWriteThatFailsHalfWayLeavesTheOriginal) {
-    QString path = m_folder.Write("f", "original");
-    std::string text(2 * TEXT_CHUNK_SIZE, 'n');
+// Writes that fail part way, on a full file system (root only) and past a file size limit (in a
+// forked child), leave the original byte for byte and say why.
+TEST_F(TextSave, AWriteThatFailsPartWayLeavesTheOriginalAndSaysWhy) {
+    const QString folder = m_folder.Path("small");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/f";
+    const std::string original(3000, 'o');
+    const std::string text(2 * TEXT_CHUNK_SIZE, 'n');
     m_editor.AddText(text.data(), static_cast<CMFCScintilla::Position>(text.size()));
-    CTextFileWriter::SetSinkFilter(
-        [](ITextSink& file) { return std::make_unique<FailingSink>(file, TEXT_CHUNK_SIZE + 10); });
-    TextSaveResult saved = CTextFileWriter::Save(m_editor, path, ENCODING_UTF16LE, true);
-    EXPECT_FALSE(saved.ok);
-    EXPECT_FALSE(saved.error.isEmpty());
-    EXPECT_EQ(ReadFile(path), "original");
-    EXPECT_EQ(QDir(m_folder.path()).entryList(QDir::Files), QStringList{"f"});
+    const auto save = [this, &path] {
+        const TextSaveResult saved = CTextFileWriter::Save(m_editor, path, ENCODING_UTF16LE, true);
+        return saved.ok ? std::string("saved") : saved.error.toStdString();
+    };
+    m_folder.Write("small/f", original);
+    EXPECT_EQ(testsupport::RunWithFileSizeLimit(4096, save), "File too large");
+    EXPECT_TRUE(ReadFileBytes(path) == original);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
+
+    testsupport::ScopedTmpfs tmpfs(folder.toStdString());
+    if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    m_folder.Write("small/f", original);
+    tmpfs.Fill();
+    EXPECT_EQ(save(), "No space left on device");
+    EXPECT_TRUE(ReadFileBytes(path) == original);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"f", "filler"}));
 }
 
-TEST_F(TextSave, AReadOnlyFolderLeavesTheOriginal) {
+// The user may write the file but not the folder: the file is written in place.
+TEST_F(TextSave, AWritableFileInAReadOnlyFolderIsSaved) {
     QString folder = m_folder.Path("locked");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_EQ(::chmod(m_folder.path().toUtf8().constData(), 0755), 0);
-    QString path = folder + "/f";
-    QFile original(path);
-    ASSERT_TRUE(original.open(QIODevice::WriteOnly));
-    original.write("original");
-    original.close();
+    QString path = m_folder.Write("locked/f", "original");
     ASSERT_EQ(::chmod(path.toUtf8().constData(), 0666), 0);
     ASSERT_EQ(::chmod(folder.toUtf8().constData(), 0555), 0);
     m_editor.AddText("changed");
     {
         texttest::ScopedUnprivileged user;
-        EXPECT_FALSE(CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, false).ok);
+        const TextSaveResult saved = CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, false);
+        EXPECT_TRUE(saved.ok) << saved.error.toStdString();
     }
-    EXPECT_EQ(ReadFile(path), "original");
+    EXPECT_EQ(ReadFileBytes(path), "changed");
     ::chmod(folder.toUtf8().constData(), 0755);
 }
 
@@ -273,7 +269,7 @@ TEST_F(TextSave, AFileThisUserMayNotWriteIsNotReplaced) {
         texttest::ScopedUnprivileged user;
         EXPECT_FALSE(CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, false).ok);
     }
-    EXPECT_EQ(ReadFile(path), "original");
+    EXPECT_EQ(ReadFileBytes(path), "original");
 }
 
 TEST_F(TextSave, KeepsPermissionsAndWritesThroughASymlink) {
@@ -284,7 +280,7 @@ TEST_F(TextSave, KeepsPermissionsAndWritesThroughASymlink) {
     m_editor.AddText("new");
     ASSERT_TRUE(CTextFileWriter::Save(m_editor, link, ENCODING_UTF8, false).ok);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ReadFileBytes(target), "new");
     struct stat info {};
     ASSERT_EQ(::stat(target.toUtf8().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -294,7 +290,7 @@ TEST_F(TextSave, RefusesAnEncodingItCannotWrite) {
     QString path = m_folder.Write("f", "original");
     m_editor.AddText("changed");
     EXPECT_FALSE(CTextFileWriter::Save(m_editor, path, ENCODING_UTF32LE, false).ok);
-    EXPECT_EQ(ReadFile(path), "original");
+    EXPECT_EQ(ReadFileBytes(path), "original");
 }
 
 TEST_F(TextSave, AnExplicitUtf8ChoiceWritesTheMarkOnce) {
@@ -302,7 +298,7 @@ TEST_F(TextSave, AnExplicitUtf8ChoiceWritesTheMarkOnce) {
     std::string text = std::string(TEXT_CHUNK_SIZE - 1, 'a') + "\xE2\x82\xAC" + "b";
     m_editor.AddText(text.data(), static_cast<CMFCScintilla::Position>(text.size()));
     ASSERT_TRUE(CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, true).ok);
-    EXPECT_TRUE(ReadFile(path) == "\xEF\xBB\xBF" + text);
+    EXPECT_TRUE(ReadFileBytes(path) == "\xEF\xBB\xBF" + text);
 }
 
 }  // namespace

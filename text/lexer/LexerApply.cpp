@@ -2,6 +2,8 @@
 
 #include <Qsci/qsciscintillabase.h>
 
+#include <QStringList>
+
 namespace {
 
 constexpr int kStyleBraceLight = 34;
@@ -57,9 +59,38 @@ void ApplyKeywords(QsciScintillaBase& editor, const CLexerDefinition& definition
 
 }  // namespace
 
+QString LexicalSignature(const CLexerDefinition& definition, const LexerApplySettings& settings) {
+    QStringList parts = {definition.GetLexer(),
+                         settings.codeFolding ? QStringLiteral("1") : QStringLiteral("0")};
+    for (int i = 0; i < definition.GetKeywordListCount(); ++i) parts << definition.GetKeywords(i);
+    return parts.join(u'\n');
+}
+
+QByteArray CurrentLexerName(QsciScintillaBase& editor) {
+    const long length = editor.SendScintilla(Sci::SCI_GETLEXERLANGUAGE, 0UL, static_cast<void*>(nullptr));
+    QByteArray name(static_cast<qsizetype>(length) + 1, '\0');
+    editor.SendScintilla(Sci::SCI_GETLEXERLANGUAGE, 0UL, static_cast<void*>(name.data()));
+    name.truncate(length);
+    return name;
+}
+
+void ApplyLexerColours(QsciScintillaBase& editor, const CLexerDefinition& definition,
+                       const LexerApplySettings& settings) {
+    ApplyBracesAndTabs(editor, settings);
+    ApplyStyles(editor, definition);
+}
+
 void ApplyLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
                           const LexerApplySettings& settings) {
     Send(editor, Sci::SCI_CLEARDOCUMENTSTYLE, 0);
+    // Clearing marks the text as styled to its end; the lexer starts again from the top, as the
+    // text is shown, even when the definition names the lexer already in use.
+    Send(editor, Sci::SCI_STARTSTYLING, 0);
+    ShareLexerDefinition(editor, definition, settings);
+}
+
+void ShareLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
+                          const LexerApplySettings& settings) {
     ApplyBracesAndTabs(editor, settings);
     const QByteArray lexer = definition.GetLexer().toUtf8();
     editor.SendScintilla(Sci::SCI_SETLEXERLANGUAGE, static_cast<uintptr_t>(0), lexer.constData());

@@ -17,5 +17,20 @@ struct LexerApplySettings {
 };
 
 // Style numbers outside 0 to 255 are never sent: the component would grow its style table to match.
+// The document's styling and fold levels are cleared and built again by the new lexer.
 void ApplyLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
                           const LexerApplySettings& settings);
+// The same for an editor that joins a document another editor shows (the second pane of a split):
+// the lexer, its properties and the colours, leaving the styling and folds the other one shows.
+void ShareLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
+                          const LexerApplySettings& settings);
+// What decides how the text is divided into styles: the lexer, its keyword lists and folding. Two
+// definitions with the same signature differ at most in their colours.
+QString LexicalSignature(const CLexerDefinition& definition, const LexerApplySettings& settings);
+// The name of the lexer the editor runs ("null" when it runs none).
+QByteArray CurrentLexerName(QsciScintillaBase& editor);
+// Applies a definition whose signature the editor already has: brace and tab settings and style
+// colours only. The text keeps the styles it has; the component repaints what is on screen, so no
+// text off screen is styled again.
+void ApplyLexerColours(QsciScintillaBase& editor, const CLexerDefinition& definition,
+                       const LexerApplySettings& settings);

@@ -1,59 +1,16 @@
 #include "text/lexer/LexerDefinition.h"
 
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <span>
 
-#include "common/xml/XmlDocument.h"
-#include "common/xml/XmlNodeFunctions.h"
+#include "common/ColourText.h"
 
 namespace {
 
-const QString kColourPath = QStringLiteral("PROPERTIES/COLOURS/COLOUR");
-const QString kTrue = QStringLiteral("True");
-const QString kFalse = QStringLiteral("False");
-
-int HexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    return 0;
-}
-
-int HexByteAt(const QString& text, qsizetype first) {
-    const auto digit = [&text](qsizetype i) { return i < text.size() ? HexDigit(text[i]) : 0; };
-    return digit(first) * 16 + digit(first + 1);
-}
-
-// "#RRGGBB"; the first character is not examined and a digit that is missing or not hexadecimal
-// counts 0. An empty text is the window colour.
+// An empty text is the definition's window colour, not the desktop's.
 COLORREF ColourFromText(const QString& text) {
-    if (text.isEmpty()) return kWindowColour;
-    const COLORREF red = HexByteAt(text, 1);
-    const COLORREF green = HexByteAt(text, 3);
-    const COLORREF blue = HexByteAt(text, 5);
-    return red | (green << 8) | (blue << 16);
-}
-
-QString ColourToText(COLORREF colour) {
-    return QStringLiteral("#%1%2%3")
-        .arg(colour & 0xFF, 2, 16, QChar(u'0'))
-        .arg((colour >> 8) & 0xFF, 2, 16, QChar(u'0'))
-        .arg((colour >> 16) & 0xFF, 2, 16, QChar(u'0'))
-        .toUpper();
-}
-
-void SetAttribute(const CXmlDocument& doc, const XmlNodePtr& element, const QString& name,
-                  const QString& value) {
-    if (XmlNodePtr existing = GetNodeAttribute(element, name)) {
-        SetNodeValue(existing, value);
-        return;
-    }
-    XmlNodePtr attribute = doc.CreateAttribute(name);
-    SetNodeValue(attribute, value);
-    SetNodeAttribute(element, attribute);
+    return text.isEmpty() ? kWindowColour : common::ColourFromText(text);
 }
 
 }  // namespace
@@ -107,20 +64,7 @@ void CLexerDefinition::AddStyle(const QString& name, int styleNumber, const QStr
         CLexerStyle(name, ColourFromText(fore), ColourFromText(back), styleNumber, eolFilled);
 }
 
-bool CLexerDefinition::SaveColours() const {
-    if (m_path.isEmpty() || !QFileInfo::exists(m_path)) return false;
-    CXmlDocument doc;
-    if (!doc.Load(m_path)) return false;
-    const std::unique_ptr<CXmlNodeList> elements = doc.SelectNodes(kColourPath);
-    const auto styles = std::span(m_styles).first(static_cast<size_t>(m_styleCount));
-    while (XmlNodePtr element = elements->NextNode()) {
-        const QString name = GetNodeText(element);
-        const auto style = std::find_if(styles.begin(), styles.end(),
-                                        [&name](const CLexerStyle& s) { return s.name == name; });
-        if (style == styles.end()) continue;
-        SetAttribute(doc, element, QStringLiteral("HEXFORE"), ColourToText(style->foreground));
-        SetAttribute(doc, element, QStringLiteral("HEXBACK"), ColourToText(style->background));
-        SetAttribute(doc, element, QStringLiteral("EOLFILLED"), style->eolFilled ? kTrue : kFalse);
-    }
-    return doc.Save();
+ColourSaveResult CLexerDefinition::SaveColours() const {
+    if (m_path.isEmpty()) return {false, false, QStringLiteral("The definition has no file")};
+    return SaveLexerColours(m_path, std::span(m_styles).first(static_cast<size_t>(m_styleCount)));
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 
+#include "text/lexer/LexerColourWriter.h"
 #include "text/lexer/LexerStyle.h"
 
 inline constexpr int LEXER_MAX_KEYWORD_LISTS = 9;
@@ -39,8 +40,9 @@ public:
     void SetStyleBack(int index, COLORREF colour);
     bool IsChanged() const { return m_changed; }
     // Writes every style's colours back into the file, matching COLOUR elements by style name.
-    // False when the file is gone, cannot be read or cannot be saved.
-    bool SaveColours() const;
+    // Fails when the file is gone, cannot be read or cannot be saved; a file that already holds
+    // these colours is not written.
+    ColourSaveResult SaveColours() const;
 
     void SetMenuName(const QString& name) { m_menuName = name; }
     void SetExtensions(const QString& extensions) { m_extensions = extensions; }

@@ -5,20 +5,28 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <string>
+
+#include "platform/AtomicSave.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
 const QString kUserFolderName = QStringLiteral("lexers");
 const QString kFilePattern = QStringLiteral("*.config");
 
-// Copies what is missing; a file the user already has is never replaced. Copies of read-only
-// installed files are made writable for the colour writer.
+// Copies what is missing; a file the user already has is never replaced. The copies are new files
+// of the user's, writable for the colour writer whatever the installed files' modes.
 void CopyMissingDefinitions(const QString& from, const QString& to) {
     const QDir source(from);
     for (const QString& name : source.entryList({kFilePattern}, QDir::Files)) {
         const QString target = QDir(to).filePath(name);
-        if (QFileInfo::exists(target) || !QFile::copy(source.filePath(name), target)) continue;
-        QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+        std::string bytes;
+        if (QFileInfo::exists(target) ||
+            !platform::ReadRegularFile(QFile::encodeName(source.filePath(name)).toStdString(), &bytes) ||
+            !platform::SaveFileAtomically(QFile::encodeName(target).toStdString(), bytes)) {
+            continue;
+        }
     }
 }
 

@@ -1,27 +1,30 @@
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "common/xml/XmlDocument.h"
 #include "common/xml/XmlNodeFunctions.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/FileSystemFaults.h"
+#include "tests/support/ScopedUnprivileged.h"
 
 using ::testing::ElementsAreArray;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::ReadFileData;
 
 void WriteAll(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
+    ASSERT_TRUE(testsupport::WriteFileData(path, data));
 }
 
 std::vector<std::string> Ids(CXmlNodeList& list) {
@@ -136,7 +139,7 @@ TEST_F(XmlFileTest, SaveKeepsAttributeOrderWhiteSpaceAndDeclaresUtf8) {
     ASSERT_TRUE(doc.Load(path)) << doc.GetLastError().toStdString();
     EXPECT_EQ(GetNodeText(doc.SelectSingleNode("R/E")), QString::fromUtf8("caf\xc3\xa9 & more"));
     ASSERT_TRUE(doc.Save());
-    EXPECT_EQ(ReadAll(path),
+    EXPECT_EQ(ReadFileData(path),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<!-- head -->\n"
               "<R z=\"1\" a=\"2\" m=\"&lt;&amp;&quot;\">\n"
@@ -187,6 +190,48 @@ TEST_F(XmlFileTest, MissingFilesAndFoldersDoNotLoad) {
     EXPECT_FALSE(doc.Load(m_dir.path()));
 }
 
+// A FIFO swapped in for a definition file between a look at the path and the open must not hold the
+// load: a watchdog opens the FIFO's other end if a load stops moving.
+TEST_F(XmlFileTest, LoadNeverWaitsOnAFifoSwappedIn) {
+    const std::string path = Path("def.xml").toStdString();
+    const std::string fileSource = Path("file-source").toStdString();
+    const std::string fifoSource = Path("fifo-source").toStdString();
+    WriteAll(QString::fromStdString(fileSource), "<A/>");
+    ASSERT_EQ(::mkfifo(fifoSource.c_str(), 0600), 0);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> hung{false};
+    std::atomic<int> loads{0};
+    std::thread swapper([&] {
+        const std::string spare = path + ".next";
+        for (int i = 0; !stop; ++i) {
+            ::link((i % 2 ? fileSource : fifoSource).c_str(), spare.c_str());
+            ::rename(spare.c_str(), path.c_str());
+        }
+    });
+    std::thread watchdog([&] {
+        int seen = -1;
+        for (int still = 0; !stop; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
+            still = loads == seen ? still + 1 : 0;
+            seen = loads;
+            if (still < 10) continue;
+            hung = true;
+            const int writer = ::open(fifoSource.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) ::close(writer);
+        }
+    });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end && !hung) {
+        CXmlDocument doc;
+        doc.Load(QString::fromStdString(path));
+        ++loads;
+    }
+    stop = true;
+    swapper.join();
+    watchdog.join();
+    EXPECT_FALSE(hung) << "a load waited on the FIFO";
+    EXPECT_GT(loads, 100);
+}
+
 TEST_F(XmlFileTest, FailedSaveKeepsTheOldFile) {
     const QString path = Path("keep.xml");
     const QByteArray original = "<ROOT a=\"1\"/>\n";
@@ -197,7 +242,7 @@ TEST_F(XmlFileTest, FailedSaveKeepsTheOldFile) {
     SetNodeValue(attribute, QString("control \x01 character"));
     ASSERT_TRUE(SetNodeAttribute(doc.GetDocumentElement(), attribute));
     EXPECT_FALSE(doc.Save());
-    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(ReadFileData(path), original);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"keep.xml"});
 }
 
@@ -208,21 +253,53 @@ TEST_F(XmlFileTest, SaveIntoAPlaceThatCannotHoldFilesFails) {
     ASSERT_TRUE(doc.LoadXml("<ROOT/>"));
     EXPECT_FALSE(doc.Save(blocker + "/out.xml"));
     EXPECT_FALSE(doc.GetLastError().isEmpty());
-    EXPECT_EQ(ReadAll(blocker), "x");
+    EXPECT_EQ(ReadFileData(blocker), "x");
 }
 
-TEST_F(XmlFileTest, SaveIntoAReadOnlyFolderKeepsTheOldFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
+// A writable file in a folder the user cannot write is still saved (in place).
+TEST_F(XmlFileTest, SaveOfAWritableFileInAReadOnlyFolderSucceeds) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to set up another user's file";
     const QString folder = Path("ro");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + "/keep.xml";
     WriteAll(path, "<OLD/>");
-    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    ASSERT_EQ(::chmod(m_dir.path().toUtf8().constData(), 0755), 0);
+    ASSERT_EQ(::chmod(folder.toUtf8().constData(), 0755), 0);
+    ASSERT_EQ(::chown(path.toUtf8().constData(), testsupport::ScopedUnprivileged::kNobody, 0), 0);
     CXmlDocument doc;
     ASSERT_TRUE(doc.LoadXml("<NEW/>"));
-    EXPECT_FALSE(doc.Save(path));
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    EXPECT_EQ(ReadAll(path), "<OLD/>");
+    {
+        testsupport::ScopedUnprivileged user;
+        EXPECT_TRUE(doc.Save(path)) << doc.GetLastError().toStdString();
+    }
+    EXPECT_EQ(ReadFileData(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NEW/>\n");
+}
+
+// A write that fails part way (full file system, file size limit) keeps the old file and says why.
+TEST_F(XmlFileTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
+    const QString folder = Path("small");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/keep.xml";
+    const QByteArray original = "<ROOT a=\"1\"/>\n";
+    WriteAll(path, original);
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.Load(path));
+    XmlNodePtr attribute = doc.CreateAttribute("long");
+    SetNodeValue(attribute, QString(20000, u'x'));
+    ASSERT_TRUE(SetNodeAttribute(doc.GetDocumentElement(), attribute));
+    const std::string limited = testsupport::RunWithFileSizeLimit(
+        4096, [&doc] { return doc.Save() ? std::string("saved") : doc.GetLastError().toStdString(); });
+    EXPECT_EQ(limited, "File too large");
+    EXPECT_EQ(ReadFileData(path), original);
+
+    testsupport::ScopedTmpfs tmpfs(folder.toStdString());
+    if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    WriteAll(path, original);
+    tmpfs.Fill();
+    EXPECT_FALSE(doc.Save());
+    EXPECT_EQ(doc.GetLastError(), "No space left on device");
+    EXPECT_EQ(ReadFileData(path), original);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"filler", "keep.xml"}));
 }
 
 TEST_F(XmlFileTest, DocumentFromTextHasNoPathUntilSavedWithOne) {
@@ -233,7 +310,7 @@ TEST_F(XmlFileTest, DocumentFromTextHasNoPathUntilSavedWithOne) {
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
     ASSERT_TRUE(doc.Save(Path("new.xml")));
     EXPECT_EQ(doc.GetPath(), Path("new.xml"));
-    EXPECT_EQ(ReadAll(Path("new.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT/>\n");
+    EXPECT_EQ(ReadFileData(Path("new.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT/>\n");
 }
 
 TEST_F(XmlFileTest, AFailedLoadNeverSavesOverAFile) {
@@ -242,7 +319,7 @@ TEST_F(XmlFileTest, AFailedLoadNeverSavesOverAFile) {
     CXmlDocument doc;
     EXPECT_FALSE(doc.Load(path));
     EXPECT_FALSE(doc.Save());
-    EXPECT_EQ(ReadAll(path), "<A>");
+    EXPECT_EQ(ReadFileData(path), "<A>");
 }
 
 TEST_F(XmlFileTest, ASecondLoadReplacesTheFirst) {
@@ -353,7 +430,39 @@ TEST_F(XmlFileTest, DeeplyNestedDocumentsAreHandledWithoutRecursion) {
     EXPECT_EQ(doc.SelectNodes("//X")->GetLength(), kDepth);
     EXPECT_EQ(GetNodeText(doc.GetDocumentElement()), "deep");
     ASSERT_TRUE(doc.Save());
-    EXPECT_EQ(ReadAll(Path("deep.xml")).size(), text.size() + 40);
+    EXPECT_EQ(ReadFileData(Path("deep.xml")).size(), text.size() + 40);
 }
 
 }  // namespace
+
+// Limits refuse a document before it fills memory: too deep, too many nodes, too large a file.
+TEST_F(XmlFileTest, LimitsRefuseDocumentsBeyondThem) {
+    struct Case {
+        const char* name;
+        QString text;
+        XmlLimits limits;
+        qint64 maxBytes;
+        bool loads;
+    };
+    const QString threeDeep = "<A><B><C/></B></A>";
+    const QString fourNodes = R"(<A x="1"><B/><!-- c --></A>)";
+    const Case cases[] = {
+        {"depth at the limit", threeDeep, {3, 0}, 0, true},
+        {"depth beyond", threeDeep, {2, 0}, 0, false},
+        {"nodes at the limit", fourNodes, {0, 4}, 0, true},
+        {"nodes beyond", fourNodes, {0, 3}, 0, false},
+        {"bytes at the limit", threeDeep, {}, threeDeep.size(), true},
+        {"bytes beyond", threeDeep, {}, threeDeep.size() - 1, false},
+    };
+    for (const Case& c : cases) {
+        QFile file(Path("limits.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text.toUtf8());
+        file.close();
+        CXmlDocument doc;
+        doc.SetLimits(c.limits, c.maxBytes);
+        EXPECT_EQ(doc.Load(file.fileName()), c.loads) << c.name;
+        EXPECT_EQ(doc.GetDocumentElement() != nullptr, c.loads) << c.name;
+        EXPECT_EQ(doc.GetLastError().isEmpty(), c.loads) << c.name;
+    }
+}

@@ -108,3 +108,46 @@ TEST_F(LexerApply, LeavesStylingToTheEditor) {
 }
 
 }  // namespace
+
+namespace {
+
+// New colours for a definition whose lexer and keywords the editor has change no style of the
+// text: nothing is styled again, on screen or off it. A style set by hand shows whether it was.
+TEST_F(LexerApply, ColoursAloneKeepTheTextsStylesAndAFullApplyStylesAgain) {
+    constexpr int kMarked = 7;
+    const LexerApplySettings settings;
+    ApplyLexerDefinition(m_editor, CppDefinition(), settings);
+    SetText("int x;\nreturn x;\n");
+    const long length = Send(Sci::SCI_GETLENGTH);
+    StyleAt(0);
+    Send(Sci::SCI_STARTSTYLING, 0);
+    Send(Sci::SCI_SETSTYLING, static_cast<unsigned long>(length), kMarked);
+    ASSERT_EQ(Send(Sci::SCI_GETENDSTYLED), length);
+
+    CLexerDefinition recoloured = CppDefinition();
+    recoloured.SetStyleFore(1, 0x00AA00);
+    ASSERT_EQ(LexicalSignature(recoloured, settings), LexicalSignature(CppDefinition(), settings));
+    ApplyLexerColours(m_editor, recoloured, settings);
+    EXPECT_EQ(Send(Sci::SCI_GETENDSTYLED), length);
+    EXPECT_EQ(Send(Sci::SCI_GETSTYLEAT, 0), kMarked);
+    EXPECT_EQ(Send(Sci::SCI_STYLEGETFORE, 5), 0x00AA00);
+    EXPECT_EQ(CurrentLexerName(m_editor), "cpp");
+
+    ApplyLexerDefinition(m_editor, recoloured, settings);
+    EXPECT_NE(Send(Sci::SCI_GETSTYLEAT, 0), kMarked);
+}
+
+TEST_F(LexerApply, TheSignatureFollowsLexerKeywordsAndFoldingButNotColours) {
+    LexerApplySettings folding;
+    folding.codeFolding = true;
+    CLexerDefinition otherKeywords = CppDefinition();
+    otherKeywords.AddKeywords("class");
+    CLexerDefinition otherLexer = CppDefinition();
+    otherLexer.SetLexer("python");
+    const QString signature = LexicalSignature(CppDefinition(), {});
+    EXPECT_NE(LexicalSignature(otherKeywords, {}), signature);
+    EXPECT_NE(LexicalSignature(otherLexer, {}), signature);
+    EXPECT_NE(LexicalSignature(CppDefinition(), folding), signature);
+}
+
+}  // namespace

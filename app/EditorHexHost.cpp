@@ -1,0 +1,48 @@
+#include "app/EditorHexHost.h"
+
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "app/ModalDialog.h"
+#include "app/SearchRouting.h"
+#include "codec/TextEncoding.h"
+#include "framework/WorkspaceFiles.h"
+
+void CEditorHexHost::SetStatusPaneText(int pane, const QString& text) {
+    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetStatusPaneText(pane, text);
+}
+
+void CEditorHexHost::SetRefreshFlag(int index, std::int32_t value) {
+    theApp.SetRefreshFlag(index, value);
+}
+
+QString CEditorHexHost::GetFindComboText() const {
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetFindComboText() : QString();
+}
+
+CSearchHost* CEditorHexHost::GetSearchHost() {
+    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetSearchRouting() : nullptr;
+}
+
+QWidget* CEditorHexHost::GetMainWindow() const {
+    return theApp.m_pMainFrame;
+}
+
+CHexFindDialog* CEditorHexHost::GetHexFindDialog() const {
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetSearchRouting().GetHexFindDialog() : nullptr;
+}
+
+void CEditorHexHost::SetHexFindDialog(CHexFindDialog* dialog) {
+    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetHexFindDialog(dialog);
+}
+
+int CEditorHexHost::RunHexDialog(QDialog& dialog) {
+    return RunModalDialog(dialog);
+}
+
+// Hook for the Project Explorer's AddFile: the workspace is not part of the program yet, so there
+// is nothing to add to.
+// Hex documents are recorded with the encoding detected on opening.
+void CEditorHexHost::AddFileToWorkspace(const QString& path, std::int32_t type) {
+    if (CWorkspaceFiles* workspace = theApp.GetWorkspaceFiles())
+        workspace->AddFile(path, type, ENCODING_AUTO);
+}

@@ -1,0 +1,21 @@
+#include "options/PropertyPage.h"
+
+CPropertyPage::CPropertyPage(const QString& caption, int dialogId) : m_strCaption(caption) {
+    setObjectName(QString::number(dialogId));
+    setAccessibleName(caption);
+}
+
+void CPropertyPage::EnsureInitialised() {
+    if (m_bInitialised) return;
+    m_bInitialised = true;
+    OnInitDialog();
+}
+
+void CPropertyPage::SetModified() {
+    m_bModified = true;
+    emit modified();
+}
+
+void CPropertyPage::ClearModified() {
+    m_bModified = false;
+}

@@ -1,0 +1,262 @@
+// The one save path: a failed write or sync leaves the old file byte for byte and says why; a
+// save keeps the file's owner, group, mode and links.
+#include "platform/AtomicSave.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+#include <string>
+
+#include "tests/support/FileBytes.h"
+#include "tests/support/FileSystemFaults.h"
+#include "tests/support/ScopedUnprivileged.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using platform::CAtomicSave;
+using platform::SaveFileAtomically;
+using testsupport::ReadFileBytes;
+using testsupport::RunWithFileSizeLimit;
+using testsupport::ScopedTmpfs;
+using testsupport::ScopedUnprivileged;
+using testsupport::TempFolder;
+
+constexpr gid_t kOtherGroup = 1234;
+
+void WriteBytes(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes)) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+std::set<std::string> Names(const std::string& folder) {
+    std::set<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.insert(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+struct stat StatOf(const std::string& path) {
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    return st;
+}
+
+std::string Pattern(std::size_t size, char first) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + i % 23);
+    return bytes;
+}
+
+TEST(AtomicSave, WritesNewAndExistingFilesAndLeavesNoTemporary) {
+    TempFolder folder;
+    const std::string existing = folder.Path("existing.txt");
+    WriteBytes(existing, "old text", 0640);
+    const std::string fresh = folder.Path("fresh.txt");
+    const std::string link = folder.Path("link.txt");
+    ASSERT_EQ(::symlink("existing.txt", link.c_str()), 0);
+
+    std::string error;
+    EXPECT_TRUE(SaveFileAtomically(fresh, "new file", &error)) << error;
+    EXPECT_EQ(ReadFileBytes(fresh), "new file");
+    EXPECT_TRUE(SaveFileAtomically(existing, "replaced", &error)) << error;
+    EXPECT_EQ(ReadFileBytes(existing), "replaced");
+    EXPECT_EQ(StatOf(existing).st_mode & 07777, 0640u);
+    // Through a symbolic link the file it points at is saved and the link stays a link.
+    EXPECT_TRUE(SaveFileAtomically(link, "through the link", &error)) << error;
+    EXPECT_EQ(ReadFileBytes(existing), "through the link");
+    struct stat linkStat {};
+    ASSERT_EQ(::lstat(link.c_str(), &linkStat), 0);
+    EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"existing.txt", "fresh.txt", "link.txt"}));
+}
+
+TEST(AtomicSave, AbortKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string target = folder.Path("kept.txt");
+    WriteBytes(target, "old text");
+    {
+        CAtomicSave save(target);
+        ASSERT_TRUE(save.Open());
+        ASSERT_TRUE(save.Write("half of the new", 15));
+    }
+    EXPECT_EQ(ReadFileBytes(target), "old text");
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"kept.txt"});
+}
+
+TEST(AtomicSave, RefusesWhatIsNoFile) {
+    TempFolder folder;
+    const std::string fifo = folder.Path("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    EXPECT_FALSE(SaveFileAtomically(folder.Path(), "x", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(SaveFileAtomically(fifo, "x", &error));
+    EXPECT_FALSE(SaveFileAtomically(folder.Path("missing/child.txt"), "x", &error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+// Hard-linked files are written in place; plain files by rename. Both must keep the old bytes on failure.
+class AtomicSaveFailure : public ::testing::TestWithParam<bool> {
+protected:
+    static constexpr std::size_t kOldSize = 3000;
+    static constexpr std::size_t kNewSize = 9000;
+
+    void MakeTarget(const std::string& folder) {
+        m_target = folder + "/document.txt";
+        m_old = Pattern(kOldSize, 'a');
+        WriteBytes(m_target, m_old);
+        if (GetParam()) {
+            ASSERT_EQ(::link(m_target.c_str(), (folder + "/second-name.txt").c_str()), 0);
+        }
+        m_names = Names(folder);
+    }
+    void ExpectOldFileKept(const std::string& folder) {
+        EXPECT_EQ(ReadFileBytes(m_target), m_old);
+        EXPECT_EQ(StatOf(m_target).st_nlink, GetParam() ? 2u : 1u);
+        if (GetParam()) {
+            EXPECT_EQ(ReadFileBytes(folder + "/second-name.txt"), m_old);
+        }
+        EXPECT_EQ(Names(folder), m_names) << "a temporary file was left behind";
+    }
+
+    std::string m_target;
+    std::string m_old;
+    std::set<std::string> m_names;
+};
+
+std::string SaveOutcome(const std::string& target, const std::string& bytes) {
+    CAtomicSave save(target);
+    const bool saved = save.Open() && save.Write(bytes.data(), bytes.size()) && save.Commit();
+    return saved ? "saved" : save.ErrorText();
+}
+
+// A small tmpfs filled up: needs root to mount, skipped otherwise.
+TEST_P(AtomicSaveFailure, FullFileSystemKeepsTheOldFileAndSaysWhy) {
+    TempFolder mountPoint;
+    ScopedTmpfs tmpfs(mountPoint.Path());
+    if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    MakeTarget(mountPoint.Path());
+    tmpfs.Fill();
+    m_names = Names(mountPoint.Path());
+    EXPECT_EQ(SaveOutcome(m_target, Pattern(kNewSize, 'A')), "No space left on device");
+    ExpectOldFileKept(mountPoint.Path());
+}
+
+// A file size limit in a forked child makes a write fail part way, for any user.
+TEST_P(AtomicSaveFailure, FileSizeLimitKeepsTheOldFileAndSaysWhy) {
+    TempFolder folder;
+    MakeTarget(folder.Path());
+    const std::string outcome =
+        RunWithFileSizeLimit(4096, [this] { return SaveOutcome(m_target, Pattern(kNewSize, 'A')); });
+    EXPECT_EQ(outcome, "File too large");
+    ExpectOldFileKept(folder.Path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, AtomicSaveFailure, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "HardLinked" : "SingleLink"; });
+
+TEST(AtomicSave, RootKeepsTheOwnerGroupAndModeOfAUsersFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    TempFolder folder;
+    const std::string target = folder.Path("users.txt");
+    WriteBytes(target, "old", 0600);
+    ASSERT_EQ(::chown(target.c_str(), ScopedUnprivileged::kNobody, kOtherGroup), 0);
+    ASSERT_TRUE(SaveFileAtomically(target, "new"));
+    const struct stat st = StatOf(target);
+    EXPECT_EQ(st.st_uid, ScopedUnprivileged::kNobody);
+    EXPECT_EQ(st.st_gid, kOtherGroup);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadFileBytes(target), "new");
+}
+
+// A user's saves of files whose identity a rename would change, or that a rename would wrongly replace.
+struct UserCase {
+    const char* name;
+    bool folderWritable;  // the folder belongs to the user, else to root with 0755
+    uid_t fileOwner;
+    gid_t fileGroup;
+    mode_t fileMode;
+    bool hardLinked;
+    bool saved;
+};
+
+void PrintTo(const UserCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AtomicSaveAsUser : public ::testing::TestWithParam<UserCase> {};
+
+TEST_P(AtomicSaveAsUser, KeepsIdentityOrRefuses) {
+    if (::geteuid() != 0) GTEST_SKIP() << "setting up another user's files needs root";
+    const UserCase& c = GetParam();
+    constexpr uid_t kUser = ScopedUnprivileged::kNobody;
+    TempFolder folder;
+    const std::string target = folder.Path("file.txt");
+    const std::string second = folder.Path("second.txt");
+    WriteBytes(target, "old", c.fileMode);
+    ASSERT_EQ(::chown(target.c_str(), c.fileOwner, c.fileGroup), 0);
+    if (c.hardLinked) {
+        ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
+    }
+    if (c.folderWritable) {
+        ASSERT_EQ(::chown(folder.Path().c_str(), kUser, 0), 0);
+    }
+    const ino_t inode = StatOf(target).st_ino;
+
+    std::string error;
+    bool saved = false;
+    {
+        ScopedUnprivileged user;
+        ASSERT_TRUE(user.Active());
+        saved = SaveFileAtomically(target, "new", &error);
+    }
+    EXPECT_EQ(saved, c.saved) << error;
+    const struct stat st = StatOf(target);
+    EXPECT_EQ(ReadFileBytes(target), c.saved ? "new" : "old");
+    EXPECT_EQ(st.st_uid, c.fileOwner);
+    EXPECT_EQ(st.st_gid, c.fileGroup);
+    EXPECT_EQ(st.st_mode & 07777, c.fileMode);
+    if (c.hardLinked) {
+        EXPECT_EQ(st.st_ino, inode);
+        EXPECT_EQ(ReadFileBytes(second), ReadFileBytes(target));
+    }
+    if (!c.saved) {
+        EXPECT_EQ(error, "Permission denied");
+    }
+    EXPECT_LE(Names(folder.Path()).size(), 2u) << "a temporary file was left behind";
+}
+
+constexpr uid_t kUser = ScopedUnprivileged::kNobody;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AtomicSaveAsUser,
+    ::testing::Values(UserCase{"HardLinkStaysOneFile", true, kUser, 0, 0644, true, true},
+                      UserCase{"FileInReadOnlyFolder", false, kUser, 0, 0644, false, true},
+                      UserCase{"GroupTheUserIsNotInIsKept", true, kUser, kOtherGroup, 0664, false, true},
+                      UserCase{"PrivateModeIsKept", true, kUser, 0, 0600, false, true},
+                      UserCase{"ReadOnlyFileIsRefused", true, 0, 0, 0644, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AtomicSave, NewFileInReadOnlyFolderIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+    TempFolder folder;
+    std::string error;
+    {
+        ScopedUnprivileged user;
+        EXPECT_FALSE(SaveFileAtomically(folder.Path("new.txt"), "new", &error));
+    }
+    EXPECT_EQ(error, "Permission denied");
+    EXPECT_TRUE(Names(folder.Path()).empty());
+}
+
+}  // namespace
