@@ -1,5 +1,6 @@
 #include "app/EditorApp.h"
 
+#include "app/EditorHexHost.h"
 #include "app/EditorPrintHost.h"
 #include "app/EditorTextHost.h"
 #include "app/HandOff.h"
@@ -10,6 +11,7 @@
 #include "framework/DocTemplate.h"
 #include "framework/IdleAdmission.h"
 #include "framework/View.h"
+#include "hex/HexDocumentKind.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -32,18 +34,22 @@ const QString kInstallPathValue = QStringLiteral("ScrivoraPath");
 
 }  // namespace
 
-CEditorApp::CEditorApp() : m_pTextHost(std::make_unique<CEditorTextHost>()) {
+CEditorApp::CEditorApp()
+    : m_pTextHost(std::make_unique<CEditorTextHost>()), m_pHexHost(std::make_unique<CEditorHexHost>()) {
     m_componentFolders = {QString(), QStringLiteral(SCRIVORA_LIBDIR)};
     SetTextHost(m_pTextHost.get());
+    SetHexHost(m_pHexHost.get());
     SetPrintHost(&EditorPrintHost());
     AddCommand(res::ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
     AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
+    AddCommand(res::ID_FILE_OPEN_AS_HEX, [this] { OnFileOpenAsHex(); });
     AddCommand(res::ID_TOOLS_COMPARE_FILES, [this] { OnToolsCompareFiles(); });
 }
 
 CEditorApp::~CEditorApp() {
     m_childFrames.clear();
     if (TextHost() == m_pTextHost.get()) SetTextHost(nullptr);
+    if (HexHost() == m_pHexHost.get()) SetHexHost(nullptr);
     if (PrintHost() == &EditorPrintHost()) SetPrintHost(nullptr);
 }
 
@@ -184,6 +190,7 @@ void CEditorApp::CreateDocTemplates() {
     m_pHexTemplate = add(res::IDR_HEX_DOCUMENT);
     m_pTextTemplate = add(res::IDR_TEXT_DOCUMENT);
     compareui::SetCompareFactories(*m_pCompareTemplate);
+    hex::SetHexFactories(*m_pHexTemplate);
     SetTextDocumentFactories(*m_pTextTemplate);
 }
 

@@ -20,7 +20,11 @@ class CMultiDocTemplate;
 class QLibrary;
 class CFilesToOpenServer;
 class CEditorTextHost;
+<<<<<<< HEAD
 class CHelpWindow;
+=======
+class CEditorHexHost;
+>>>>>>> main
 
 inline constexpr int RF_EDIT_COMMANDS = 0;
 inline constexpr int RF_DOCUMENT_TABS = 1;
@@ -123,6 +127,7 @@ private:
     bool TakeHandOffRole(const QString& file, bool& openHandedOff);
     void OnSaveAll();
     void OnFileOpen();
+    void OnFileOpenAsHex();
     void OnToolsCompareFiles();
     // After an open from a pane, the frame that had the focus gets it back.
     void FocusActiveChildFrame();
@@ -133,11 +138,15 @@ private:
     std::vector<std::unique_ptr<QLibrary>> m_modules;  // duoscan, nibblestone, in load order
     std::unique_ptr<CFilesToOpenServer> m_pFilesToOpenServer;
     std::unique_ptr<CEditorTextHost> m_pTextHost;
+<<<<<<< HEAD
     // The help window belongs to the main frame, which may go first.
     QPointer<CHelpWindow> m_pHelpWindow;
     // Help > Help Topics, Contents and the index and search commands.
     bool AddHelpCommands();
     bool m_bHelpCommandsAdded = AddHelpCommands();
+=======
+    std::unique_ptr<CEditorHexHost> m_pHexHost;
+>>>>>>> main
 };
 
 extern CEditorApp theApp;

@@ -2,6 +2,7 @@
 
 #include "app/DocumentTabs.h"
 #include "app/EditorApp.h"
+#include "app/FrameCustomizer.h"
 #include "app/LockKeys.h"
 #include "common/Registry.h"
 #include "framework/ChildFrame.h"
@@ -80,6 +81,7 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
     SetMenuFactory([this](UINT id, QWidget* parent) {
         QList<QMenu*> menus = res::BuildMenuBar(id, parent);
         HookLexerMenus(menus);
+        if (m_customizer) m_customizer->OnMenusBuilt(menus);
         return menus;
     });
     ShowMenuSet(resourceId);
@@ -92,9 +94,7 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
     m_bTabs = {false, true, false, false};
     ToggleMDITabs();
     UpdateExplorerBarVisibility();
-    QList<std::pair<QKeySequence, UINT>> keys;
-    for (const res::Accelerator& a : res::AcceleratorTable()) keys.append({a.keys, a.id});
-    SetAccelerators(keys);
+    InitCustomization();
     DragAcceptFiles(true);
     OnUpdateFrameTitle();
     resize(kDefaultWindowWidth, kDefaultWindowHeight);
@@ -128,9 +128,6 @@ void CMainFrame::CreateFindCombo() {
     m_wndFindCombo->setFixedWidth(kFindComboWidth);
     m_wndFindCombo->view()->setMinimumWidth(kFindDropDownWidth);
     m_wndFindCombo->LoadSearchHistory();
-    // F3 and the box's own key also work while the box has the focus.
-    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_NEXT);
-    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_COMBO_ACCELERATOR);
     m_wndFindCombo->SetOwnerFrame(this);
 }
 
@@ -178,6 +175,7 @@ void CMainFrame::AddCommands() {
     AddPaneCommands();
     AddTabCommands();
     AddNavigationCommands();
+    AddToolCommands();
     AddExplorerCommands();
 }
 

@@ -19,6 +19,8 @@
 #include <memory>
 
 class CDocument;
+class CFrameCustomizer;
+class CHexFindDialog;
 class CMFCScintilla;
 class COutputBar;
 class CSearchDialogs;
@@ -30,6 +32,7 @@ class QLabel;
 class QPrinter;
 class QProgressBar;
 class QToolBar;
+struct ToolCommand;
 
 // The window message that asks the program to open the files of "FilesToOpen".
 inline constexpr platform::UINT UM_OPENFILESTOOPEN = platform::WM_USER + 0x101;
@@ -106,6 +109,10 @@ public:
     void ShowReplaceDialog(QWidget* owner, const QString& seed) override;
     void ClearFindDialog() override;
     void ClearReplaceDialog() override;
+    // The one Hex Find dialog, created and registered by the hex view.
+    CHexFindDialog* GetHexFindDialog() const;
+    void SetHexFindDialog(CHexFindDialog* dialog);
+    void ClearHexFindDialog() override;
     ViewKind GetFocusedViewKind() const override;
     const CAcceleratorTable& GetAcceleratorTable() const override { return m_accelerators; }
     CSearchDialogs& GetSearchDialogs() const { return *m_searchDialogs; }
@@ -130,6 +137,17 @@ public:
 
     // The printer that page setup last chose; the print commands start from it.
     QPrinter& GetPrinter();
+
+    // User tools (commands 53000 to 53250) and Tools > Stop User Tool.
+    bool OnUserTool(framework::UINT id);
+    void OnStopUserTool();
+    // A captured tool has ended; the flag stays set while another captured run goes on.
+    void OnUserToolFinished();
+    // The customise sheet on one of its pages; "Settings" \ "Active Page" remembers which.
+    void OnCustomize(int page);
+    // The keys of the commands, for the frame, the find box and the search dialogs.
+    void SetKeyTable(const std::vector<res::Accelerator>& table);
+    CFrameCustomizer& GetCustomizer() const { return *m_customizer; }
 
     QToolBar* GetToolBar() const { return m_wndToolBar; }
     QDockWidget* GetExplorerBar() const { return m_wndSolutionBar; }
@@ -188,6 +206,11 @@ private:
     void AddPaneCommands();
     void AddTabCommands();
     void AddNavigationCommands();
+    void AddToolCommands();
+    // Tools, keys, toolbars and presentation as the user customised them.
+    void InitCustomization();
+    bool IsAnyToolRunning() const;
+    bool RunToolIntoNewDocument(const ToolCommand& command);
     void OnViewFont();
     void OnFilePageSetup();
     void OnViewShowAllWindows();
@@ -216,8 +239,13 @@ private:
     std::array<bool, 4> m_bTabs = {};  // left, top, right, bottom: exactly one is set
     CAcceleratorTable m_accelerators;
     std::unique_ptr<CSearchDialogs> m_searchDialogs;
+    QPointer<CHexFindDialog> m_pHexFindDialog;
+    void DestroyHexFindDialog();
     QPointer<CView> m_pLastReplaceView;
     std::unique_ptr<QPrinter> m_printer;
+    CFrameCustomizer* m_customizer = nullptr;
+    // The editors that tool output went into, while their runs may still go on.
+    QList<QPointer<CMFCScintilla>> m_toolEditors;
     // The commands of the stand-alone modal dialogs, registered here as they need no other set-up.
     bool AddDialogCommands();
     bool m_bDialogCommandsAdded = AddDialogCommands();

@@ -3,6 +3,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "framework/View.h"
+#include "hex/HexEditView.h"
 #include "platform/MessageBox.h"
 #include "search/SearchDialogs.h"
 #include "search/SearchRequests.h"
@@ -11,8 +12,6 @@
 #include "text/QuireView.h"
 
 namespace {
-
-const char* const kNoActiveDocument = "Error: No Active Document to Search";
 
 // Views of other kinds take no text search.
 CMFCScintilla* TextEditorOf(CView* view) {
@@ -34,13 +33,6 @@ void CMainFrame::FindInActiveView(const QString& text, bool matchCase, bool whol
     CTextSearch search(editor);
     search::FindInView(search, text, matchCase, wholeWord, regularExpression, searchUp, wrapAround);
     m_wndFindCombo->LoadSearchHistory();
-}
-
-// No kind of view searches bytes yet: with a document open the request finds nothing to search.
-void CMainFrame::FindInActiveHexView(const QString& text, bool, bool, bool) {
-    m_strLastSearch = text;
-    if (GetActiveView()) return;
-    platform::MessageBox(kNoActiveDocument, nullptr, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 void CMainFrame::MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
@@ -89,5 +81,6 @@ void CMainFrame::ClearReplaceDialog() {
 }
 
 CSearchHost::ViewKind CMainFrame::GetFocusedViewKind() const {
-    return qobject_cast<CQuireView*>(theApp.m_pActiveView) ? ViewKind::Text : ViewKind::None;
+    if (qobject_cast<CQuireView*>(theApp.m_pActiveView)) return ViewKind::Text;
+    return qobject_cast<CHexEditView*>(theApp.m_pActiveView) ? ViewKind::Hex : ViewKind::None;
 }

@@ -43,6 +43,7 @@ void CMainFrame::SaveSettings() {
 
 bool CMainFrame::OnClose() {
     m_searchDialogs->DestroyAll();
+    DestroyHexFindDialog();
     SaveSettings();
     return CMDIFrameWnd::OnClose();
 }

@@ -14,16 +14,20 @@
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
 #include "options/FileDialogEx.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "text/FileDetection.h"
 #include "text/codec/EncodingDetector.h"
 
+#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
 
 const QString kFilesToOpen = QStringLiteral("FilesToOpen");
 const QString kWorkspaceExtension = QStringLiteral(".qpf");
+// "All Files (*.*)": every file, whatever its name.
+const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 
 bool IsWorkspacePath(const QString& path) {
     return CPathParts(path).GetExtension().compare(kWorkspaceExtension, Qt::CaseInsensitive) == 0;
@@ -93,18 +97,13 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
     return docTemplate->OpenDocumentFile(path);
 }
 
-// Workspaces and hex documents come with the explorer panes and the hex editor. A file dropped or
-// named on the command line must not vanish without a word, so the user is told in a box as well.
+// Workspaces come with the explorer panes. A file dropped or named on the command line must not
+// vanish without a word, so the user is told in a box as well.
 void CEditorApp::ReportUnavailableKind(const QString& path) {
     const QString text = QStringLiteral("Cannot open %1: this kind of document is not available yet")
                              .arg(QFileInfo(path).fileName());
     m_pMainFrame->SetStatusPaneText(CMainFrame::PaneMessage, text);
-    const QString hint =
-        m_nOpenMode == OPENMODE_HEX
-            ? QStringLiteral("\n\nTo edit it as text, use File > Open with View As set to Text.")
-            : QString();
-    platform::MessageBox((text + hint).toStdString(), nullptr,
-                         platform::MB_OK | platform::MB_ICONINFORMATION);
+    platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // The mark length follows the encoding chosen; a file that does not start with that mark keeps its
@@ -116,6 +115,19 @@ void CEditorApp::OnFileOpen() {
     const std::int32_t bomLength = CEncodingDetector::GetBomLength(encoding);
     for (const QString& path : dialog.GetPathNames()) {
         SetOpenOptions(dialog.GetViewAs(), encoding, bomLength, dialog.GetReadOnlyPref());
+        OpenFileByMode(path);
+    }
+}
+
+// Every file chosen opens as hex; a hex document has no read-only state to take from the dialog.
+void CEditorApp::OnFileOpenAsHex() {
+    QFileDialog dialog(m_pMainFrame, QStringLiteral("Open as Hex"), QString(), kAllFilesFilter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    for (const QString& path : dialog.selectedFiles()) {
+        if (!platform::IsOpenableFileName(path)) continue;
+        SetOpenOptions(OPENMODE_HEX, ENCODING_AUTO, 0, false);
         OpenFileByMode(path);
     }
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <atomic>
 #include <cerrno>
@@ -23,6 +24,7 @@ namespace {
 const QString kConsoleErrorFormat = QStringLiteral("Redirect console error: %1\r\n");
 const QString kReadErrorText = QStringLiteral("Read stdout pipe error\r\n");
 const QString kDeadReaderText = QStringLiteral("The redir thread is dead\r\n");
+const QString kErrorMessagePrefix = QStringLiteral("\r\nError message: ");
 constexpr int kHexBase = 16;
 
 // A file descriptor that closes itself.
@@ -191,12 +193,28 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
         events.push_back({kind, std::move(text)});
         if (drainPosted || !pump) return;
         drainPosted = true;
+        PostDrainLocked();
+    }
+
+    // A drain that ran out of time comes back after the events that wait meanwhile.
+    void PostDrainAgain() {
+        std::lock_guard guard(lock);
+        if (pump) PostDrainLocked();
+    }
+
+    void PostDrainLocked() {
         QMetaObject::invokeMethod(
             pump,
             [redirector = owner, weak = weak_from_this()] {
                 if (auto run = weak.lock()) redirector->Drain(run);
             },
             Qt::QueuedConnection);
+    }
+
+    // Returns an event taken too late for its pass to the front of the queue.
+    void PutBack(Event event) {
+        std::lock_guard guard(lock);
+        events.push_front(std::move(event));
     }
 
     // Takes the next event; false when none is waiting.
@@ -315,9 +333,18 @@ void CProcessRedirector::Deliver(const std::shared_ptr<Run>& run, bool notify) {
     }
 }
 
+// A tool that writes faster than its owner shows must not hold the user-interface thread: a pass
+// hands over what fits in its time and leaves the rest to the next one.
 void CProcessRedirector::Drain(const std::shared_ptr<Run>& run) {
+    QElapsedTimer pass;
+    pass.start();
     Run::Event event;
     while (run == m_run && run->Take(event)) {
+        if (pass.hasExpired(REDIRECT_DRAIN_PASS.count())) {
+            run->PutBack(std::move(event));
+            run->PostDrainAgain();
+            return;
+        }
         switch (event.kind) {
             case Run::Kind::Text:
                 OnStdOutText(event.text);
@@ -330,6 +357,11 @@ void CProcessRedirector::Drain(const std::shared_ptr<Run>& run) {
                 return;
         }
     }
+}
+
+void CProcessRedirector::ShowErrorAsOutput(const QString& text) {
+    OnStdOutText(kErrorMessagePrefix);
+    OnStdOutText(text);
 }
 
 void CProcessRedirector::OnStdOutText(const QString&) {}

@@ -21,6 +21,8 @@ public:
     static constexpr std::chrono::milliseconds REDIRECT_WAIT_PERIOD{100};
     static constexpr size_t REDIRECT_READ_PIECE = 255;
     static constexpr std::chrono::milliseconds REDIRECT_STOP_TIMEOUT{5000};
+    // How long one pass of the event loop hands output to the owner before the window gets its turn.
+    static constexpr std::chrono::milliseconds REDIRECT_DRAIN_PASS{10};
 
     CProcessRedirector();
     // Stops a run without any notification: the owner's part is already gone.
@@ -41,6 +43,9 @@ public:
     pid_t GetChildProcessId() const;
 
 protected:
+    // The owners show an error text as output, after "\r\nError message: ".
+    void ShowErrorAsOutput(const QString& text);
+
     virtual void OnStdOutText(const QString& text);
     virtual void OnStdErrText(const QString& text);
     virtual void OnProcessFinished();

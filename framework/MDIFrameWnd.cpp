@@ -144,6 +144,12 @@ void CMDIFrameWnd::ShowMenuSet(UINT resourceId) {
     for (QMenu* menu : m_menuSets.value(resourceId)) bar->addMenu(menu);
 }
 
+QList<QMenu*> CMDIFrameWnd::GetBuiltMenus() const {
+    QList<QMenu*> menus;
+    for (const QList<QMenu*>& set : m_menuSets) menus += set;
+    return menus;
+}
+
 void CMDIFrameWnd::HookMenu(QMenu* menu) {
     if (!menu || menu->property(kHookedProperty).toBool()) return;
     menu->setProperty(kHookedProperty, true);
@@ -181,7 +187,7 @@ void CMDIFrameWnd::TrackPopupMenu(QMenu* menu, const QPoint& globalPos, CCmdTarg
 }
 
 void CMDIFrameWnd::AddToolBarCommands(QToolBar* bar) {
-    m_toolBars.append(bar);
+    if (!m_toolBars.contains(bar)) m_toolBars.append(bar);
     for (QAction* action : bar->actions()) {
         const UINT id = CommandIdOf(action);
         if (id == 0 || action->property(kHookedProperty).toBool()) continue;

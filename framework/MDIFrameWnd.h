@@ -50,6 +50,8 @@ public:
     void SetMenuFactory(MenuFactory factory);
     void ShowMenuSet(framework::UINT resourceId);
     framework::UINT GetMenuSetId() const { return m_nMenuSetId; }
+    // The top-level menus of every menu set built so far.
+    QList<QMenu*> GetBuiltMenus() const;
     // Routes the menu's items through this frame: updates before it shows, commands when chosen.
     void HookMenu(QMenu* menu);
     // A menu item or button for a command, routed through this frame.

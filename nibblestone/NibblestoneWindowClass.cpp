@@ -1,21 +1,18 @@
-// Registers the window class "NibblestoneWin" while the library is loaded. Until the hex editor
-// component is built, its window is an empty pane that answers no messages.
+// Registers the window class "NibblestoneWin" while the library is loaded.
+#include "nibblestone/NibblestoneWin.h"
+#include "nibblestone/NibblestoneWnd.h"
 #include "platform/WindowClassRegistry.h"
 
-#include <QWidget>
-
 namespace {
-
-constexpr const char* kClassName = "NibblestoneWin";
 
 class WindowClassRegistration {
 public:
     WindowClassRegistration() {
-        m_bRegistered =
-            platform::RegisterWindowClass(kClassName, [](QWidget* parent) { return new QWidget(parent); });
+        m_bRegistered = platform::RegisterWindowClass(
+            NIBBLESTONE_CLASS_NAME, [](QWidget* parent) { return new nibblestone::CNibblestoneWnd(parent); });
     }
     ~WindowClassRegistration() {
-        if (m_bRegistered) platform::UnregisterWindowClass(kClassName);
+        if (m_bRegistered) platform::UnregisterWindowClass(NIBBLESTONE_CLASS_NAME);
     }
     WindowClassRegistration(const WindowClassRegistration&) = delete;
     WindowClassRegistration& operator=(const WindowClassRegistration&) = delete;

@@ -1,20 +1,26 @@
 #pragma once
 // The "Tool Results" view: a multi-line edit that shows a user tool's console output. Every piece
-// lands at the end, whatever the user selected meanwhile, and takes no undo record.
-#include <QPlainTextEdit>
+// lands at the end, whatever the user selected meanwhile, and takes no undo record. The editing
+// component holds it, since it takes tens of megabytes of output without slowing down.
+#include <Qsci/qsciscintillabase.h>
+
+#include <QByteArray>
+#include <QString>
 
 #include "common/ProcessRedirector.h"
 
-class CProcessOutputView : public QPlainTextEdit, public CProcessRedirector {
+class CProcessOutputView : public QsciScintillaBase, public CProcessRedirector {
     Q_OBJECT
 
 public:
-    static constexpr const char* kErrorMessagePrefix = "\r\nError message: ";
-
     explicit CProcessOutputView(QWidget* parent = nullptr);
 
     // Empties the view, output still waiting to be shown included.
     void Clear();
+    // What the view shows, as it came (line ends included).
+    QString GetText() const;
+    // Its length in bytes.
+    qint64 GetLength() const;
 
 signals:
     // A run has ended: the tool finished, failed to start or was stopped.
@@ -26,14 +32,12 @@ protected:
     void OnProcessFinished() override;
 
 private:
-    // CR LF is one line end even when a piece ends between the two.
-    QString NormaliseLineEnds(const QString& text);
     // Appends what came since the last append, at the end of the text.
     void ShowPendingText();
 
-    bool m_bPendingCarriageReturn = false;
-    // Pieces are appended once per pass of the event loop: an append for every piece of a tool
-    // that writes much would lay the text out again each time.
-    QString m_strPendingText;
+    // Pieces are appended once per pass of the event loop rather than one by one.
+    QByteArray m_pendingText;
     bool m_bShowPosted = false;
+    // The bytes the component has room for since it was emptied.
+    qint64 m_nRoom = 0;
 };

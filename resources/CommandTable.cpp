@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 #include <map>
 
 static void InitIconResources() {
@@ -60,6 +61,11 @@ const std::map<UINT, CommandText>& Texts() {
         {ID_VIEW_TOOLBAR, {"Toolbar", "Show or hide the toolbar", nullptr}},
         {ID_VIEW_OUTPUT, {"Output Window", "Show or hide the output window", nullptr}},
         {ID_APP_ABOUT, {"About", "Display program information and version", nullptr}},
+        {ID_HELP, {"Help", "Display help for the current task or command", nullptr}},
+        {ID_CONTEXT_HELP,
+         {"Context Help", "Display help for clicked on buttons, menus and windows", nullptr}},
+        {ID_NEXT_PANE, {"Next Pane", "Switch to the next window pane", nullptr}},
+        {ID_PREV_PANE, {"Previous Pane", "Switch back to the previous window pane", nullptr}},
     };
     return texts;
 }
@@ -67,6 +73,56 @@ const std::map<UINT, CommandText>& Texts() {
 const CommandText* FindText(UINT id) {
     const auto it = Texts().find(id);
     return it == Texts().end() ? nullptr : &it->second;
+}
+
+const QString kOtherCategory = QStringLiteral("Other");
+// Items that stand for something filled in later, not for a command of their own.
+constexpr UINT kPlaceholders[] = {ID_VIEW_AS_FIRST};
+
+// A menu label as a name: without its '&' marks and trailing dots.
+QString PlainLabel(const QString& label) {
+    QString plain;
+    for (qsizetype i = 0; i < label.size(); ++i) {
+        if (label[i] == u'&' && i + 1 < label.size()) ++i;
+        plain += label[i];
+    }
+    while (plain.endsWith(u'.') || plain.endsWith(u' ')) plain.chop(1);
+    return plain;
+}
+
+void CatalogItems(const std::vector<MenuItem>& items, const QString& category, const QString& path,
+                  std::vector<CommandInfo>& catalog) {
+    for (const MenuItem& item : items) {
+        const QString name = path.isEmpty() ? PlainLabel(item.label) : path + " > " + PlainLabel(item.label);
+        if (item.kind == MenuItem::Kind::Popup) CatalogItems(item.items, category, name, catalog);
+        if (item.kind != MenuItem::Kind::Command) continue;
+        const bool known = std::any_of(catalog.begin(), catalog.end(),
+                                       [&item](const CommandInfo& info) { return info.id == item.id; });
+        const bool placeholder =
+            std::find(std::begin(kPlaceholders), std::end(kPlaceholders), item.id) != std::end(kPlaceholders);
+        if (!known && !placeholder) catalog.push_back({item.id, category, name});
+    }
+}
+
+void CatalogOthers(const std::vector<UINT>& ids, std::vector<CommandInfo>& catalog) {
+    for (UINT id : ids) {
+        const bool known = std::any_of(catalog.begin(), catalog.end(),
+                                       [id](const CommandInfo& info) { return info.id == id; });
+        if (!known && !CommandTooltip(id).isEmpty())
+            catalog.push_back({id, kOtherCategory, CommandTooltip(id)});
+    }
+}
+
+std::vector<CommandInfo> BuildCatalog() {
+    std::vector<CommandInfo> catalog;
+    for (UINT set : {IDR_TEXT_DOCUMENT, IDR_MAINFRAME, IDR_HEX_DOCUMENT, IDR_COMPARE_DOCUMENT}) {
+        for (const MenuItem& top : MenuBar(set)) CatalogItems(top.items, PlainLabel(top.label), {}, catalog);
+    }
+    CatalogOthers(ToolbarButtons(IDR_TOOLBAR_LARGE), catalog);
+    std::vector<UINT> keyed;
+    for (const Accelerator& accelerator : AcceleratorTable()) keyed.push_back(accelerator.id);
+    CatalogOthers(keyed, catalog);
+    return catalog;
 }
 
 void AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
@@ -194,6 +250,28 @@ const std::vector<UINT>& ToolbarButtons(UINT resourceId) {
         default:
             return none;
     }
+}
+
+const std::vector<CommandInfo>& CommandCatalog() {
+    static const std::vector<CommandInfo> catalog = BuildCatalog();
+    return catalog;
+}
+
+QString CommandName(UINT id) {
+    for (const CommandInfo& info : CommandCatalog()) {
+        if (info.id == id) return info.name;
+    }
+    return {};
+}
+
+QStringList CommandCategories() {
+    QStringList categories;
+    for (const CommandInfo& info : CommandCatalog()) {
+        if (!categories.contains(info.category)) categories << info.category;
+    }
+    categories.removeAll(kOtherCategory);
+    categories << kOtherCategory;
+    return categories;
 }
 
 QString CommandPrompt(UINT id) {

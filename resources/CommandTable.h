@@ -8,6 +8,7 @@
 #include <QKeySequence>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class QAction;
@@ -45,6 +46,21 @@ const std::vector<Accelerator>& AcceleratorTable();
 
 // Toolbar buttons in order; 0 is a separator, ID_FIND_COMBO the place of the find box.
 const std::vector<UINT>& ToolbarButtons(UINT resourceId);
+
+// A command as the customise sheet lists it: the menu it sits in ("Other" for keys and buttons
+// that no menu carries) and its name, the path below that menu without '&' and trailing dots.
+struct CommandInfo {
+    UINT id;
+    QString category;
+    QString name;
+};
+// Every command that a key or a toolbar button can run, each once: the items of the menu sets in
+// menu order (text documents first), then the buttons and keys that no menu item carries.
+const std::vector<CommandInfo>& CommandCatalog();
+// The name of a catalogued command; empty for any other id.
+QString CommandName(UINT id);
+// The categories of the catalogue in its order; the last one holds the commands no menu carries.
+QStringList CommandCategories();
 
 // Status-bar prompt, tooltip and icon of a command (empty when it has none).
 QString CommandPrompt(UINT id);

@@ -30,6 +30,8 @@ public:
     // A dialog that the user closed forgets itself in the main frame.
     virtual void ClearFindDialog() = 0;
     virtual void ClearReplaceDialog() = 0;
+    // The Hex Find dialog that the user closed forgets itself in the main frame.
+    virtual void ClearHexFindDialog() {}
 
     // The kind of the view that has (or last had) the keyboard focus.
     virtual ViewKind GetFocusedViewKind() const = 0;

@@ -32,6 +32,7 @@ public:
     void AddAccelerator(const CAcceleratorTable& source, res::UINT command) {
         m_accelerators.AddFrom(source, command);
     }
+    void ClearAccelerators() { m_accelerators = CAcceleratorTable(); }
     // Adds a text at the top unless an entry equals it exactly, and saves the list.
     void AddToHistory(const QString& text, const QString& section);
     void LoadSearchHistory();

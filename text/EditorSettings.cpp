@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/Registry.h"
+#include "common/Utf8Cut.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ CEditorSettings::CEditorSettings() {
 }
 
 void CEditorSettings::SetFaceName(const QString& face) {
-    QString cut = face;
-    while (cut.toUtf8().size() > kFaceNameSize - 1) cut.chop(cut.back().isLowSurrogate() ? 2 : 1);
-    const QByteArray bytes = cut.toUtf8();
+    const QByteArray bytes = common::CutUtf8(face, kFaceNameSize - 1);
     std::memset(m_szFaceName, 0, sizeof m_szFaceName);
     std::memcpy(m_szFaceName, bytes.constData(), static_cast<size_t>(bytes.size()));
 }

@@ -1,7 +1,5 @@
 #include "text/MFCScintilla.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
@@ -12,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/PlainAccessible.h"
 #include "platform/FileNames.h"
 #include "text/EditorContextMenu.h"
 
@@ -83,28 +82,10 @@ QStringList LocalFiles(const QMimeData* mime) {
     return paths;
 }
 
-// The component's own accessible object counts the characters from the start of the document at every
-// caret move, even with no assistive technology listening: half a second a key in a 100 MB file. The
-// editor gets a plain accessible widget unless a screen reader is active when it is first asked for.
-QAccessibleInterface* EditorAccessible(const QString& className, QObject* object) {
-    if (QAccessible::isActive() || className != QLatin1String(CMFCScintilla::staticMetaObject.className())) {
-        return nullptr;
-    }
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::EditableText);
-}
-
-void InstallEditorAccessible() {
-    static const bool installed = [] {
-        QAccessible::installFactory(EditorAccessible);
-        return true;
-    }();
-    (void)installed;
-}
-
 }  // namespace
 
 CMFCScintilla::CMFCScintilla(QWidget* parent) : QsciScintillaBase(parent) {
-    InstallEditorAccessible();
+    common::UsePlainAccessible(staticMetaObject.className(), QAccessible::EditableText);
     setWindowTitle(QStringLiteral("Editor"));
     Call(SCI_SETINDICATORCURRENT, 1);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CMFCScintilla::OnUpdateUi);

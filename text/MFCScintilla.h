@@ -5,6 +5,8 @@
 //
 // On this platform the component runs in UTF-8 mode for every document; block selection, margin
 // colours, scroll bars and the caret position use the component's stock messages.
+//
+// It is also a process redirector: a user tool's output can go into the editor, at the caret.
 #include <Qsci/qsciscintillabase.h>
 
 #include <QMouseEvent>
@@ -15,10 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "common/ProcessRedirector.h"
+
 class QMenu;
 class QAction;
 
-class CMFCScintilla : public QsciScintillaBase {
+class CMFCScintilla : public QsciScintillaBase, public CProcessRedirector {
     Q_OBJECT
 
 public:
@@ -179,6 +183,10 @@ public:
     // character that fitted. A null painter releases the print resources.
     Position FormatRange(bool draw, QPainter* painter, const QRect& area, Position from, Position to);
 
+    // Stops a tool whose output still comes in here, then runs the command; its output goes in at the
+    // caret. False when it could not be started (the editor then shows why).
+    bool RunCommandLine(const ToolCommand& command);
+
     // The chosen entry of the context menu goes to contextCommand(); tests replace the menu's runner.
     using MenuRunner = std::function<QAction*(QMenu& menu, const QPoint& globalPosition)>;
     void SetContextMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
@@ -192,8 +200,14 @@ signals:
     void filesDropped(const QStringList& paths);
     // SCN_UPDATEUI with the caret position filled in.
     void updateUi(intptr_t caretPosition);
+    // A tool's run into this editor has ended: finished, failed to start or stopped.
+    void processFinished();
 
 protected:
+    void OnStdOutText(const QString& text) override;
+    void OnStdErrText(const QString& text) override;
+    void OnProcessFinished() override;
+
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -215,4 +229,9 @@ private:
     int m_lineNumberDigits = 0;
     std::vector<std::pair<std::string, std::string>> m_properties;
     MenuRunner m_menuRunner;
+    // A tool's output is added once per pass of the event loop, not once per piece.
+    void AddPendingToolText();
+    QByteArray m_pendingToolText;
+    bool m_bToolTextPosted = false;
+    Position m_toolTextRoom = 0;
 };

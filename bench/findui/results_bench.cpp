@@ -44,10 +44,3 @@ void BM_HitsIntoTheList(benchmark::State& state) {
 BENCHMARK(BM_HitsIntoTheList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

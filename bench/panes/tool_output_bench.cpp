@@ -18,12 +18,12 @@ void BM_SeqIntoToolResults(benchmark::State& state) {
     bool finished = false;
     QObject::connect(&view, &CProcessOutputView::processFinished, [&] { finished = true; });
     for (auto _ : state) {
-        view.clear();
+        view.Clear();
         finished = false;
         view.Open({"seq", {"1", QString::number(state.range(0))}, {}});
         while (!finished) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
-    state.SetBytesProcessed(state.iterations() * view.document()->characterCount());
+    state.SetBytesProcessed(state.iterations() * view.GetLength());
 }
 BENCHMARK(BM_SeqIntoToolResults)
     ->Arg(10000)
@@ -33,10 +33,3 @@ BENCHMARK(BM_SeqIntoToolResults)
     ->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}

@@ -64,7 +64,15 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
     emit file->aboutToShow();
     for (QAction* a : file->actions()) {
         if (CommandIdOf(a) == res::ID_FILE_OPEN_AS_HEX) {
-            EXPECT_FALSE(a->isEnabled());
+            EXPECT_TRUE(a->isEnabled());
+        }
+        if (a->menu() && a->text() == "Workspace") {
+            emit a->menu()->aboutToShow();
+            for (QAction* item : a->menu()->actions()) {
+                if (CommandIdOf(item) == res::ID_FILE_OPEN_WORKSPACE) {
+                    EXPECT_FALSE(item->isEnabled());
+                }
+            }
         }
         if (CommandIdOf(a) == res::ID_APP_EXIT) {
             EXPECT_TRUE(a->isEnabled());
@@ -151,8 +159,7 @@ TEST_F(MainFrameTest, ADisabledCommandDoesNothingWhenReachedByItsKey) {
     frame.AddUpdate(res::ID_FILE_SAVE_ALL, [](CCmdUI* ui) { ui->Enable(false); });
     Activate(frame);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_O,
-                    Qt::ControlModifier | Qt::ShiftModifier);  // no handler anywhere
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);  // no handler anywhere
     EXPECT_EQ(saves, 0);
 }
 

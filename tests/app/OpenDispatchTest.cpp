@@ -186,13 +186,26 @@ TEST_F(OpenDispatchTest, WorkspaceFilesDoNotOpenAsDocuments) {
     EXPECT_TRUE(StatusMessage().contains("PROJECT.QPF"));
 }
 
-TEST_F(OpenDispatchTest, ABinaryFileWithoutAHexEditorIsRefusedWithAMessage) {
-    theApp.m_pHexTemplate->SetFactories({}, {}, {});
-    EXPECT_EQ(theApp.OpenDocumentFile(Write("data.bin", std::string("ab\0cd", 5))), nullptr);
-    EXPECT_EQ(DocumentCount(), 0);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains("data.bin"));
-    EXPECT_TRUE(m_messages[0].contains("View As set to Text"));
+// Open as Hex sends every chosen file to the hex document kind, text files too.
+TEST_F(OpenDispatchTest, OpenAsHexOpensEveryChosenFileAsHex) {
+    const QString plain = Write("plain.txt", "p\n");
+    const QString binary = Write("data.bin", std::string("ab\0cd", 5));
+    QString filter;
+    SetModalDialogRunner([&](QDialog& dialog) {
+        auto& files = dynamic_cast<QFileDialog&>(dialog);
+        filter = files.nameFilters().join(u';');
+        files.setDirectory(m_dir.path());
+        files.selectFile(QStringLiteral("\"plain.txt\" \"data.bin\""));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_OPEN_AS_HEX));
+    EXPECT_EQ(filter, "All Files (*)");
+    const QList<CDocument*>& docs = theApp.m_pHexTemplate->GetDocuments();
+    ASSERT_EQ(docs.size(), 2);
+    EXPECT_EQ(docs[0]->GetPathName(), plain);
+    EXPECT_EQ(docs[1]->GetPathName(), binary);
+    EXPECT_TRUE(theApp.m_pTextTemplate->GetDocuments().isEmpty());
+    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_HEX);
 }
 
 TEST_F(OpenDispatchTest, FileOpenOpensEveryChosenFile) {

@@ -10,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "common/ProcessRedirector.h"
@@ -45,8 +48,14 @@ public:
         return QTest::qWaitFor([&] { return Count('f') >= times; }, kTimeoutMs);
     }
 
+    // Each piece then costs the owner this long, as a slow view would.
+    void SetPieceCost(std::chrono::microseconds cost) { m_pieceCost = cost; }
+
 protected:
-    void OnStdOutText(const QString& text) override { Record('o', text); }
+    void OnStdOutText(const QString& text) override {
+        Record('o', text);
+        if (m_pieceCost.count() > 0) std::this_thread::sleep_for(m_pieceCost);
+    }
     void OnStdErrText(const QString& text) override { Record('e', text); }
     void OnProcessFinished() override { Record('f', {}); }
 
@@ -55,6 +64,7 @@ private:
         m_log.push_back({kind, text, QThread::currentThread() == QCoreApplication::instance()->thread()});
     }
     std::vector<Event>& m_log;
+    std::chrono::microseconds m_pieceCost{0};
 };
 
 ToolCommand Command(const QString& program, const QStringList& arguments, const QString& folder = {}) {
@@ -206,6 +216,24 @@ TEST_F(ProcessRedirectorTest, AnOwnerThatIsGoneHearsNothing) {
     QTest::qWait(500);
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(WaitReaped(child));
+}
+
+TEST_F(ProcessRedirectorTest, OutputFasterThanItsOwnerLetsTheWindowHandleItsEventsMeanwhile) {
+    QTimer tick;
+    int ticksDuringOutput = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (m_redirector.Count('o') > 0 && m_redirector.Count('f') == 0) ++ticksDuringOutput;
+    });
+    tick.start(0);
+    m_redirector.SetPieceCost(std::chrono::microseconds(50));
+    constexpr int kBytes = 1500000;
+    ASSERT_TRUE(m_redirector.Open(Command("head", {"-c", QString::number(kBytes), "/dev/zero"})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_redirector.Count('f') == 1; }, 60000));
+    EXPECT_GT(ticksDuringOutput, 1);
+    qsizetype received = 0;
+    for (const Event& e : m_log)
+        if (e.kind == 'o') received += e.text.size();
+    EXPECT_EQ(received, kBytes);
 }
 
 // A descriptor of the program that lacks close-on-exec (one it inherited, say) stays behind: the tool

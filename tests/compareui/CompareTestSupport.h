@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
+#include "tests/support/CommandFrame.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -64,13 +65,7 @@ protected:
     }
 
     CMDIFrameWnd& OpenMain() {
-        m_main = std::make_unique<CMDIFrameWnd>(res::IDR_MAINFRAME);
-        m_app.m_pMainWnd = m_main.get();
-        m_main->SetMenuFactory(res::BuildMenuBar);
-        QList<std::pair<QKeySequence, framework::UINT>> keys;
-        for (const res::Accelerator& a : res::AcceleratorTable()) keys.append({a.keys, a.id});
-        m_main->SetAccelerators(keys);
-        m_main->ShowMenuSet(res::IDR_MAINFRAME);
+        m_main = testsupport::MakeCommandFrame(m_app);
         m_template =
             std::make_unique<CMultiDocTemplate>(res::IDR_COMPARE_DOCUMENT, QStringLiteral("\nCompare\n"));
         compareui::SetCompareFactories(*m_template);

@@ -19,7 +19,7 @@ protected:
         m_bar.resize(600, 200);
         m_bar.show();
     }
-    QString ToolText() const { return m_bar.GetToolOutput()->toPlainText(); }
+    QString ToolText() const { return m_bar.GetToolOutput()->GetText(); }
     bool RunAndWait(const ToolCommand& command) {
         QSignalSpy finished(&m_bar, &COutputBar::toolFinished);
         const bool started = m_bar.RunTool(command);
@@ -55,15 +55,17 @@ TEST_F(OutputBarTest, RunningAToolSelectsToolResultsAndReplacesTheOldOutput) {
     EXPECT_EQ(m_bar.GetTabControl()->currentIndex(), m_bar.GetToolTabIndex());
     EXPECT_EQ(ToolText(), "old\n");
     // Whatever the user selected, output lands at the end.
-    m_bar.GetToolOutput()->selectAll();
+    m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
     ASSERT_TRUE(RunAndWait({"printf", {"new\\r\\nline"}, {}}));
-    EXPECT_EQ(ToolText(), "new\nline");
-    EXPECT_FALSE(m_bar.GetToolOutput()->document()->isUndoAvailable());
+    EXPECT_EQ(ToolText(), "new\r\nline");
+    EXPECT_EQ(m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_CANUNDO), 0);
+    EXPECT_EQ(m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
+              m_bar.GetToolOutput()->GetLength());
 }
 
 TEST_F(OutputBarTest, AToolThatCannotStartShowsTheErrorMessage) {
     EXPECT_FALSE(RunAndWait({"/nonexistent/tool", {}, {}}));
-    EXPECT_EQ(ToolText(), "\nError message: Redirect console error: 2\n");
+    EXPECT_EQ(ToolText(), "\r\nError message: Redirect console error: 2\r\n");
 }
 
 TEST_F(OutputBarTest, StopToolEndsARunningTool) {

@@ -19,34 +19,13 @@
 #include "search/SearchIds.h"
 #include "search/SearchRequests.h"
 #include "search/TextSearch.h"
+#include "tests/support/MessageRecorder.h"
 #include "text/MFCScintilla.h"
 
 namespace searchtest {
 
-struct ShownMessage {
-    std::string text;
-    unsigned type;
-};
-
-// Answers every message box with OK and remembers it.
-class MessageRecorder {
-public:
-    MessageRecorder() {
-        m_previous = platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string&, unsigned type) {
-                m_messages.push_back({text, type});
-                return platform::IDOK;
-            });
-    }
-    ~MessageRecorder() { platform::SetMessageBoxHandler(m_previous); }
-    const std::vector<ShownMessage>& Messages() const { return m_messages; }
-    std::string Last() const { return m_messages.empty() ? std::string() : m_messages.back().text; }
-    void Clear() { m_messages.clear(); }
-
-private:
-    std::vector<ShownMessage> m_messages;
-    platform::MessageBoxHandler m_previous;
-};
+using testsupport::MessageRecorder;
+using testsupport::ShownMessage;
 
 // Points the registry at a fresh folder for the life of the test.
 class RegistryFolder {

@@ -280,4 +280,23 @@ TEST_F(Editor, WithoutAScreenReaderTheEditorIsAPlainAccessibleWidget) {
     EXPECT_EQ(accessible->role(), QAccessible::EditableText);
 }
 
+// A tool's output goes in at the caret, which the user may move while the tool runs.
+TEST_F(Editor, ToolOutputGoesInAtTheCaretAndTheEndIsReportedOnce) {
+    QSignalSpy finished(&m_editor, &CMFCScintilla::processFinished);
+    m_editor.AddText("XY", 2);
+    m_editor.SetSel(1, 1);
+    ASSERT_TRUE(m_editor.RunCommandLine({"printf", {"one\r\ntwo"}, {}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+    EXPECT_EQ(std::string(m_editor.GetRangePointer(0, m_editor.GetLength()), size_t(m_editor.GetLength())),
+              "Xone\r\ntwoY");
+    EXPECT_EQ(m_editor.GetCurrentPos(), 9);
+
+    EXPECT_FALSE(m_editor.RunCommandLine({"/nonexistent/tool", {}, {}}));
+    EXPECT_EQ(finished.count(), 2);
+    EXPECT_EQ(std::string(m_editor.GetRangePointer(0, m_editor.GetLength()), size_t(m_editor.GetLength())),
+              "Xone\r\ntwo\r\nError message: Redirect console error: 2\r\nY");
+    QTest::qWait(100);
+    EXPECT_EQ(finished.count(), 2);
+}
+
 }  // namespace

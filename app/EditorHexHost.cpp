@@ -1,0 +1,41 @@
+#include "app/EditorHexHost.h"
+
+#include "app/EditorApp.h"
+#include "app/MainFrame.h"
+#include "app/ModalDialog.h"
+
+void CEditorHexHost::SetStatusPaneText(int pane, const QString& text) {
+    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetStatusPaneText(pane, text);
+}
+
+void CEditorHexHost::SetRefreshFlag(int index, std::int32_t value) {
+    theApp.SetRefreshFlag(index, value);
+}
+
+QString CEditorHexHost::GetFindComboText() const {
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetFindComboText() : QString();
+}
+
+CSearchHost* CEditorHexHost::GetSearchHost() {
+    return theApp.m_pMainFrame;
+}
+
+QWidget* CEditorHexHost::GetMainWindow() const {
+    return theApp.m_pMainFrame;
+}
+
+CHexFindDialog* CEditorHexHost::GetHexFindDialog() const {
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetHexFindDialog() : nullptr;
+}
+
+void CEditorHexHost::SetHexFindDialog(CHexFindDialog* dialog) {
+    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetHexFindDialog(dialog);
+}
+
+int CEditorHexHost::RunHexDialog(QDialog& dialog) {
+    return RunModalDialog(dialog);
+}
+
+// Hook for the Project Explorer's AddFile: the workspace is not part of the program yet, so there
+// is nothing to add to.
+void CEditorHexHost::AddFileToWorkspace(const QString&, std::int32_t) {}

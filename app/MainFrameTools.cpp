@@ -1,0 +1,178 @@
+// User tools: the Tools menu's commands 53000 to 53250 in their three output modes, Tools > Stop
+// User Tool, and the commands that open the customise sheet on one of its pages.
+#include <QDebug>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
+#include <cstring>
+
+#include "app/EditorApp.h"
+#include "app/FrameCustomizer.h"
+#include "app/MainFrame.h"
+#include "app/ModalDialog.h"
+#include "common/ChildProcess.h"
+#include "common/Registry.h"
+#include "common/ToolCommand.h"
+#include "customize/CustomizeSheet.h"
+#include "framework/DocTemplate.h"
+#include "panes/OutputBar.h"
+#include "panes/ProcessOutputView.h"
+#include "platform/MessageBox.h"
+#include "search/ToolbarFindComboBox.h"
+#include "text/QuireDoc.h"
+#include "text/QuireView.h"
+
+using framework::UINT;
+
+namespace {
+
+struct CustomizeCommand {
+    UINT id;
+    int page;
+};
+constexpr CustomizeCommand kCustomizeCommands[] = {
+    {res::ID_TOOL_WIZARD, CCustomizeSheet::PageTools},
+    {res::ID_CREATE_TOOLBARS, CCustomizeSheet::PageCreateToolbars},
+    {res::ID_EDIT_TOOLBARS, CCustomizeSheet::PageEditToolbars},
+    {res::ID_KEYBOARD_SHORTCUTS, CCustomizeSheet::PageKeyboard},
+    {res::ID_PRESENTATION_OPTIONS, CCustomizeSheet::PagePresentation},
+};
+
+void ReportToolError(const QString& text) {
+    platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+// A command without a folder part is looked for on the search path first; otherwise it is a path,
+// relative to the folder the tool starts in.
+QString ResolveCommandPath(const QString& command, const QString& folder) {
+    if (!command.contains(u'/')) {
+        const QString found = QStandardPaths::findExecutable(command);
+        if (!found.isEmpty()) return found;
+    }
+    const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
+    return QDir::cleanPath(base.absoluteFilePath(command));
+}
+
+// An executable file starts on its own with the arguments; a document (or a web address) opens
+// in the desktop's application for it. Never through a shell. 0 or an error number.
+int StartProgramTool(const ToolCommand& tool) {
+    if (tool.program.isEmpty()) return ENOENT;
+    const QFileInfo file(ResolveCommandPath(tool.program, tool.folder));
+    if (file.isFile() && file.isExecutable())
+        return StartDetached({file.filePath(), tool.arguments, tool.folder});
+    if (file.exists()) return QDesktopServices::openUrl(QUrl::fromLocalFile(file.filePath())) ? 0 : EINVAL;
+    const QUrl address(tool.program, QUrl::StrictMode);
+    if (address.isValid() && address.scheme().size() > 1)
+        return QDesktopServices::openUrl(address) ? 0 : EINVAL;
+    return ENOENT;
+}
+
+}  // namespace
+
+void CMainFrame::AddToolCommands() {
+    AddCommandRange(res::ID_USER_TOOL_FIRST, res::ID_USER_TOOL_LAST, [this](UINT id) { OnUserTool(id); });
+    AddUpdateRange(res::ID_USER_TOOL_FIRST, res::ID_USER_TOOL_LAST, [this](CCmdUI* ui) {
+        ui->Enable(m_customizer && m_customizer->GetCustomization().Tools().FindTool(ui->m_nID));
+    });
+    AddCommand(res::ID_TOOLS_STOP_USER_TOOL, [this] { OnStopUserTool(); });
+    AddUpdate(res::ID_TOOLS_STOP_USER_TOOL, [this](CCmdUI* ui) { ui->Enable(m_bToolRunning); });
+    for (const CustomizeCommand& command : kCustomizeCommands)
+        AddCommand(command.id, [this, page = command.page] { OnCustomize(page); });
+}
+
+void CMainFrame::InitCustomization() {
+    m_customizer = new CFrameCustomizer(*this);
+    connect(m_pOutputPane, &COutputBar::toolFinished, this, &CMainFrame::OnUserToolFinished);
+    m_customizer->LoadAndApply();
+}
+
+void CMainFrame::SetKeyTable(const std::vector<res::Accelerator>& table) {
+    QList<std::pair<QKeySequence, UINT>> keys;
+    for (const res::Accelerator& entry : table) keys.append({entry.keys, entry.id});
+    SetAccelerators(keys);
+    m_accelerators = CAcceleratorTable(table);
+    // F3 and the box's own key also work while the find box has the focus.
+    m_wndFindCombo->ClearAccelerators();
+    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_NEXT);
+    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_COMBO_ACCELERATOR);
+}
+
+bool CMainFrame::OnUserTool(UINT id) {
+    const UserTool* found = m_customizer->GetCustomization().Tools().FindTool(id);
+    if (!found) return true;
+    const UserTool tool = *found;
+    const CDocument* document = GetActiveDocument();
+    const ToolCommand command =
+        ExpandToolCommand(tool.strCommand, tool.strArguments, tool.strInitialFolder,
+                          document ? document->GetPathName() : QString(), QDir::currentPath());
+    if (!command.folder.isEmpty() && !QFileInfo(command.folder).isDir()) {
+        ReportToolError(QStringLiteral("The initial directory of the tool \"%1\" does not exist:\n%2")
+                            .arg(tool.strTitle, command.folder));
+        return true;
+    }
+    switch (tool.nOutputMode) {
+        case TOOL_OUTPUT_DOCKED_WINDOW:
+            ShowOutputWindow();
+            m_bShowOutput = true;
+            if (m_pOutputPane->RunTool(command)) m_bToolRunning = true;
+            return true;
+        case TOOL_OUTPUT_NEW_DOCUMENT:
+            return RunToolIntoNewDocument(command);
+        case TOOL_OUTPUT_PROGRAM:
+            if (const int error = StartProgramTool(command)) {
+                ReportToolError(
+                    QStringLiteral("The tool \"%1\" could not be started:\n%2\n%3")
+                        .arg(tool.strTitle, tool.strCommand, QString::fromLocal8Bit(std::strerror(error))));
+            }
+            return true;
+        default:
+            return true;
+    }
+}
+
+bool CMainFrame::RunToolIntoNewDocument(const ToolCommand& command) {
+    auto* document = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile({}));
+    CQuireView* view = document ? document->GetFirstTextView() : nullptr;
+    if (!view) {
+        qWarning("CMAINFRAME::ONTOOLSMANAGER::FAILED TO CREATE A NEW DOCUMENT");
+        return false;
+    }
+    CMFCScintilla* editor = &view->GetScintilla();
+    connect(editor, &CMFCScintilla::processFinished, this, &CMainFrame::OnUserToolFinished,
+            Qt::UniqueConnection);
+    // A document closed while its tool runs ends the run without a report.
+    connect(editor, &QObject::destroyed, this, &CMainFrame::OnUserToolFinished,
+            static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    if (!m_toolEditors.contains(editor)) m_toolEditors.append(editor);
+    if (editor->RunCommandLine(command)) m_bToolRunning = true;
+    return true;
+}
+
+void CMainFrame::OnStopUserTool() {
+    m_pOutputPane->StopTool();
+    if (auto* view = qobject_cast<CQuireView*>(theApp.m_pActiveView)) view->GetScintilla().Close();
+    m_bToolRunning = IsAnyToolRunning();
+}
+
+void CMainFrame::OnUserToolFinished() {
+    m_bToolRunning = IsAnyToolRunning();
+}
+
+bool CMainFrame::IsAnyToolRunning() const {
+    if (m_pOutputPane && m_pOutputPane->GetToolOutput()->IsRunning()) return true;
+    for (const QPointer<CMFCScintilla>& editor : m_toolEditors) {
+        if (editor && editor->IsRunning()) return true;
+    }
+    return false;
+}
+
+void CMainFrame::OnCustomize(int page) {
+    common::CRegistryManager().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Active Page"),
+                                               page);
+    CCustomizeSheet sheet(*m_customizer, page, this);
+    RunModalDialog(sheet);
+    m_customizer->Save();
+}

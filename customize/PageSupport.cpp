@@ -1,0 +1,41 @@
+#include "customize/PageSupport.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "platform/MessageBox.h"
+
+namespace customize {
+
+QLabel* AddLabelled(QBoxLayout& layout, const QString& text, QWidget* control) {
+    auto* label = new QLabel(text, control->parentWidget());
+    label->setBuddy(control);
+    QString name = text;
+    name.remove(u'&');
+    if (name.endsWith(u':')) name.chop(1);
+    control->setAccessibleName(name);
+    layout.addWidget(label);
+    layout.addWidget(control);
+    return label;
+}
+
+QPushButton* MakeButton(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    QString name = text;
+    name.remove(u'&');
+    button->setAccessibleName(name);
+    button->setAutoDefault(false);
+    return button;
+}
+
+bool Confirm(const QString& text) {
+    return platform::MessageBox(text.toStdString(), nullptr,
+                                platform::MB_YESNO | platform::MB_ICONQUESTION) == platform::IDYES;
+}
+
+void Refuse(const QString& text) {
+    platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+}  // namespace customize

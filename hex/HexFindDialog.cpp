@@ -1,0 +1,148 @@
+#include "hex/HexFindDialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "common/Registry.h"
+#include "resources/CommandIds.h"
+#include "resources/CommandTable.h"
+#include "search/SearchHost.h"
+#include "search/SearchIds.h"
+#include "search/ToolbarFindComboBox.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("HexFindDialog");
+const QString kSearchAscii = QStringLiteral("SearchAscii");
+const QString kMatchCase = QStringLiteral("MatchCase");
+const QString kSearchUp = QStringLiteral("SearchUp");
+
+bool LoadSwitch(const QString& name) {
+    return common::CRegistryManager().GetProfileInt(kSection, name, 0) != 0;
+}
+
+void SaveSwitch(const QString& name, bool on) {
+    common::CRegistryManager().WriteProfileInt(kSection, name, on ? 1 : 0);
+}
+
+}  // namespace
+
+CHexFindDialog::CHexFindDialog(CSearchHost& host, QWidget* owner)
+    : CModelessSearchDialog(host, owner, kSection) {
+    setWindowTitle(QStringLiteral("Hex Find"));
+    setWindowIcon(res::CommandIcon(res::ID_EDIT_FIND));
+    BuildControls();
+    LoadSwitches();
+    // The box reads the history before it ever writes it, so no newer entry is lost.
+    m_cbFind->LoadHistory();
+    m_cbFind->setEditText(QString());
+    // Enter presses the default Find button; the box does not search a second time.
+    m_cbFind->SetIgnoreEnter(true);
+    m_cbFind->SetOwnerFrame(m_owner);
+    RestorePlacement();
+}
+
+void CHexFindDialog::BuildControls() {
+    auto* label = new QLabel(QStringLiteral("Find What:"), this);
+    m_cbFind = new CToolbarFindComboBox(m_host, false, this);
+    m_cbFind->setObjectName(QStringLiteral("findBox"));
+    label->setBuddy(m_cbFind);
+    m_btnFind = new QPushButton(QStringLiteral("Find"), this);
+    m_btnFind->setObjectName(QStringLiteral("find"));
+    m_btnFind->setDefault(true);
+    m_btnSearchAscii = new QCheckBox(QStringLiteral("Search Ascii"), this);
+    m_btnSearchAscii->setObjectName(QStringLiteral("searchAscii"));
+    m_btnMatchCase = new QCheckBox(QStringLiteral("Match Case"), this);
+    m_btnMatchCase->setObjectName(QStringLiteral("matchCase"));
+    auto* direction = new QGroupBox(QStringLiteral("Search Direction"), this);
+    m_btnUp = new QRadioButton(QStringLiteral("Up"), direction);
+    m_btnUp->setObjectName(QStringLiteral("up"));
+    m_btnDown = new QRadioButton(QStringLiteral("Down"), direction);
+    m_btnDown->setObjectName(QStringLiteral("down"));
+    m_btnClose = new QPushButton(QStringLiteral("Close"), this);
+    m_btnClose->setObjectName(QStringLiteral("close"));
+
+    auto* directionLayout = new QVBoxLayout(direction);
+    directionLayout->addWidget(m_btnUp);
+    directionLayout->addWidget(m_btnDown);
+    auto* switches = new QVBoxLayout;
+    switches->addWidget(m_btnSearchAscii);
+    switches->addWidget(m_btnMatchCase);
+    switches->addStretch();
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label, 0, 0);
+    grid->addWidget(m_cbFind, 0, 1, 1, 2);
+    grid->addWidget(m_btnFind, 0, 3);
+    grid->addLayout(switches, 1, 0, 1, 2);
+    grid->addWidget(direction, 1, 2, Qt::AlignTop);
+    grid->addWidget(m_btnClose, 1, 3, Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
+    grid->setSizeConstraint(QLayout::SetMinimumSize);
+
+    QWidget* order[] = {m_cbFind, m_btnFind, m_btnSearchAscii, m_btnMatchCase,
+                        m_btnUp,  m_btnDown, m_btnClose};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    connect(m_btnFind, &QPushButton::clicked, this, &CHexFindDialog::OnFind);
+    connect(m_btnClose, &QPushButton::clicked, this, &CHexFindDialog::reject);
+    connect(m_btnSearchAscii, &QCheckBox::clicked, this, [this] {
+        m_bSearchAscii = m_btnSearchAscii->isChecked();
+        m_btnMatchCase->setEnabled(m_bSearchAscii);
+    });
+    connect(m_btnMatchCase, &QCheckBox::clicked, this,
+            [this] { m_bMatchCase = m_btnMatchCase->isChecked(); });
+    connect(m_btnUp, &QRadioButton::clicked, this, [this] {
+        m_bSearchUp = true;
+        m_btnDown->setChecked(false);
+    });
+    connect(m_btnDown, &QRadioButton::clicked, this, [this] {
+        m_bSearchUp = false;
+        m_btnUp->setChecked(false);
+    });
+}
+
+void CHexFindDialog::LoadSwitches() {
+    m_bSearchAscii = LoadSwitch(kSearchAscii);
+    m_bMatchCase = LoadSwitch(kMatchCase);
+    m_bSearchUp = LoadSwitch(kSearchUp);
+    m_btnMatchCase->setChecked(m_bMatchCase);
+    m_btnSearchAscii->setChecked(m_bSearchAscii);
+    m_btnMatchCase->setEnabled(m_bSearchAscii);
+    (m_bSearchUp ? m_btnUp : m_btnDown)->setChecked(true);
+}
+
+// Only the height is fixed: the dialog widens and narrows.
+void CHexFindDialog::showEvent(QShowEvent* event) {
+    CModelessSearchDialog::showEvent(event);
+    setFixedHeight(sizeHint().height());
+    m_cbFind->setFocus();
+}
+
+void CHexFindDialog::SaveSwitches() {
+    SaveSwitch(kSearchAscii, m_bSearchAscii);
+    SaveSwitch(kMatchCase, m_bMatchCase);
+    SaveSwitch(kSearchUp, m_bSearchUp);
+}
+
+void CHexFindDialog::ClearFromHost() {
+    m_host.ClearHexFindDialog();
+}
+
+// The main frame's table holds no shortcut for Find, so the dialog translates none of its own.
+void CHexFindDialog::RunCommand(res::UINT) {}
+
+QComboBox* CHexFindDialog::GetSearchTextBox() const {
+    return m_cbFind;
+}
+
+void CHexFindDialog::OnFind() {
+    const QString text = m_cbFind->currentText();
+    if (text.isEmpty()) return;
+    m_cbFind->AddToHistory(text, QString::fromLatin1(search::kSearchHistory));
+    m_host.FindInActiveHexView(text, m_bSearchUp, m_bMatchCase, m_bSearchAscii);
+}

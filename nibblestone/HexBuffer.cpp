@@ -1,0 +1,165 @@
+#include "nibblestone/HexBuffer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/AtomicSave.h"
+
+namespace nibblestone {
+namespace {
+
+// Bytes written to the temporary file at a time.
+constexpr std::size_t kSaveChunk = 8 * 1024 * 1024;
+
+std::string Quoted(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+// snprintf, not std::to_string: the latter's digit table is a unique symbol that would keep the
+// loaded library from unloading.
+std::string Decimal(std::uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string SystemError(int error) {
+    return std::strerror(error);
+}
+
+}  // namespace
+
+CHexBuffer::CHexBuffer(std::size_t blockSize, std::size_t blockCount) : m_cache(blockSize, blockCount) {
+    m_reader = [this](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+        return ReadOriginal(offset, out, size);
+    };
+}
+
+CHexBuffer::~CHexBuffer() = default;
+
+void CHexBuffer::Adopt(std::unique_ptr<IByteSource> source, std::uint64_t length, std::string path) {
+    m_source = std::move(source);
+    m_cache.SetSource(m_source.get());
+    m_table.Reset(length);
+    m_history.Clear();
+    m_path = std::move(path);
+}
+
+bool CHexBuffer::Open(const std::string& path, std::string& error) {
+    auto file = std::make_unique<CFileByteSource>();
+    switch (file->Open(path, kLengthLimit)) {
+        case CFileByteSource::OpenStatus::Ok:
+            break;
+        case CFileByteSource::OpenStatus::NotRegularFile:
+            error = Quoted(path) + " is not a regular file and cannot be opened as hex.";
+            return false;
+        case CFileByteSource::OpenStatus::TooLarge:
+            error = Quoted(path) + " is too large for the hex editor (" + Decimal(file->Length()) +
+                    " bytes): it opens files smaller than 4 GB (4294967296 bytes).";
+            return false;
+        case CFileByteSource::OpenStatus::OpenFailed:
+            error = "Cannot open " + Quoted(path) + ": " + SystemError(file->OpenError()) + ".";
+            return false;
+    }
+    const std::uint64_t length = file->Length();
+    Adopt(std::move(file), length, path);
+    return true;
+}
+
+void CHexBuffer::Clear() {
+    Adopt(nullptr, 0, {});
+}
+
+void CHexBuffer::Attach(std::unique_ptr<IByteSource> source, std::uint64_t length) {
+    Adopt(std::move(source), length, {});
+}
+
+std::size_t CHexBuffer::ReadOriginal(std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+    return m_cache.Read(offset, out, size);
+}
+
+std::size_t CHexBuffer::Read(std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+    return m_table.Read(offset, out, size, m_reader);
+}
+
+bool CHexBuffer::Insert(std::uint64_t offset, const std::uint8_t* data, std::size_t size) {
+    return Replace(offset, 0, data, size);
+}
+
+bool CHexBuffer::Erase(std::uint64_t offset, std::uint64_t length) {
+    return Replace(offset, length, nullptr, 0);
+}
+
+bool CHexBuffer::Replace(std::uint64_t offset, std::uint64_t removeLength, const std::uint8_t* data,
+                         std::size_t size, bool joinLast) {
+    const std::uint64_t length = Length();
+    if (offset > length || removeLength > length - offset) return false;
+    if (length - removeLength + size >= kLengthLimit) return false;
+    if (removeLength == 0 && size == 0) return false;
+    CEditHistory::Step step;
+    step.offset = offset;
+    step.removed = m_table.PiecesIn(offset, removeLength);
+    if (size > 0) step.inserted.push_back(m_table.AddBytes(data, size));
+    m_table.Erase(offset, removeLength);
+    m_table.InsertPieces(offset, step.inserted);
+    if (joinLast && m_history.CanJoin(offset, removeLength))
+        m_history.JoinLast(std::move(step.inserted));
+    else
+        m_history.Record(std::move(step));
+    return true;
+}
+
+std::optional<std::uint64_t> CHexBuffer::Find(const CBytePattern& pattern, std::uint64_t start, bool up) {
+    const ByteReader reader = [this](std::uint64_t offset, std::uint8_t* out, std::size_t size) {
+        return Read(offset, out, size);
+    };
+    const StreamSearch data{Length()};
+    return up ? FindBackward(pattern, reader, data, start) : FindForward(pattern, reader, data, start);
+}
+
+std::string CHexBuffer::ReadProblem() const {
+    if (m_cache.ReadError() != 0)
+        return "Reading " + Quoted(m_path) + " failed: " + SystemError(m_cache.ReadError()) + ".";
+    if (m_cache.HadShortRead())
+        return Quoted(m_path) +
+               " has become shorter since it was opened: bytes past its new end can no longer "
+               "be read.";
+    return {};
+}
+
+bool CHexBuffer::WriteTo(const std::string& target, std::string& error) {
+    platform::CAtomicSave save(target);
+    std::vector<std::uint8_t> chunk(kSaveChunk);
+    bool written = save.Open();
+    for (std::uint64_t offset = 0; written && offset < Length();) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kSaveChunk, Length() - offset));
+        const std::size_t got = Read(offset, chunk.data(), want);
+        if (got < want) {
+            save.Abort();
+            error = ReadProblem() + " Nothing was saved.";
+            return false;
+        }
+        written = save.Write(chunk.data(), got);
+        offset += got;
+    }
+    if (written && save.Commit()) return true;
+    error = "Saving " + Quoted(target) + " failed: " + save.ErrorText() + ". The file was left as it was.";
+    return false;
+}
+
+// The save path follows a symbolic link to its file and refuses a file the user may not write.
+bool CHexBuffer::Save(const std::string& path, std::string& error) {
+    if (!WriteTo(path, error)) return false;
+    auto file = std::make_unique<CFileByteSource>();
+    if (file->Open(path, kLengthLimit) != CFileByteSource::OpenStatus::Ok) {
+        // The bytes are on disk; the old pieces stay readable through the file still open.
+        m_history.SetSavePoint();
+        return true;
+    }
+    const std::uint64_t length = file->Length();
+    Adopt(std::move(file), length, path);
+    return true;
+}
+
+}  // namespace nibblestone

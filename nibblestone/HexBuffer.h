@@ -1,0 +1,84 @@
+#pragma once
+// The data of one hex editor: a file opened for reading, the piece table over it, the cache of its
+// blocks and the edit history. Offsets are 64-bit inside; the window's contract counts in 32 bits,
+// so files and data stay below 4 GiB. Saving writes a temporary file beside the target and renames
+// it over the target (never in place over the file the pieces still read), then reads the new file.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "nibblestone/BlockCache.h"
+#include "nibblestone/ByteSearch.h"
+#include "nibblestone/ByteSource.h"
+#include "nibblestone/EditHistory.h"
+#include "nibblestone/PieceTable.h"
+
+namespace nibblestone {
+
+class CHexBuffer {
+public:
+    // The data's length stays below this: offsets are 32-bit.
+    static constexpr std::uint64_t kLengthLimit = std::uint64_t{1} << 32;
+
+    // The cache's geometry; tests use small blocks to put block edges where they want them.
+    explicit CHexBuffer(std::size_t blockSize = CBlockCache::kDefaultBlockSize,
+                        std::size_t blockCount = CBlockCache::kDefaultBlockCount);
+    ~CHexBuffer();
+    CHexBuffer(const CHexBuffer&) = delete;
+    CHexBuffer& operator=(const CHexBuffer&) = delete;
+
+    // Opens a file for editing; on failure the buffer is unchanged and error says why.
+    bool Open(const std::string& path, std::string& error);
+    // No file: empty data, no history.
+    void Clear();
+    // Reads from another source (tests feed faulty ones); the data becomes its length bytes.
+    void Attach(std::unique_ptr<IByteSource> source, std::uint64_t length);
+    const std::string& Path() const { return m_path; }
+
+    std::uint64_t Length() const { return m_table.Length(); }
+    // Copies up to size bytes at offset; fewer where the data ends or the file no longer has them.
+    std::size_t Read(std::uint64_t offset, std::uint8_t* out, std::size_t size);
+
+    // Each edit is one undo step; false (and nothing changes) when it would reach the length limit
+    // or lies outside the data.
+    bool Insert(std::uint64_t offset, const std::uint8_t* data, std::size_t size);
+    bool Erase(std::uint64_t offset, std::uint64_t length);
+    // Removes removeLength bytes at offset and puts data there. With joinLast, a change of exactly
+    // what the last edit put there is undone together with it.
+    bool Replace(std::uint64_t offset, std::uint64_t removeLength, const std::uint8_t* data, std::size_t size,
+                 bool joinLast = false);
+
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    EditRange Undo() { return m_history.Undo(m_table); }
+    EditRange Redo() { return m_history.Redo(m_table); }
+    bool IsModified() const { return m_history.IsModified(); }
+
+    // The first match at or after from, or the last one before before (searching up).
+    std::optional<std::uint64_t> Find(const CBytePattern& pattern, std::uint64_t start, bool up);
+
+    // Writes the data to path; on success the buffer reads the new file with an empty history.
+    bool Save(const std::string& path, std::string& error);
+
+    // What went wrong reading the file since it was opened; empty when nothing did.
+    std::string ReadProblem() const;
+    std::size_t CachedBytes() const { return m_cache.HeldBytes(); }
+    std::size_t PieceCount() const { return m_table.PieceCount(); }
+    std::size_t AddedBytes() const { return m_table.AddBufferSize(); }
+
+private:
+    std::size_t ReadOriginal(std::uint64_t offset, std::uint8_t* out, std::size_t size);
+    bool WriteTo(const std::string& target, std::string& error);
+    void Adopt(std::unique_ptr<IByteSource> source, std::uint64_t length, std::string path);
+
+    std::unique_ptr<IByteSource> m_source;
+    CBlockCache m_cache;
+    CPieceTable m_table;
+    CEditHistory m_history;
+    CPieceTable::OriginalReader m_reader;
+    std::string m_path;
+};
+
+}  // namespace nibblestone

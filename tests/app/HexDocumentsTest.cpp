@@ -1,0 +1,140 @@
+// Hex documents in the program: the open dispatcher's hex branch, the main frame's hex search hub
+// and its one Hex Find dialog, over the real hex component.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLibrary>
+#include <QLineEdit>
+#include <QStatusBar>
+
+#include "FrameTestSupport.h"
+#include "hex/HexDocument.h"
+#include "hex/HexDocumentKind.h"
+#include "hex/HexEditView.h"
+#include "hex/HexFindDialog.h"
+#include "resources/CommandIds.h"
+#include "search/ToolbarFindComboBox.h"
+
+using apptest::FrameWithDocumentsTest;
+
+namespace {
+
+class HexDocumentsTest : public FrameWithDocumentsTest {
+protected:
+    static void SetUpTestSuite() {
+        static QLibrary library(QString::fromUtf8(NIBBLESTONE_LIBRARY_PATH));
+        ASSERT_TRUE(library.load()) << library.errorString().toStdString();
+    }
+    void SetUp() override {
+        FrameWithDocumentsTest::SetUp();
+        hex::SetHexFactories(*theApp.m_pHexTemplate);
+    }
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    static QByteArray Read(const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    static CMFCNibblestone& HexOf(CDocument* doc) {
+        return qobject_cast<CHexEditView*>(doc->GetFirstView())->GetHexWnd();
+    }
+    QString Pane(int pane) const { return m_frame->statusBar()->findChildren<QLabel*>()[pane]->text(); }
+};
+
+// UTF-16 without a byte-order mark, beyond Latin-1: NUL bytes and no recognised encoding, so it
+// opens as hex, and saving writes back every byte.
+TEST_F(HexDocumentsTest, UnmarkedUtf16OpensAsHexAndSavesBackByteForByte) {
+    CMainFrame& frame = ShownFrame();
+    const QString text = QStringLiteral(u"Grüße, 日本語!\r\n");
+    const QByteArray wide(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const QString path = Write("wide.txt", wide);
+    CDocument* doc = theApp.OpenDocumentFile(path);
+    ASSERT_NE(qobject_cast<CHexDocument*>(doc), nullptr);
+    EXPECT_EQ(frame.GetMenuSetId(), res::IDR_HEX_DOCUMENT);
+    EXPECT_EQ(HexOf(doc).GetLength(), static_cast<std::uint32_t>(wide.size()));
+    QWidget* window = HexOf(doc).GetWindow();
+    QTest::keyClicks(window, "00");
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), wide);
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+}
+
+TEST_F(HexDocumentsTest, TheStatusBarFollowsTheHexCaretAndInsertMode) {
+    CMainFrame& frame = ShownFrame();
+    CDocument* doc = theApp.OpenFileAsHex(Write("data.bin", QByteArray(40, 'x')));
+    ASSERT_NE(doc, nullptr);
+    Settle();
+    QWidget* window = HexOf(doc).GetWindow();
+    window->setFocus();
+    QTest::keyClick(window, Qt::Key_Down);
+    QTest::keyClick(window, Qt::Key_Insert);
+    EXPECT_EQ(Pane(CMainFrame::PanePosition), "Pos: 16");
+    EXPECT_EQ(Pane(CMainFrame::PaneInsert), "INS");
+    QTest::keyClick(window, Qt::Key_Insert);
+    EXPECT_EQ(Pane(CMainFrame::PaneInsert), "");
+    (void)frame;
+}
+
+TEST_F(HexDocumentsTest, TheHubSearchesTheActiveHexViewAndSaysWhenNothingIsFound) {
+    CMainFrame& frame = ShownFrame();
+    frame.FindInActiveHexView("00", false, false, false);
+    EXPECT_EQ(m_messages, QStringList{"Error: No Active Document to Search"});
+    m_messages.clear();
+    CDocument* doc = theApp.OpenFileAsHex(Write("data.bin", QByteArray("abc\0def", 7)));
+    ASSERT_NE(doc, nullptr);
+    Settle();
+    frame.FindInActiveHexView("00 64", false, false, false);
+    EXPECT_EQ(HexOf(doc).GetPos(), 3u);
+    EXPECT_EQ(frame.m_strLastSearch, "00 64");
+    EXPECT_TRUE(m_messages.isEmpty());
+    frame.FindInActiveHexView("zzz", false, true, true);
+    EXPECT_EQ(m_messages, QStringList{"Not found."});
+}
+
+TEST_F(HexDocumentsTest, TheFindBoxSearchesAFocusedHexView) {
+    CMainFrame& frame = ShownFrame();
+    CDocument* doc = theApp.OpenFileAsHex(Write("data.bin", QByteArray("..\x4D\x5A..", 6)));
+    ASSERT_NE(doc, nullptr);
+    HexOf(doc).GetWindow()->setFocus();
+    Settle();
+    CToolbarFindComboBox* box = frame.GetFindCombo();
+    box->setEditText("4D 5A");
+    box->OnFindNext();
+    EXPECT_EQ(HexOf(doc).GetPos(), 2u);
+    EXPECT_TRUE(HexOf(doc).HasSelection());
+}
+
+// Ctrl+F reaches the hex view through the frame's keys; the dialog the view makes is the frame's
+// one Hex Find dialog, and closing the main window destroys it without storing its switches.
+TEST_F(HexDocumentsTest, CtrlFOpensTheFramesOneHexFindDialog) {
+    CMainFrame& frame = ShownFrame();
+    CDocument* doc = theApp.OpenFileAsHex(Write("data.bin", "abc"));
+    ASSERT_NE(doc, nullptr);
+    HexOf(doc).GetWindow()->setFocus();
+    Settle();
+    QTest::keyClick(HexOf(doc).GetWindow(), Qt::Key_F, Qt::ControlModifier);
+    QPointer<CHexFindDialog> dialog = frame.GetHexFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    dialog->GetSearchAsciiBox()->click();
+    dialog->GetFindBox()->setEditText("bc");
+    dialog->OnFind();
+    EXPECT_EQ(HexOf(doc).GetPos(), 1u);
+    CloseFrame();
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_FALSE(common::CRegistryManager().HasValue("HexFindDialog", "SearchAscii"));
+}
+
+TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
+    ShownFrame();
+    EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains("not a regular file"));
+    EXPECT_TRUE(theApp.m_pHexTemplate->GetDocuments().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,256 @@
+// User tools run from the Tools menu in their three modes, with a helper program standing in for
+// the tool; Tools > Stop User Tool; what a tool that cannot run, or never ends, leaves behind.
+#include "FrameTestSupport.h"
+#include "app/FrameCustomizer.h"
+#include "panes/OutputBar.h"
+#include "panes/ProcessOutputView.h"
+#include "resources/CommandIds.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QUrl>
+
+using apptest::FrameWithDocumentsTest;
+
+namespace {
+
+constexpr int kTimeoutMs = 10000;
+const QString kHelper = QStringLiteral(TOOL_HELPER_PATH);
+
+// Receives the addresses handed to the desktop, so no application is started.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() {
+        for (const char* scheme : {"file", "https"}) QDesktopServices::setUrlHandler(scheme, this, "Open");
+    }
+    ~UrlCatcher() override {
+        for (const char* scheme : {"file", "https"}) QDesktopServices::unsetUrlHandler(scheme);
+    }
+    QList<QUrl> opened;
+
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+bool WaitReaped(pid_t pid) {
+    return QTest::qWaitFor([pid] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); },
+                           kTimeoutMs);
+}
+
+class UserToolsTest : public FrameWithDocumentsTest {
+protected:
+    CMainFrame& Frame() {
+        if (!m_frame) ShownFrame();
+        return *m_frame;
+    }
+    void SetTools(std::vector<UserTool> tools) {
+        Frame().GetCustomizer().GetCustomization().Tools().SetTools(std::move(tools));
+        Frame().GetCustomizer().ApplyChange(CCustomizeHost::Change::UserTools);
+    }
+    // One tool as command 53000, chosen as from the menu.
+    bool Run(const QString& arguments, const QString& folder, std::int32_t mode,
+             const QString& command = kHelper) {
+        SetTools({{0, "Tool", arguments, command, folder, mode}});
+        return Frame().ExecuteCommand(res::ID_USER_TOOL_FIRST);
+    }
+    CProcessOutputView* ToolOutput() { return Frame().GetOutputPane()->GetToolOutput(); }
+    bool WaitToolEnded() {
+        return QTest::qWaitFor([this] { return !Frame().m_bToolRunning; }, kTimeoutMs) && (Settle(), true);
+    }
+    bool StopEnabled() { return Frame().IsCommandEnabled(res::ID_TOOLS_STOP_USER_TOOL); }
+    QString Folder(const QString& name) {
+        const QString path = m_dir.filePath(name);
+        QDir().mkpath(path);
+        return QDir(path).canonicalPath();
+    }
+    CQuireDoc* OpenFile(const QString& name, const QByteArray& bytes = "text\n") {
+        Frame();
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        auto* doc = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile(path));
+        Settle();
+        return doc;
+    }
+    QString Expected(const QString& folder, const QStringList& arguments) {
+        QString lines = "cwd=" + folder + "\n";
+        for (const QString& argument : arguments) lines += "arg=" + argument + "\n";
+        return lines;
+    }
+};
+
+TEST_F(UserToolsTest, ADockedWindowToolGetsTheDocumentPathAsOneArgumentInItsFolder) {
+    CMainFrame& frame = Frame();
+    CQuireDoc* doc = OpenFile("a b \"c\" ;d $(x).txt");
+    ASSERT_NE(doc, nullptr);
+    frame.GetOutputBar()->hide();
+    frame.GetOutputPane()->GetTabControl()->setCurrentIndex(frame.GetOutputPane()->GetFindTabIndex());
+    const QString folder = Folder("start here");
+
+    ASSERT_TRUE(Run("print -f $FileName $appdir \"x=$FileName\"", folder, TOOL_OUTPUT_DOCKED_WINDOW));
+    EXPECT_TRUE(frame.m_bToolRunning);
+    ASSERT_TRUE(WaitToolEnded());
+    EXPECT_EQ(ToolOutput()->GetText(),
+              Expected(folder, {"-f", doc->GetPathName(), "$appdir", "x=" + doc->GetPathName()}));
+    EXPECT_TRUE(frame.GetOutputBar()->isVisible());
+    EXPECT_TRUE(frame.m_bShowOutput);
+    EXPECT_EQ(frame.GetOutputPane()->GetTabControl()->currentIndex(),
+              frame.GetOutputPane()->GetToolTabIndex());
+    EXPECT_FALSE(StopEnabled());
+}
+
+TEST_F(UserToolsTest, WithoutADocumentFileNameIsAnEmptyArgumentAndAppDirTheCurrentFolder) {
+    ASSERT_TRUE(Run("print [$FileName] $FileName", "$AppDir", TOOL_OUTPUT_DOCKED_WINDOW));
+    ASSERT_TRUE(WaitToolEnded());
+    EXPECT_EQ(ToolOutput()->GetText(), Expected(QDir::current().canonicalPath(), {"[]", ""}));
+}
+
+TEST_F(UserToolsTest, ANewDocumentToolWritesIntoANewUntitledDocumentAtItsCaret) {
+    CQuireDoc* source = OpenFile("source.txt");
+    ASSERT_NE(source, nullptr);
+    const QString folder = Folder("out");
+    const int framesBefore = static_cast<int>(theApp.m_childFrames.size());
+    ASSERT_TRUE(Run("print $FileName", folder, TOOL_OUTPUT_NEW_DOCUMENT));
+    ASSERT_EQ(static_cast<int>(theApp.m_childFrames.size()), framesBefore + 1);
+    auto* doc = qobject_cast<CQuireDoc*>(Frame().GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_NE(doc, source);
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_TRUE(StopEnabled());
+    ASSERT_TRUE(WaitToolEnded());
+    CMFCScintilla& editor = EditorOf(doc);
+    EXPECT_EQ(QString::fromStdString(TextOf(editor)), Expected(folder, {source->GetPathName()}));
+    EXPECT_EQ(editor.GetCurrentPos(), editor.GetLength());
+    EXPECT_FALSE(StopEnabled());
+}
+
+TEST_F(UserToolsTest, AProgramToolStartsOnItsOwnOrOpensADocumentAndIsNeverCaptured) {
+    UrlCatcher urls;
+    const QString folder = Folder("program");
+    const QString record = m_dir.filePath("record.txt");
+    ASSERT_TRUE(Run("record \"" + record + "\" \"one two\" $FileName", folder, TOOL_OUTPUT_PROGRAM));
+    EXPECT_FALSE(Frame().m_bToolRunning);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, kTimeoutMs));
+    QFile file(record);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), Expected(folder, {"one two", ""}));
+    EXPECT_TRUE(urls.opened.isEmpty());
+
+    // A document opens in its application; so does an address.
+    const QString page = m_dir.filePath("page.html");
+    QFile(page).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(Run({}, {}, TOOL_OUTPUT_PROGRAM, page));
+    ASSERT_TRUE(Run({}, {}, TOOL_OUTPUT_PROGRAM, "https://example.invalid/x"));
+    EXPECT_EQ(urls.opened, QList<QUrl>({QUrl::fromLocalFile(page), QUrl("https://example.invalid/x")}));
+    EXPECT_TRUE(m_messages.isEmpty());
+
+    ASSERT_TRUE(Run({}, {}, TOOL_OUTPUT_PROGRAM, "/nonexistent/tool"));
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains("/nonexistent/tool"));
+    EXPECT_FALSE(Frame().m_bToolRunning);
+}
+
+TEST_F(UserToolsTest, AMissingCommandIsShownInToolResultsAndAMissingFolderStopsTheStart) {
+    ASSERT_TRUE(Run("x", {}, TOOL_OUTPUT_DOCKED_WINDOW, "/nonexistent/tool"));
+    EXPECT_FALSE(Frame().m_bToolRunning);
+    Settle();
+    EXPECT_EQ(ToolOutput()->GetText(), "\r\nError message: Redirect console error: 2\r\n");
+    EXPECT_FALSE(StopEnabled());
+
+    ASSERT_TRUE(Run("print", m_dir.filePath("no such folder"), TOOL_OUTPUT_DOCKED_WINDOW));
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains("no such folder"));
+    EXPECT_FALSE(ToolOutput()->IsRunning());
+    EXPECT_EQ(ToolOutput()->GetText(), "\r\nError message: Redirect console error: 2\r\n");
+}
+
+TEST_F(UserToolsTest, StopEndsAToolWaitingForInputWithinASecondAndLeavesNoZombie) {
+    ASSERT_TRUE(Run("stdin", {}, TOOL_OUTPUT_DOCKED_WINDOW));
+    const pid_t child = ToolOutput()->GetChildProcessId();
+    ASSERT_GT(child, 0);
+    QTest::qWait(200);
+    EXPECT_TRUE(StopEnabled());
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(Frame().ExecuteCommand(res::ID_TOOLS_STOP_USER_TOOL));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_FALSE(ToolOutput()->IsRunning());
+    EXPECT_FALSE(StopEnabled());
+    EXPECT_TRUE(WaitReaped(child));
+}
+
+TEST_F(UserToolsTest, StopReachesTheFocusedDocumentsToolAndStaysOnWhileAnotherRuns) {
+    ASSERT_TRUE(Run("stdin", {}, TOOL_OUTPUT_NEW_DOCUMENT));
+    auto* first = qobject_cast<CQuireDoc*>(Frame().GetActiveDocument());
+    ASSERT_TRUE(Run("stdin", {}, TOOL_OUTPUT_NEW_DOCUMENT));
+    auto* second = qobject_cast<CQuireDoc*>(Frame().GetActiveDocument());
+    ASSERT_TRUE(first && second && first != second);
+    Settle();
+    ASSERT_EQ(theApp.m_pActiveView, ViewOf(second));
+    ASSERT_TRUE(Frame().ExecuteCommand(res::ID_TOOLS_STOP_USER_TOOL));
+    EXPECT_FALSE(EditorOf(second).IsRunning());
+    EXPECT_TRUE(EditorOf(first).IsRunning());
+    EXPECT_TRUE(StopEnabled()) << "the first document's tool still runs";
+
+    // Closing that document ends its run without a report; nothing runs any more.
+    const pid_t child = EditorOf(first).GetChildProcessId();
+    theApp.CloseAllDocuments();
+    Settle();
+    EXPECT_FALSE(StopEnabled());
+    EXPECT_TRUE(WaitReaped(child));
+}
+
+TEST_F(UserToolsTest, ANewRunNeverShowsOutputOfTheRunItReplaced) {
+    ASSERT_TRUE(Run("spam OLD", {}, TOOL_OUTPUT_DOCKED_WINDOW));
+    const pid_t old = ToolOutput()->GetChildProcessId();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return ToolOutput()->GetText().contains("OLD"); }, kTimeoutMs));
+    ASSERT_TRUE(Run("print new", {}, TOOL_OUTPUT_DOCKED_WINDOW));
+    EXPECT_TRUE(StopEnabled());
+    ASSERT_TRUE(WaitToolEnded());
+    QTest::qWait(300);
+    EXPECT_EQ(ToolOutput()->GetText(), Expected(QDir::current().canonicalPath(), {"new"}));
+    EXPECT_TRUE(WaitReaped(old));
+}
+
+// Characters and line ends cut by the 255-byte pieces the output is read in, invalid UTF-8 and a NUL.
+QByteArray PieceEdgeBytes() {
+    QByteArray block = QByteArray(254, 'a') + "\xC3\xA9";  // é over the 255-byte edge
+    block += QByteArray(253, 'b') + "\r\n";                // CR LF over the next one
+    block += QByteArray(253, 'c') + "\xF0\x9F\x98\x80";    // a 4-byte character over the third
+    block += QByteArray(251, 'd') + "\xE2\x82\xAC";        // and a 3-byte one over the fourth
+    QByteArray bytes;
+    for (int i = 0; i < 16; ++i) bytes += block;
+    return bytes + "tail\xFF" + QByteArray(1, '\0') + "end\r\n";
+}
+
+TEST_F(UserToolsTest, OutputCutIntoPiecesArrivesWholeInADocumentAndInToolResults) {
+    const QByteArray bytes = PieceEdgeBytes();
+    const QString file = m_dir.filePath("bytes.bin");
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+    QByteArray decoded = bytes;
+    decoded.replace("\xFF", "\xEF\xBF\xBD");  // the invalid byte shows as a replacement character
+
+    ASSERT_TRUE(Run("bytes \"" + file + "\"", {}, TOOL_OUTPUT_NEW_DOCUMENT));
+    auto* doc = qobject_cast<CQuireDoc*>(Frame().GetActiveDocument());
+    ASSERT_TRUE(WaitToolEnded());
+    EXPECT_EQ(QByteArray::fromStdString(TextOf(EditorOf(doc))), decoded);
+
+    ASSERT_TRUE(Run("bytes \"" + file + "\"", {}, TOOL_OUTPUT_DOCKED_WINDOW));
+    ASSERT_TRUE(WaitToolEnded());
+    EXPECT_EQ(ToolOutput()->GetText(), QString::fromUtf8(decoded));
+}
+
+}  // namespace
+
+#include "UserToolsTest.moc"
