@@ -20,11 +20,8 @@ class CMultiDocTemplate;
 class QLibrary;
 class CFilesToOpenServer;
 class CEditorTextHost;
-<<<<<<< HEAD
-class CHelpWindow;
-=======
 class CEditorHexHost;
->>>>>>> main
+class CHelpWindow;
 
 inline constexpr int RF_EDIT_COMMANDS = 0;
 inline constexpr int RF_DOCUMENT_TABS = 1;
@@ -138,15 +135,12 @@ private:
     std::vector<std::unique_ptr<QLibrary>> m_modules;  // duoscan, nibblestone, in load order
     std::unique_ptr<CFilesToOpenServer> m_pFilesToOpenServer;
     std::unique_ptr<CEditorTextHost> m_pTextHost;
-<<<<<<< HEAD
+    std::unique_ptr<CEditorHexHost> m_pHexHost;
     // The help window belongs to the main frame, which may go first.
     QPointer<CHelpWindow> m_pHelpWindow;
     // Help > Help Topics, Contents and the index and search commands.
     bool AddHelpCommands();
     bool m_bHelpCommandsAdded = AddHelpCommands();
-=======
-    std::unique_ptr<CEditorHexHost> m_pHexHost;
->>>>>>> main
 };
 
 extern CEditorApp theApp;
