@@ -40,6 +40,16 @@ UINT TrackedCommand() {
     return action && !action->menu() ? CommandIdOf(action) : 0;
 }
 
+// The topic of the first shown window inside a dialog that has one of its own: a sheet's page.
+QString ShownPageTopic(const QWidget& window) {
+    for (const QWidget* child : window.findChildren<QWidget*>()) {
+        if (!child->isVisible()) continue;
+        const QString topic = help::TopicForClass(child->metaObject()->className());
+        if (!topic.isEmpty()) return topic;
+    }
+    return {};
+}
+
 void CloseMenus() {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
@@ -206,13 +216,10 @@ QString CMainFrame::GetPaneHelpTopic(const QWidget* widget) const {
 QString CMainFrame::GetHelpTopicOf(const QWidget* widget) const {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         QString topic = help::TopicForClass(w->metaObject()->className());
-        if (topic.isEmpty() && w->isWindow() && w != this) {
-            // A sheet answers with its page that is shown.
-            for (const QWidget* child : w->findChildren<QWidget*>()) {
-                if (!child->isVisible()) continue;
-                topic = help::TopicForClass(child->metaObject()->className());
-                if (!topic.isEmpty()) break;
-            }
+        // A sheet answers with the page it shows.
+        if (w->isWindow() && w != this) {
+            const QString page = ShownPageTopic(*w);
+            if (!page.isEmpty()) topic = page;
         }
         if (topic.isEmpty()) topic = GetPaneHelpTopic(w);
         if (topic.isEmpty()) {

@@ -86,6 +86,12 @@ TEST_F(HelpCommandsTest, F1OnAHighlightedMenuItemOpensThatCommandsPage) {
 
 TEST_F(HelpCommandsTest, F1ShowsThePageOfTheDocumentKindThePaneOrTheFrame) {
     CMainFrame& frame = ShownFrame();
+    QWidget* explorer = CSolutionBar::GetPane(PANE_FILE_EXPLORER).GetPaneWindow();
+    ASSERT_NE(explorer, nullptr);
+    explorer->setFocus();
+    QTest::keyClick(explorer, Qt::Key_F1);
+    EXPECT_EQ(Shown(), "file-explorer.html");
+    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
     EXPECT_TRUE(frame.OnCommandHelp(0));
     EXPECT_EQ(Shown(), "main-window.html");
 
@@ -98,8 +104,6 @@ TEST_F(HelpCommandsTest, F1ShowsThePageOfTheDocumentKindThePaneOrTheFrame) {
     NewHex();
     Settle();
     EXPECT_EQ(frame.GetHelpTopicOf(frame.MDIGetActive()).toStdString(), "hex-editor.html");
-    QWidget* explorer = CSolutionBar::GetPane(PANE_FILE_EXPLORER).GetPaneWindow();
-    ASSERT_NE(explorer, nullptr);
     EXPECT_EQ(frame.GetHelpTopicOf(explorer).toStdString(), "file-explorer.html");
     EXPECT_EQ(frame.GetHelpTopicOf(CSolutionBar::GetPane(PANE_CODE_LIBRARY).GetPaneWindow()).toStdString(),
               "code-library.html");
@@ -151,6 +155,35 @@ TEST_F(HelpCommandsTest, TheFindInFilesHelpButtonAndF1InTheDialogOpenItsPage) {
         return int(QDialog::Rejected);
     });
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FIND_IN_FILES));
+}
+
+// A sheet answers with the page it shows, whatever control has the focus.
+TEST_F(HelpCommandsTest, F1InASheetOpensThePageOfThePageShown) {
+    CMainFrame& frame = ShownFrame();
+    struct Case {
+        framework::UINT command;
+        const char* topic;
+    };
+    for (const Case& c : {Case{res::ID_EDITOR_PROPERTIES, "document-properties.html#general-settings"},
+                          Case{res::ID_TOOL_WIZARD, "customize.html#tools"},
+                          Case{res::ID_KEYBOARD_SHORTCUTS, "customize.html#keyboard-shortcuts"}}) {
+        int shown = 0;
+        DialogAnswerer answerer([&](QDialog& dialog) {
+            ++shown;
+            dialog.show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+            QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+            EXPECT_FALSE(buttons.isEmpty());
+            QWidget* target = buttons.isEmpty() ? static_cast<QWidget*>(&dialog) : buttons.last();
+            target->setFocus();
+            QTest::keyClick(target, Qt::Key_F1);
+            EXPECT_EQ(Shown(), c.topic);
+            theApp.GetHelpWindow()->hide();
+            return int(QDialog::Rejected);
+        });
+        EXPECT_TRUE(frame.ExecuteCommand(c.command));
+        EXPECT_EQ(shown, 1) << c.topic;
+    }
 }
 
 }  // namespace
