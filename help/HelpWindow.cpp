@@ -67,6 +67,7 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(CreateNavigationBar());
     layout->addWidget(splitter, 1);
     resize(kDefaultWidth, kDefaultHeight);
+    connect(m_pTabs, &QTabWidget::currentChanged, this, &CHelpWindow::OnTabChanged);
     connect(m_pBrowser, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& url) { SelectContentsItem(TopicOfUrl(url)); });
 }
@@ -203,10 +204,18 @@ void CHelpWindow::DisplayContents() {
 }
 
 void CHelpWindow::DisplayIndex() {
-    FillIndex();
     if (CurrentTopic().isEmpty()) DisplayTopic(QString::fromLatin1(help::kContentsPage));
     Present(TabIndex);
     m_pIndexBox->setFocus();
+}
+
+void CHelpWindow::OnTabChanged(int tab) {
+    if (tab == TabIndex) {
+        FillIndex();
+        m_pIndexBox->setFocus();
+    } else if (tab == TabSearch) {
+        m_pSearchBox->setFocus();
+    }
 }
 
 void CHelpWindow::DisplaySearch() {
@@ -255,12 +264,16 @@ void CHelpWindow::SelectContentsItem(const QString& topic) {
 // that it can be read and closed.
 void CHelpWindow::Present(int tab) {
     m_pTabs->setCurrentIndex(tab);
+    OnTabChanged(tab);
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != this) {
         const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
         if (windowModality() != wanted) {
+            const QByteArray placement = saveGeometry();
+            const bool wasPlaced = m_bPlaced;
             hide();
             setWindowModality(wanted);
+            if (wasPlaced) restoreGeometry(placement);
         }
     }
     if (!m_bPlaced) {

@@ -56,6 +56,7 @@ private:
     QWidget* CreateSearchTab();
     QWidget* CreateNavigationBar();
     void FillIndex();
+    void OnTabChanged(int tab);
     void FilterIndex(const QString& text);
     void Present(int tab);
     void SelectContentsItem(const QString& topic);

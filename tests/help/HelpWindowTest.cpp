@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -46,6 +47,9 @@ TEST_F(HelpWindowTest, ContentsIndexAndSearchOpenTheirTabsAndLeadToPages) {
     EXPECT_EQ(window.CurrentTopic().toStdString(), "index.html");
     EXPECT_GT(window.GetContentsTree()->topLevelItemCount(), 3);
 
+    // The index is there however its tab is chosen.
+    window.findChild<QTabWidget*>()->setCurrentIndex(CHelpWindow::TabIndex);
+    EXPECT_GT(window.GetIndexList()->count(), 50);
     window.DisplayIndex();
     EXPECT_EQ(window.CurrentTab(), CHelpWindow::TabIndex);
     QTest::keyClicks(window.GetIndexBox(), "regular exp");
