@@ -63,3 +63,9 @@ xdotool windowfocus --sync "$main"
 xdotool key --clearmodifiers ctrl+shift+f
 shoot "^Find in Files$" find-in-files.png
 xdotool key --clearmodifiers Escape
+
+# A file with a zero byte opens in the hex editor; the running program takes it over.
+printf 'ELF\0\1\2\3 hex view of a small binary file\0\0\0\377\376' > "$work/sample.bin"
+"$PROGRAM" "$work/sample.bin" >/dev/null 2>&1 || true
+sleep 2
+shoot "sample.bin" hex-editor.png
