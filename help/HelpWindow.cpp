@@ -134,10 +134,7 @@ QWidget* CHelpWindow::CreateIndexTab() {
         if (QListWidgetItem* item = m_pIndexList->currentItem())
             DisplayTopic(item->data(kTopicRole).toString());
     });
-    connect(m_pIndexList, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { DisplayTopic(item->data(kTopicRole).toString()); });
-    connect(m_pIndexList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { DisplayTopic(item->data(kTopicRole).toString()); });
+    OpenTopicsOf(m_pIndexList);
     return tab;
 }
 
@@ -158,14 +155,20 @@ QWidget* CHelpWindow::CreateSearchTab() {
     layout->addWidget(m_pSearchResults, 1);
     connect(list, &QPushButton::clicked, this, &CHelpWindow::RunSearch);
     connect(m_pSearchBox, &QLineEdit::returnPressed, this, &CHelpWindow::RunSearch);
-    connect(m_pSearchResults, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { DisplayTopic(item->data(kTopicRole).toString()); });
-    connect(m_pSearchResults, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { DisplayTopic(item->data(kTopicRole).toString()); });
+    OpenTopicsOf(m_pSearchResults);
     return tab;
 }
 
 // The index is filled when it is first shown, so a window opened on a page reads no other page.
+void CHelpWindow::OpenTopicsOf(QListWidget* list) {
+    const auto open = [this](QListWidgetItem* item) {
+        const QString topic = item->data(kTopicRole).toString();
+        if (!topic.isEmpty()) DisplayTopic(topic);
+    };
+    connect(list, &QListWidget::itemActivated, this, open);
+    connect(list, &QListWidget::itemClicked, this, open);
+}
+
 void CHelpWindow::FillIndex() {
     if (m_pIndexList->count() > 0) return;
     for (const help::IndexEntry& entry : m_pages.Index()) {

@@ -55,6 +55,8 @@ private:
     QWidget* CreateIndexTab();
     QWidget* CreateSearchTab();
     QWidget* CreateNavigationBar();
+    // A click or Enter on a row shows its topic.
+    void OpenTopicsOf(QListWidget* list);
     void FillIndex();
     void OnTabChanged(int tab);
     void FilterIndex(const QString& text);
