@@ -12,6 +12,8 @@
 #include "framework/IdleAdmission.h"
 #include "framework/View.h"
 #include "hex/HexDocumentKind.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarProjTree.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
@@ -96,6 +98,7 @@ int CEditorApp::ExitInstance() {
     // Windows made by a component library must be gone before the library is.
     delete m_pMainFrame;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReleaseExplorerPanes();
     for (auto& module : m_modules) module->unload();
     m_modules.clear();
     const int result = CWinApp::ExitInstance();
@@ -219,6 +222,10 @@ void CEditorApp::OnViewFocused(CView* view) {
 
 void CEditorApp::OnViewDestroyed(CView* view) {
     if (m_pActiveView == view) m_pActiveView = nullptr;
+}
+
+CWorkspaceFiles* CEditorApp::GetWorkspaceFiles() const {
+    return &GetProjectExplorer();
 }
 
 QString CEditorApp::GetProfileString(const QString& section, const QString& value, const QString& def) const {

@@ -93,6 +93,9 @@ public:
     void OnViewFocused(CView* view) override;
     void OnViewDestroyed(CView* view) override;
 
+    // The Project Explorer's workspace.
+    CWorkspaceFiles* GetWorkspaceFiles() const override;
+
     QString GetProfileString(const QString& section, const QString& value,
                              const QString& def = {}) const override;
     void WriteProfileString(const QString& section, const QString& value, const QString& data) override;
@@ -129,6 +132,7 @@ private:
     // After an open from a pane, the frame that had the focus gets it back.
     void FocusActiveChildFrame();
     void ReportUnavailableKind(const QString& path);
+    void OpenWorkspaceFile(const QString& path);
 
     QStringList m_arguments;
     QStringList m_componentFolders;

@@ -3,6 +3,8 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "framework/WorkspaceFiles.h"
+#include "text/codec/TextEncoding.h"
 
 void CEditorHexHost::SetStatusPaneText(int pane, const QString& text) {
     if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetStatusPaneText(pane, text);
@@ -38,4 +40,8 @@ int CEditorHexHost::RunHexDialog(QDialog& dialog) {
 
 // Hook for the Project Explorer's AddFile: the workspace is not part of the program yet, so there
 // is nothing to add to.
-void CEditorHexHost::AddFileToWorkspace(const QString&, std::int32_t) {}
+// Hex documents are recorded with the encoding detected on opening.
+void CEditorHexHost::AddFileToWorkspace(const QString& path, std::int32_t type) {
+    if (CWorkspaceFiles* workspace = theApp.GetWorkspaceFiles())
+        workspace->AddFile(path, type, ENCODING_AUTO);
+}

@@ -4,6 +4,7 @@
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "framework/View.h"
+#include "framework/WorkspaceFiles.h"
 #include "options/FileDialogEx.h"
 #include "text/lexer/LexerDefinitionList.h"
 
@@ -92,7 +93,10 @@ bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileNam
 }
 
 // The workspace (Project Explorer) is not part of the program yet: nothing to add to.
-void CEditorTextHost::AddFileToWorkspace(const QString&, std::int32_t) {}
+void CEditorTextHost::AddFileToWorkspace(const QString& path, std::int32_t encoding) {
+    if (CWorkspaceFiles* workspace = theApp.GetWorkspaceFiles())
+        workspace->AddFile(path, CWorkspaceFiles::FILETYPE_TEXT, encoding);
+}
 
 BackupSettings CEditorTextHost::GetBackupSettings() const {
     const CEditorSettings* settings = EditorSettings();

@@ -4,6 +4,7 @@
 #include "app/EditorApp.h"
 #include "app/FrameCustomizer.h"
 #include "app/LockKeys.h"
+#include "common/FileUtils.h"
 #include "common/Registry.h"
 #include "framework/ChildFrame.h"
 #include "framework/Document.h"
@@ -48,14 +49,6 @@ const QString kUpdatesValue = QStringLiteral("CheckForUpdates");
 constexpr std::array<UINT, 5> kSizedPanes = {res::IDS_STATUS_POSITION, res::IDS_INDICATOR_OVR,
                                              res::IDS_INDICATOR_CAPS, res::IDS_INDICATOR_NUM,
                                              res::IDS_INDICATOR_SCRL};
-
-// Two paths name the same file when their canonical forms are equal (a link or a relative path to an
-// open file finds it); a path that no longer exists is compared as written.
-QString SamePathKey(const QString& path) {
-    const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
 
 }  // namespace
 
@@ -239,10 +232,11 @@ bool CMainFrame::ShowOutputWindow() {
 }
 
 bool CMainFrame::FindOpenDocument(const QString& path, CDocument** document) {
-    const QString wanted = SamePathKey(path);
+    const QString wanted = common::SamePathKey(path);
     for (CMDIChildWnd* frame : theApp.m_childFrames) {
         CDocument* doc = frame->GetActiveDocument();
-        if (!doc || doc->GetPathName().isEmpty() || SamePathKey(doc->GetPathName()) != wanted) continue;
+        if (!doc || doc->GetPathName().isEmpty() || common::SamePathKey(doc->GetPathName()) != wanted)
+            continue;
         if (frame->isMinimized()) frame->showNormal();
         MDIActivate(frame);
         if (document) *document = doc;

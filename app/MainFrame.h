@@ -91,6 +91,9 @@ public:
     void SetExplorerPaneVisible(bool show, int pane);
     // Brings forward the explorer tab whose pane is of the class.
     void ShowExplorerPane(const QMetaObject& paneClass);
+    // The workspace file dialogs; empty when cancelled.
+    QString PromptOpenWorkspacePath();
+    QString PromptSaveWorkspacePath();
     // What the explorer bar reads from the frame.
     bool IsPaneShown(ExplorerPaneId pane) const override;
     int GetSelectedExplorerTab() const override { return m_nExplorerTab; }
@@ -196,6 +199,11 @@ private:
     void CreateExplorerBar();
     void AddExplorerCommands();
     void OnWorkspaceFolderCommand(void (CSolutionBar::*handler)());
+    void AddWorkspaceCommands();
+    void ShowProjectExplorerPane();
+    void OnNewWorkspace();
+    void OnOpenWorkspace();
+    void OnSaveWorkspace();
     // Find in Files: the output pane, the modal dialog and opening a hit.
     void CreateOutputPane();
     void OnFindInFiles();

@@ -14,6 +14,8 @@
 #include "framework/DocTemplate.h"
 #include "framework/View.h"
 #include "options/FileDialogEx.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarProjTree.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "text/FileDetection.h"
@@ -79,7 +81,7 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
     if (path.isEmpty()) return m_pTextTemplate->OpenDocumentFile({});
     if (m_pMainFrame->FindOpenDocument(path)) return nullptr;
     if (IsWorkspacePath(path)) {
-        ReportUnavailableKind(path);
+        OpenWorkspaceFile(path);
         return nullptr;
     }
     const FileDetection detected = DetectFileForOpen(path);
@@ -97,8 +99,13 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
     return docTemplate->OpenDocumentFile(path);
 }
 
-// Workspaces come with the explorer panes. A file dropped or named on the command line must not
-// vanish without a word, so the user is told in a box as well.
+void CEditorApp::OpenWorkspaceFile(const QString& path) {
+    GetProjectExplorer().OpenWorkspace(path);
+    m_pMainFrame->ShowExplorerPane(CSolutionBarProjTree::staticMetaObject);
+}
+
+// A kind of document that cannot be made is refused. A file dropped or named on the command line
+// must not vanish without a word, so the user is told in a box as well.
 void CEditorApp::ReportUnavailableKind(const QString& path) {
     const QString text = QStringLiteral("Cannot open %1: this kind of document is not available yet")
                              .arg(QFileInfo(path).fileName());

@@ -2,6 +2,7 @@
 
 #include "common/PathParts.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QClipboard>
 #include <QDesktopServices>
@@ -11,6 +12,32 @@
 #include <QUrl>
 
 namespace common {
+
+QString SamePathKey(const QString& path) {
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+// Absolute paths are split by hand; anything unusual (a relative path, a name "." or "..", a
+// missing folder or file, a link) takes the one rule of SamePathKey.
+QString CSamePathKeys::Key(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (!path.startsWith(u'/')) return SamePathKey(path);
+    const QStringView name = QStringView(path).mid(slash + 1);
+    if (name.isEmpty() || name == u"." || name == u"..") return SamePathKey(path);
+    const QString folder = slash == 0 ? QStringLiteral("/") : path.left(slash);
+    auto it = m_folders.constFind(folder);
+    if (it == m_folders.constEnd()) it = m_folders.insert(folder, QFileInfo(folder).canonicalFilePath());
+    if (it->isEmpty()) return SamePathKey(path);
+    QString file = *it;
+    if (!file.endsWith(u'/')) file += u'/';
+    file += name;
+    struct stat status {};
+    if (::lstat(QFile::encodeName(file).constData(), &status) != 0 || S_ISLNK(status.st_mode))
+        return SamePathKey(path);
+    return file;
+}
 
 bool IsFileReadOnly(const QString& path) {
     if (path.isEmpty() || !QFileInfo::exists(path)) return false;

@@ -1,9 +1,23 @@
 #pragma once
 // Single-call file and shell services.
+#include <QHash>
 #include <QString>
 
 namespace common {
 
+// The key under which two paths name the same file: the canonical form (so a link or a relative
+// path finds the file), or the absolute form of a path that does not exist. Compared with regard
+// to case.
+QString SamePathKey(const QString& path);
+// SamePathKey for many paths in a row: each folder's canonical form is looked up once, and a file
+// that is a link is followed on its own.
+class CSamePathKeys {
+public:
+    QString Key(const QString& path);
+
+private:
+    QHash<QString, QString> m_folders;
+};
 // True when the file exists and this user may not write it.
 bool IsFileReadOnly(const QString& path);
 // Creates the folder and its missing parents; false also when it already existed.

@@ -13,6 +13,7 @@ class CMDIChildWnd;
 class CMDIFrameWnd;
 class CMultiDocTemplate;
 class CRecentFileList;
+class CWorkspaceFiles;
 class CView;
 class QObject;
 
@@ -60,6 +61,9 @@ public:
                                      const QString& def = {}) const;
     virtual void WriteProfileString(const QString& section, const QString& value, const QString& data);
     virtual void DeleteProfileValue(const QString& section, const QString& value);
+
+    // The workspace that loaded and saved documents join; null while the program has none.
+    virtual CWorkspaceFiles* GetWorkspaceFiles() const { return nullptr; }
 
     // Reports from the frames and views.
     virtual void OnChildFrameCreated(CMDIChildWnd*) {}

@@ -64,6 +64,8 @@ CBaseTreeCtrl::CBaseTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
     setAcceptDrops(false);
     setExpandsOnDoubleClick(true);
     setIconSize(QSize(kIconSize, kIconSize));
+    // Every row is one icon and one line high; large trees lay out without measuring each row.
+    setUniformRowHeights(true);
     setItemDelegate(new CTreeLabelDelegate(*this));
 }
 
@@ -71,12 +73,17 @@ CBaseTreeCtrl::~CBaseTreeCtrl() {
     m_pDragImage.reset();
 }
 
-QTreeWidgetItem* CBaseTreeCtrl::InsertItem(const QString& label, int image, int selectedImage,
-                                           QTreeWidgetItem* parent, InsertPosition position) {
+QTreeWidgetItem* CBaseTreeCtrl::CreateItem(const QString& label, int image, int selectedImage) {
     auto* item = new CTreeItem;
     item->setFlags(kItemFlags);
     item->setText(0, label);
     SetItemImage(item, image, selectedImage);
+    return item;
+}
+
+QTreeWidgetItem* CBaseTreeCtrl::InsertItem(const QString& label, int image, int selectedImage,
+                                           QTreeWidgetItem* parent, InsertPosition position) {
+    QTreeWidgetItem* item = CreateItem(label, image, selectedImage);
     PlaceItem(item, parent, position);
     return item;
 }
@@ -133,8 +140,12 @@ QTreeWidgetItem* CBaseTreeCtrl::GetSelectedItem() const {
     return selected.isEmpty() ? nullptr : selected.first();
 }
 
+// As the tree control does, the selected item is made visible: its folders open.
 void CBaseTreeCtrl::SelectItem(QTreeWidgetItem* item) {
-    if (item) setCurrentItem(item);
+    if (!item) return;
+    for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
+        if (!parent->isExpanded()) parent->setExpanded(true);
+    setCurrentItem(item);
 }
 
 bool CBaseTreeCtrl::IsFolderItem(const QTreeWidgetItem* item) const {
@@ -267,7 +278,11 @@ void CBaseTreeCtrl::mousePressEvent(QMouseEvent* event) {
 void CBaseTreeCtrl::mouseMoveEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     if (m_bDragging) {
-        DragMove(pos);
+        // The release went elsewhere (a window that came up took it): the drag ends without a drop.
+        if (!(event->buttons() & Qt::LeftButton))
+            EndDrag();
+        else
+            DragMove(pos);
         return;
     }
     if ((event->buttons() & Qt::LeftButton) && m_pPressItem &&
@@ -326,6 +341,9 @@ void CBaseTreeCtrl::BeginDrag(QTreeWidgetItem* item, const QPoint& pos) {
     m_pDragImage->show();
     m_pDragItem = item;
     m_bDragging = true;
+    // Moves without the button then arrive too, so a release taken by another window ends the drag.
+    m_bHadMouseTracking = viewport()->hasMouseTracking();
+    viewport()->setMouseTracking(true);
 }
 
 void CBaseTreeCtrl::DragMove(const QPoint& pos) {
@@ -365,6 +383,7 @@ void CBaseTreeCtrl::Drop() {
 }
 
 void CBaseTreeCtrl::EndDrag() {
+    if (m_bDragging) viewport()->setMouseTracking(m_bHadMouseTracking);
     m_hoverTimer.stop();
     m_pDragImage.reset();
     viewport()->unsetCursor();

@@ -42,6 +42,10 @@ public:
     explicit CBaseTreeCtrl(QWidget* parent = nullptr);
     ~CBaseTreeCtrl() override;
 
+    // A new item with the images of the image list (-1: none), not yet in the tree.
+    QTreeWidgetItem* CreateItem(const QString& label, int image, int selectedImage);
+    // Puts an item made by CreateItem into the tree; null parent: the top level.
+    void PlaceItem(QTreeWidgetItem* item, QTreeWidgetItem* parent, InsertPosition position);
     // A new item with the images of the image list (-1: none); null parent: the top level.
     QTreeWidgetItem* InsertItem(const QString& label, int image, int selectedImage, QTreeWidgetItem* parent,
                                 InsertPosition position = InsertPosition::AtLast());
@@ -114,7 +118,6 @@ private:
     // A deleted item no longer takes part in a drag or an edit.
     void ForgetItem(const QTreeWidgetItem* item);
     QTreeWidgetItem* CopySubtree(const QTreeWidgetItem* item, QTreeWidgetItem* parent);
-    void PlaceItem(QTreeWidgetItem* item, QTreeWidgetItem* parent, InsertPosition position);
     QIcon ItemIcon(int image, int selectedImage);
 
     std::vector<QIcon> m_images;
@@ -127,6 +130,7 @@ private:
     std::unique_ptr<QLabel> m_pDragImage;
     bool m_bDragging = false;
     bool m_bDropAllowed = false;
+    bool m_bHadMouseTracking = false;
     QTreeWidgetItem* m_pPressItem = nullptr;
     QPoint m_ptPress;
     QTreeWidgetItem* m_pDragItem = nullptr;

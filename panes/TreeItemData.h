@@ -3,10 +3,15 @@
 #include <QString>
 #include <cstdint>
 
+#include "framework/WorkspaceFiles.h"
 #include "text/codec/TextEncoding.h"
 
-// What a project item is opened as.
-enum TreeItemType : std::int32_t { ITEMTYPE_TEXT = 0, ITEMTYPE_BINARY = 1, ITEMTYPE_NONE = 2 };
+// What a project item was opened as; a workspace file may leave it unsaid.
+enum TreeItemType : std::int32_t {
+    ITEMTYPE_TEXT = CWorkspaceFiles::FILETYPE_TEXT,
+    ITEMTYPE_BINARY = CWorkspaceFiles::FILETYPE_BINARY,
+    ITEMTYPE_NONE = 2
+};
 
 struct TreeItemData {
     // Labels longer than this are cut; paths are kept whole.

@@ -28,7 +28,7 @@ void CXmlDocument::Release() {
 
 bool CXmlDocument::Parse(QXmlStreamReader& reader) {
     m_lastError.clear();
-    return ParseXmlDocument(reader, m_document, &m_lastError);
+    return ParseXmlDocument(reader, m_document, &m_lastError, m_limits);
 }
 
 bool CXmlDocument::Load(const QString& path) {
@@ -40,6 +40,11 @@ bool CXmlDocument::Load(const QString& path) {
         m_lastError = opened.notRegular
                           ? QStringLiteral("%1 is not a file").arg(path)
                           : QString::fromLocal8Bit(platform::RegularFileErrorText(opened).c_str());
+        return false;
+    }
+    if (m_maxBytes > 0 && opened.size > m_maxBytes) {
+        ::close(opened.fd);
+        m_lastError = QStringLiteral("the file is larger than %1 bytes").arg(m_maxBytes);
         return false;
     }
     QFile file;

@@ -8,6 +8,7 @@
 
 #include "common/xml/XmlNode.h"
 #include "common/xml/XmlNodeList.h"
+#include "common/xml/XmlParser.h"
 
 class QXmlStreamReader;
 
@@ -19,6 +20,12 @@ public:
 
     // Forgets the document held, if any.
     void Release();
+    // Bounds for the loads that follow: a file larger than maxBytes (0: any size) or a document
+    // beyond the limits is refused.
+    void SetLimits(const XmlLimits& limits, qint64 maxBytes = 0) {
+        m_limits = limits;
+        m_maxBytes = maxBytes;
+    }
     // Starts a new document and reads the file into it; the path is recorded either way. False for a
     // file that is missing, not a regular file, unreadable or not well formed, or that declares a
     // DTD; the document then stays held, empty.
@@ -51,6 +58,8 @@ private:
     bool Parse(QXmlStreamReader& reader);
 
     XmlNodePtr m_document;
+    XmlLimits m_limits;
+    qint64 m_maxBytes = 0;
     QString m_path;
     QString m_lastError;
 };

@@ -39,14 +39,34 @@ QString Located(const QXmlStreamReader& reader, const QString& message) {
         .arg(message);
 }
 
+QString CheckLimits(const QXmlStreamReader& reader, const XmlLimits& limits, size_t depth, qint64& nodes) {
+    const QXmlStreamReader::TokenType token = reader.tokenType();
+    if (token == QXmlStreamReader::StartElement) {
+        nodes += 1 + reader.attributes().size();
+        if (limits.maxDepth > 0 && depth > static_cast<size_t>(limits.maxDepth))
+            return QStringLiteral("elements are nested more than %1 deep").arg(limits.maxDepth);
+    } else if (token == QXmlStreamReader::Characters || token == QXmlStreamReader::Comment ||
+               token == QXmlStreamReader::ProcessingInstruction) {
+        ++nodes;
+    }
+    if (limits.maxNodes > 0 && nodes > limits.maxNodes)
+        return QStringLiteral("the document holds more than %1 nodes").arg(limits.maxNodes);
+    return {};
+}
+
 }  // namespace
 
-bool ParseXmlDocument(QXmlStreamReader& reader, const XmlNodePtr& document, QString* error) {
+bool ParseXmlDocument(QXmlStreamReader& reader, const XmlNodePtr& document, QString* error,
+                      const XmlLimits& limits) {
     reader.setNamespaceProcessing(false);
     std::vector<XmlNodePtr> open{document};
     QString problem;
+    qint64 nodes = 0;
     while (problem.isEmpty() && !reader.atEnd()) {
-        switch (reader.readNext()) {
+        reader.readNext();
+        problem = CheckLimits(reader, limits, open.size(), nodes);
+        if (!problem.isEmpty()) break;
+        switch (reader.tokenType()) {
             case QXmlStreamReader::DTD:
                 problem = QStringLiteral("document type declarations are not accepted");
                 break;

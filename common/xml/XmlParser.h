@@ -8,6 +8,14 @@
 
 class QXmlStreamReader;
 
+// Bounds on what one document may hold, so a hostile file is refused before it fills memory;
+// 0 means no bound.
+struct XmlLimits {
+    int maxDepth = 0;     // elements nested in each other
+    qint64 maxNodes = 0;  // elements, attributes, text, comments and instructions together
+};
+
 // Appends the reader's document to the empty document node. False, with a message naming the line
-// and column, for input that is not well formed or declares a DTD.
-bool ParseXmlDocument(QXmlStreamReader& reader, const XmlNodePtr& document, QString* error);
+// and column, for input that is not well formed, declares a DTD or goes beyond the limits.
+bool ParseXmlDocument(QXmlStreamReader& reader, const XmlNodePtr& document, QString* error,
+                      const XmlLimits& limits = {});

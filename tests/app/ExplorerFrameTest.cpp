@@ -3,12 +3,19 @@
 #include "FrameTestSupport.h"
 #include "panes/ExplorerPanes.h"
 #include "panes/SolutionBar.h"
+#include "panes/SolutionBarProjTree.h"
+#include "panes/SolutionBarTemplateTree.h"
 #include "resources/CommandIds.h"
 
+#include <QFileDialog>
+#include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
 
 namespace {
 
+using apptest::DialogAnswerer;
 using apptest::FrameWithDocumentsTest;
 
 class ExplorerFrameTest : public FrameWithDocumentsTest {
@@ -20,6 +27,36 @@ protected:
     void TearDown() override {
         FrameWithDocumentsTest::TearDown();
         ReleaseExplorerPanes();
+    }
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        QFile file(m_dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    // Answers the next file dialog with the path (empty: cancels it).
+    static ModalDialogRunner AnswerFileDialog(const QString& path) {
+        return [path](QDialog& dialog) {
+            auto* files = qobject_cast<QFileDialog*>(&dialog);
+            if (!files || path.isEmpty()) return int(QDialog::Rejected);
+            files->selectFile(path);
+            return int(QDialog::Accepted);
+        };
+    }
+    // The actions of the popup menu that a right click on the item brings up; empty when none.
+    static QStringList RightClickMenu(CSolutionBarProjTree& tree, QTreeWidgetItem* item) {
+        QStringList shown;
+        QTimer::singleShot(50, [&shown] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions())
+                    if (!action->isSeparator())
+                        shown << action->text() + (action->isEnabled() ? "" : " (off)");
+                menu->close();
+            }
+        });
+        QTest::mousePress(tree.viewport(), Qt::RightButton, {}, tree.visualItemRect(item).center());
+        QTest::qWait(100);
+        return shown;
     }
     static QStringList TabLabels(CMainFrame& frame) {
         QStringList labels;
@@ -61,6 +98,96 @@ TEST_F(ExplorerFrameTest, PaneSwitchesAddAndRemoveTabs) {
     EXPECT_EQ(TabLabels(frame),
               (QStringList{"List Explorer", "Code Library", "Project Explorer", "File Explorer"}));
     EXPECT_EQ(frame.GetSolutionBar()->windowTitle(), "List Explorer");
+}
+
+// The frame starts an empty workspace, and every document that loads joins it.
+TEST_F(ExplorerFrameTest, ALoadedDocumentJoinsTheWorkspaceStartedWithTheFrame) {
+    ShownFrame();
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    ASSERT_TRUE(project.IsWorkspaceOpen());
+    EXPECT_EQ(project.GetRootItem()->text(0), "Project");
+    const QString path = Write("a.txt", "hello\n");
+    auto* doc = qobject_cast<CQuireDoc*>(theApp.OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    QTreeWidgetItem* item = project.FindFileItem(path);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->parent(), project.GetRootItem());
+    EXPECT_EQ(CBaseTreeCtrl::GetItemData(item)->nEncoding, doc->GetEncoding());
+    EXPECT_EQ(project.GetRootItem()->text(0), "Project*");
+}
+
+TEST_F(ExplorerFrameTest, DoubleClickingAFileOpensItOnceAndThenBringsItForward) {
+    CMainFrame& frame = ShownFrame();
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    frame.ShowExplorerPane(CSolutionBarProjTree::staticMetaObject);
+    const QString path = Write("b.txt", "text\n");
+    QTreeWidgetItem* item = project.AddFile(path, project.GetRootItem(), ITEMTYPE_TEXT, ENCODING_AUTO);
+    Settle();
+    for (int i = 0; i < 2; ++i) {
+        QTest::mouseDClick(project.viewport(), Qt::LeftButton, {}, project.visualItemRect(item).center());
+        Settle();
+        EXPECT_EQ(theApp.m_childFrames.size(), 1);
+    }
+    ASSERT_NE(frame.GetActiveDocument(), nullptr);
+    EXPECT_EQ(frame.GetActiveDocument()->GetPathName(), path);
+}
+
+// Files have Open, Remove and Properties; folders and empty space have no menu.
+TEST_F(ExplorerFrameTest, TheContextMenuShowsOnlyOverFiles) {
+    CMainFrame& frame = ShownFrame();
+    frame.ShowExplorerPane(CSolutionBarProjTree::staticMetaObject);
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    QTreeWidgetItem* file =
+        project.AddFile(Write("c.txt", "x"), project.GetRootItem(), ITEMTYPE_TEXT, ENCODING_AUTO);
+    Settle();
+    EXPECT_EQ(RightClickMenu(project, file), (QStringList{"&Open", "&Remove", "&Properties (off)"}));
+    EXPECT_EQ(project.GetSelectedItem(), file);
+    EXPECT_TRUE(RightClickMenu(project, project.GetRootItem()).isEmpty());
+}
+
+TEST_F(ExplorerFrameTest, WorkspaceCommandsSaveOpenAndStartWorkspaces) {
+    CMainFrame& frame = ShownFrame();
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    project.AddFile("/w/a.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
+    const QString saved = m_dir.filePath("demo.qpf");
+    {
+        DialogAnswerer answer(AnswerFileDialog(saved));
+        EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE_WORKSPACE));
+    }
+    EXPECT_EQ(project.GetWorkspacePath(), saved);
+    EXPECT_EQ(project.GetRootItem()->text(0), "Project [demo]");
+
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER));
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_NEW_WORKSPACE));
+    EXPECT_TRUE(frame.m_bShowProjectExplorer);
+    EXPECT_EQ(project.GetRootItem()->text(0), "Project");
+    EXPECT_EQ(project.FindFileItem("/w/a.c"), nullptr);
+
+    frame.GetSolutionBar()->GetTabCtrl()->setCurrentWidget(&GetCodeLibrary());
+    {
+        DialogAnswerer answer(AnswerFileDialog(saved));
+        EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_OPEN_WORKSPACE));
+    }
+    EXPECT_EQ(project.GetWorkspacePath(), saved);
+    EXPECT_NE(project.FindFileItem("/w/a.c"), nullptr);
+    EXPECT_EQ(frame.GetSolutionBar()->windowTitle(), "Project Explorer");
+
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_WORKSPACE));
+    EXPECT_FALSE(project.IsWorkspaceOpen());
+    EXPECT_FALSE(frame.IsCommandEnabled(res::ID_WORKSPACE_ADD_FOLDER));
+}
+
+// The folder commands of File > Workspace bring the Project Explorer forward first.
+TEST_F(ExplorerFrameTest, AddFolderFromTheMenuBringsTheProjectExplorerForward) {
+    CMainFrame& frame = ShownFrame();
+    frame.GetSolutionBar()->GetTabCtrl()->setCurrentWidget(&GetCodeLibrary());
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    project.SelectItem(project.GetRootItem());
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_WORKSPACE_ADD_FOLDER));
+    EXPECT_EQ(frame.GetSolutionBar()->GetActivePaneKind(), PANEKIND_PROJECT);
+    EXPECT_TRUE(frame.GetSolutionBar()->GetWorkspaceToolBar()->isVisible());
+    ASSERT_EQ(project.GetRootItem()->childCount(), 1);
+    EXPECT_EQ(project.GetRootItem()->child(0)->text(0), "New Folder");
 }
 
 }  // namespace

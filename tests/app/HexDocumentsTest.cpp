@@ -11,6 +11,8 @@
 #include "hex/HexDocumentKind.h"
 #include "hex/HexEditView.h"
 #include "hex/HexFindDialog.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarProjTree.h"
 #include "resources/CommandIds.h"
 #include "search/ToolbarFindComboBox.h"
 
@@ -61,6 +63,17 @@ TEST_F(HexDocumentsTest, UnmarkedUtf16OpensAsHexAndSavesBackByteForByte) {
     ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
     EXPECT_EQ(Read(path), wide);
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+}
+
+// A binary file opened as hex joins the workspace as binary, with the encoding left to detection.
+TEST_F(HexDocumentsTest, AHexDocumentJoinsTheWorkspaceAsBinary) {
+    ShownFrame();
+    const QString path = Write("image.bin", QByteArray("ab\0cd", 5));
+    ASSERT_NE(qobject_cast<CHexDocument*>(theApp.OpenDocumentFile(path)), nullptr);
+    const TreeItemData* data = CBaseTreeCtrl::GetItemData(GetProjectExplorer().FindFileItem(path));
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->nType, ITEMTYPE_BINARY);
+    EXPECT_EQ(data->nEncoding, ENCODING_AUTO);
 }
 
 TEST_F(HexDocumentsTest, TheStatusBarFollowsTheHexCaretAndInsertMode) {

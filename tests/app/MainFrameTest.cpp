@@ -62,15 +62,17 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
     }
     QMenu* file = frame.menuBar()->actions().first()->menu();
     emit file->aboutToShow();
+    int unhandledSeen = 0;
     for (QAction* a : file->actions()) {
         if (CommandIdOf(a) == res::ID_FILE_OPEN_AS_HEX) {
             EXPECT_TRUE(a->isEnabled());
         }
-        if (a->menu() && a->text() == "Workspace") {
+        if (a->menu()) {
             emit a->menu()->aboutToShow();
             for (QAction* item : a->menu()->actions()) {
-                if (CommandIdOf(item) == res::ID_FILE_OPEN_WORKSPACE) {
+                if (CommandIdOf(item) == res::ID_FILE_NEW_FROM_TEMPLATE) {
                     EXPECT_FALSE(item->isEnabled());
+                    ++unhandledSeen;
                 }
             }
         }
@@ -78,6 +80,7 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
             EXPECT_TRUE(a->isEnabled());
         }
     }
+    EXPECT_EQ(unhandledSeen, 1);
 }
 
 TEST_F(MainFrameTest, StatusBarHasSevenPanesAndAProgressBarThatKeepsItsFirstRange) {

@@ -1,6 +1,8 @@
 #include "AppTestSupport.h"
 #include "app/EditorTextHost.h"
 #include "app/ModalDialog.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarProjTree.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "text/QuireDoc.h"
@@ -178,12 +180,15 @@ TEST_F(OpenDispatchTest, AFailedOpenLeavesNothingAndKeepsTheActiveDocument) {
     platform::SetMessageBoxHandler(previous);
 }
 
-TEST_F(OpenDispatchTest, WorkspaceFilesDoNotOpenAsDocuments) {
-    for (const QString& name : {QStringLiteral("project.qpf"), QStringLiteral("PROJECT.QPF")}) {
-        EXPECT_EQ(theApp.OpenDocumentFile(Write(name, "<ROOT/>")), nullptr);
+// A workspace file opens in the Project Explorer, whatever the case of its extension.
+TEST_F(OpenDispatchTest, WorkspaceFilesOpenAsWorkspaces) {
+    for (const QString& name : {QStringLiteral("project.qpf"), QStringLiteral("OTHER.QPF")}) {
+        const QString path = Write(name, "<ROOT/>");
+        EXPECT_EQ(theApp.OpenDocumentFile(path), nullptr);
+        EXPECT_EQ(GetProjectExplorer().GetWorkspacePath(), path);
     }
     EXPECT_EQ(DocumentCount(), 0);
-    EXPECT_TRUE(StatusMessage().contains("PROJECT.QPF"));
+    EXPECT_EQ(m_frame->GetSolutionBar()->windowTitle(), "Project Explorer");
 }
 
 // Open as Hex sends every chosen file to the hex document kind, text files too.

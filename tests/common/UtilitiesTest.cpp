@@ -156,3 +156,33 @@ TEST_F(UtilitiesTest, FilesAndFolders) {
 }
 
 }  // namespace
+
+// Two paths are the same file when their canonical forms are; the cached lookup for many paths
+// gives the key of the one rule for every kind of path.
+TEST(SamePathKeyTest, TheCachedLookupAgreesWithTheRule) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.path();
+    ASSERT_TRUE(QDir(base).mkdir("real"));
+    QFile(base + "/real/a.txt").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QFile::link(base + "/real", base + "/folderlink"));
+    ASSERT_TRUE(QFile::link(base + "/real/a.txt", base + "/real/filelink.txt"));
+    const QString real = QFileInfo(base + "/real/a.txt").canonicalFilePath();
+    const struct {
+        QString path;
+        bool sameAsReal;
+    } cases[] = {
+        {base + "/real/a.txt", true},        {base + "/folderlink/a.txt", true},
+        {base + "/real/filelink.txt", true}, {base + "/real/../real/a.txt", true},
+        {base + "/real/./a.txt", true},      {base + "/real/A.txt", false},
+        {base + "/real/missing.txt", false}, {base + "/nofolder/a.txt", false},
+        {base + "/real/..", false},          {QStringLiteral("relative/a.txt"), false},
+    };
+    common::CSamePathKeys keys;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const QString key = common::SamePathKey(c.path);
+        EXPECT_EQ(keys.Key(c.path), key);
+        EXPECT_EQ(key == real, c.sameAsReal);
+    }
+}

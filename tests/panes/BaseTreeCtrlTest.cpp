@@ -131,12 +131,15 @@ TEST_F(BaseTreeTest, TheRootIsNeverDragged) {
 
 TEST_F(BaseTreeTest, AMovedFolderKeepsItsWholeSubtreeInOrderAndItsData) {
     Add(m_d, "e", false);
+    m_f1->setExpanded(false);
     DragOnto(*m_tree, m_f2, m_f1);
     QTreeWidgetItem* moved = Find("F2");
     ASSERT_NE(moved, nullptr);
     EXPECT_EQ(ChildLabels(moved), (QStringList{"c", "d"}));
     EXPECT_EQ(ChildLabels(ChildLabelled(moved, "d")), (QStringList{"e"}));
     EXPECT_TRUE(moved->isExpanded());
+    EXPECT_TRUE(Find("F1")->isExpanded());
+    EXPECT_EQ(m_tree->GetSelectedItem(), moved);
     const TreeItemData* data = CBaseTreeCtrl::GetItemData(ChildLabelled(moved, "c"));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->szPath, "/p/c");
@@ -162,6 +165,17 @@ TEST_F(BaseTreeTest, DeletingTheDraggedItemEndsTheDrag) {
     EXPECT_FALSE(m_tree->IsDragging());
     ReleaseAt(*m_tree, QPoint(5, 5));
     EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+}
+
+// A release that another window took leaves no drag behind: the next move without the button
+// ends it, and nothing moves.
+TEST_F(BaseTreeTest, AMoveWithoutTheButtonEndsADragWhoseReleaseWentElsewhere) {
+    PressAndStartDrag(*m_tree, m_x);
+    MoveOver(*m_tree, m_f1);
+    QTest::mouseMove(m_tree->viewport(), CentreOf(*m_tree, m_f2));
+    EXPECT_FALSE(m_tree->IsDragging());
+    EXPECT_EQ(m_tree->GetDropHilightItem(), nullptr);
+    EXPECT_EQ(ChildLabels(m_root), (QStringList{"F1", "F2", "x"}));
 }
 
 TEST_F(BaseTreeTest, DeleteItemTreeRemovesTheWholeSubtree) {

@@ -426,3 +426,35 @@ TEST_F(XmlFileTest, DeeplyNestedDocumentsAreHandledWithoutRecursion) {
 }
 
 }  // namespace
+
+// Limits refuse a document before it fills memory: too deep, too many nodes, too large a file.
+TEST_F(XmlFileTest, LimitsRefuseDocumentsBeyondThem) {
+    struct Case {
+        const char* name;
+        QString text;
+        XmlLimits limits;
+        qint64 maxBytes;
+        bool loads;
+    };
+    const QString threeDeep = "<A><B><C/></B></A>";
+    const QString fourNodes = R"(<A x="1"><B/><!-- c --></A>)";
+    const Case cases[] = {
+        {"depth at the limit", threeDeep, {3, 0}, 0, true},
+        {"depth beyond", threeDeep, {2, 0}, 0, false},
+        {"nodes at the limit", fourNodes, {0, 4}, 0, true},
+        {"nodes beyond", fourNodes, {0, 3}, 0, false},
+        {"bytes at the limit", threeDeep, {}, threeDeep.size(), true},
+        {"bytes beyond", threeDeep, {}, threeDeep.size() - 1, false},
+    };
+    for (const Case& c : cases) {
+        QFile file(Path("limits.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.text.toUtf8());
+        file.close();
+        CXmlDocument doc;
+        doc.SetLimits(c.limits, c.maxBytes);
+        EXPECT_EQ(doc.Load(file.fileName()), c.loads) << c.name;
+        EXPECT_EQ(doc.GetDocumentElement() != nullptr, c.loads) << c.name;
+        EXPECT_EQ(doc.GetLastError().isEmpty(), c.loads) << c.name;
+    }
+}

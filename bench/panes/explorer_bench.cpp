@@ -1,0 +1,185 @@
+// The Project Explorer with a large workspace: 50,000 files in 1,000 folders opened from and saved
+// to its .qpf file, 10,000 opened files added, and a folder of 10,000 items dragged by the mouse.
+// Run: QT_QPA_PLATFORM=offscreen build/bin/explorer_bench
+#include <benchmark/benchmark.h>
+
+#include "panes/SolutionBarProjTree.h"
+#include "panes/WorkspaceFile.h"
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace {
+
+constexpr int kFolders = 1000;
+constexpr int kFilesPerFolder = 50;
+constexpr int kAddedFiles = 10000;
+constexpr int kDraggedFiles = 10000;
+
+// Real files on disk, so path lookups cost what they cost with a user's files.
+class LargeWorkspace {
+public:
+    LargeWorkspace() {
+        for (int f = 0; f < kFolders; ++f) {
+            const QString folder = m_dir.filePath(QStringLiteral("src/module%1").arg(f));
+            QDir().mkpath(folder);
+            for (int i = 0; i < kFilesPerFolder; ++i) {
+                QFile file(QStringLiteral("%1/file%2.cpp").arg(folder).arg(i));
+                file.open(QIODevice::WriteOnly);
+            }
+        }
+        CSolutionBarProjTree tree;
+        tree.NewWorkspace({});
+        for (int f = 0; f < kFolders; ++f) {
+            QTreeWidgetItem* folder = tree.AddFolder(tree.GetRootItem(), QStringLiteral("module%1").arg(f));
+            for (int i = 0; i < kFilesPerFolder; ++i)
+                tree.AddFile(FilePath(f, i), folder, ITEMTYPE_TEXT, ENCODING_UTF8);
+        }
+        tree.SaveWorkspace(WorkspacePath());
+    }
+    QString FilePath(int folder, int index) const {
+        return m_dir.filePath(QStringLiteral("src/module%1/file%2.cpp").arg(folder).arg(index));
+    }
+    QString WorkspacePath() const { return m_dir.filePath(QStringLiteral("large.qpf")); }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+LargeWorkspace& Workspace() {
+    static LargeWorkspace workspace;
+    return workspace;
+}
+
+std::unique_ptr<CSolutionBarProjTree> ShownTree() {
+    auto tree = std::make_unique<CSolutionBarProjTree>();
+    tree->CreatePane(nullptr);
+    tree->resize(300, 800);
+    tree->show();
+    return tree;
+}
+
+void BM_OpenWorkspace(benchmark::State& state) {
+    auto tree = ShownTree();
+    for (auto _ : state) {
+        tree->OpenWorkspace(Workspace().WorkspacePath());
+        QApplication::processEvents();
+        state.PauseTiming();
+        tree->CloseWorkspace();
+        state.ResumeTiming();
+    }
+    state.counters["files"] = kFolders * kFilesPerFolder;
+}
+BENCHMARK(BM_OpenWorkspace)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_SaveWorkspace(benchmark::State& state) {
+    auto tree = ShownTree();
+    tree->OpenWorkspace(Workspace().WorkspacePath());
+    const QString path = Workspace().Path(QStringLiteral("saved.qpf"));
+    for (auto _ : state) {
+        tree->SetModified(true);
+        benchmark::DoNotOptimize(tree->SaveWorkspace(path));
+    }
+}
+BENCHMARK(BM_SaveWorkspace)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Files opened one after another join the selected folder of the large workspace.
+void BM_AddFile(benchmark::State& state) {
+    auto tree = ShownTree();
+    tree->OpenWorkspace(Workspace().WorkspacePath());
+    int batch = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QStringList paths;
+        for (int i = 0; i < kAddedFiles; ++i)
+            paths << Workspace().Path(QStringLiteral("opened%1/file%2.txt").arg(batch).arg(i));
+        ++batch;
+        tree->SelectItem(tree->GetRootItem()->child(batch % kFolders));
+        state.ResumeTiming();
+        for (const QString& path : paths) tree->AddFile(path, ITEMTYPE_TEXT, ENCODING_AUTO);
+        QApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * kAddedFiles);
+    state.counters["us_per_AddFile"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kAddedFiles),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+}
+BENCHMARK(BM_AddFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void Mouse(QWidget* widget, QEvent::Type type, const QPoint& pos, Qt::MouseButton button,
+           Qt::MouseButtons buttons) {
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A folder of 10,000 files dragged with the mouse from one folder onto another, and back.
+void BM_DragFolder(benchmark::State& state) {
+    auto tree = ShownTree();
+    tree->NewWorkspace({});
+    QTreeWidgetItem* root = tree->GetRootItem();
+    QTreeWidgetItem* folders[2] = {tree->AddFolder(root, QStringLiteral("A")),
+                                   tree->AddFolder(root, QStringLiteral("B"))};
+    QTreeWidgetItem* big = tree->AddFolder(folders[0], QStringLiteral("big"));
+    for (int i = 0; i < kDraggedFiles; ++i)
+        tree->AddFile(Workspace().Path(QStringLiteral("big/file%1.cpp").arg(i)), big, ITEMTYPE_TEXT,
+                      ENCODING_AUTO);
+    int to = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        big->setExpanded(false);
+        for (QTreeWidgetItem* folder : folders) folder->setExpanded(true);
+        tree->scrollToItem(root);
+        QApplication::processEvents();
+        QWidget* viewport = tree->viewport();
+        const QPoint from = tree->visualItemRect(big).center();
+        const QPoint onto = tree->visualItemRect(folders[to]).center();
+        state.ResumeTiming();
+        Mouse(viewport, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        Mouse(viewport, QEvent::MouseMove, from + QPoint(20, 0), Qt::NoButton, Qt::LeftButton);
+        Mouse(viewport, QEvent::MouseMove, onto, Qt::NoButton, Qt::LeftButton);
+        Mouse(viewport, QEvent::MouseButtonRelease, onto, Qt::LeftButton, Qt::NoButton);
+        QApplication::processEvents();
+        // The moved folder is the selected copy.
+        big = tree->GetSelectedItem();
+        if (!big || big->parent() != folders[to]) state.SkipWithError("the folder did not move");
+        to = 1 - to;
+    }
+}
+BENCHMARK(BM_DragFolder)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+// A hostile file just under the size limit, all empty elements: refused at the node limit.
+void BM_OpenHostileWorkspace(benchmark::State& state) {
+    const QString path = Workspace().Path(QStringLiteral("hostile.qpf"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("<ROOT>");
+        const QByteArray nodes = QByteArray("<NODE/>").repeated(1 << 20);
+        while (file.size() + nodes.size() < workspace::kMaxFileBytes) file.write(nodes);
+    }
+    auto tree = ShownTree();
+    for (auto _ : state) {
+        tree->OpenWorkspace(path);
+        state.PauseTiming();
+        tree->CloseWorkspace();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenHostileWorkspace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    platform::SetMessageBoxHandler(
+        [](const std::string&, const std::string&, unsigned) { return int(platform::IDNO); });
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}
