@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QKeySequenceEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -50,6 +51,14 @@ QString ShownPageTopic(const QWidget& window) {
     return {};
 }
 
+// A box that records the keys pressed in it (the customise sheet's new shortcut) gets F1 too.
+bool TakesKeys(const QObject* watched) {
+    for (const QObject* o = watched; o; o = o->parent()) {
+        if (qobject_cast<const QKeySequenceEdit*>(o)) return true;
+    }
+    return false;
+}
+
 void CloseMenus() {
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
 }
@@ -72,7 +81,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) return OnKey(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::KeyPress) return OnKey(watched, static_cast<QKeyEvent*>(event));
         if (m_bMode && event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
             return OnClick(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
         return false;
@@ -85,12 +94,12 @@ private:
         QApplication::restoreOverrideCursor();
     }
 
-    bool OnKey(const QKeyEvent* key) {
+    bool OnKey(QObject* watched, const QKeyEvent* key) {
         if (m_bMode && key->key() == Qt::Key_Escape) {
             EndMode();
             return true;
         }
-        if (key->key() != Qt::Key_F1) return false;
+        if (key->key() != Qt::Key_F1 || TakesKeys(watched)) return false;
         if (key->modifiers() == Qt::ShiftModifier) {
             CloseMenus();
             BeginMode();

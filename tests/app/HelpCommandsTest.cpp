@@ -9,6 +9,7 @@
 #include "resources/CommandIds.h"
 
 #include <QComboBox>
+#include <QKeySequenceEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -179,6 +180,13 @@ TEST_F(HelpCommandsTest, F1InASheetOpensThePageOfThePageShown) {
             QTest::keyClick(target, Qt::Key_F1);
             EXPECT_EQ(Shown(), c.topic);
             theApp.GetHelpWindow()->hide();
+            // F1 pressed into a shortcut box is the key to record, not a request for help.
+            if (auto* keys = dialog.findChild<QKeySequenceEdit*>(); keys && keys->isVisible()) {
+                keys->setFocus();
+                QTest::keyClick(keys, Qt::Key_F1);
+                EXPECT_EQ(Shown(), "");
+                EXPECT_EQ(keys->keySequence(), QKeySequence(Qt::Key_F1));
+            }
             return int(QDialog::Rejected);
         });
         EXPECT_TRUE(frame.ExecuteCommand(c.command));
