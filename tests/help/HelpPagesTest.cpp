@@ -6,9 +6,13 @@
 #include "resources/CommandTable.h"
 
 #include <gtest/gtest.h>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextDocumentFragment>
+#include <algorithm>
 
 using help::CHelpPages;
 using help::UINT;
@@ -71,6 +75,51 @@ TEST(HelpContextsTest, EveryDialogFrameAndPaneLeadsToAnExistingPage) {
         EXPECT_TRUE(pages.TopicExists(topic)) << topic.toStdString();
     // The Find in Files dialog's Help button asks for 0x2008C.
     EXPECT_EQ(help::TopicForContext(0x2008C), "find-in-files.html");
+}
+
+// The dialog classes of the program's sources (a class that others derive from is a base, not a
+// dialog), so that a dialog added later without a page fails here.
+QMap<QString, QString> DialogClassesInSources() {
+    const QRegularExpression declaration(
+        QStringLiteral(R"re(class\s+(C\w+)\s*(?:final\s*)?:\s*public\s+(\w+))re"));
+    const QStringList dialogBases = {"QDialog", "QFileDialog", "QWizard", "CModelessSearchDialog",
+                                     "CPropertyPage"};
+    QMap<QString, QString> bases;  // class -> its base
+    QDirIterator it(QStringLiteral(SCRIVORA_SOURCE_DIR), {QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(QStringLiteral(SCRIVORA_SOURCE_DIR)).relativeFilePath(path);
+        if (relative.startsWith(QStringLiteral("tests/")) || relative.startsWith(QStringLiteral("build")) ||
+            relative.startsWith(QStringLiteral("bench/")))
+            continue;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QRegularExpressionMatchIterator match = declaration.globalMatch(QString::fromUtf8(file.readAll()));
+        while (match.hasNext()) {
+            const QRegularExpressionMatch m = match.next();
+            bases.insert(m.captured(1), m.captured(2));
+        }
+    }
+    QMap<QString, QString> dialogs;
+    for (auto it2 = bases.cbegin(); it2 != bases.cend(); ++it2) {
+        const bool isBase =
+            std::any_of(bases.cbegin(), bases.cend(), [&](const QString& b) { return b == it2.key(); });
+        if (dialogBases.contains(it2.value()) && !isBase) dialogs.insert(it2.key(), it2.value());
+    }
+    return dialogs;
+}
+
+TEST(HelpContextsTest, EveryDialogClassOfTheProgramHasAPage) {
+    const CHelpPages pages;
+    const QMap<QString, QString> dialogs = DialogClassesInSources();
+    ASSERT_GE(dialogs.size(), 15);
+    for (auto it = dialogs.cbegin(); it != dialogs.cend(); ++it) {
+        const QString topic = help::TopicForClass(it.key().toLatin1().constData());
+        EXPECT_FALSE(topic.isEmpty())
+            << it.key().toStdString() << " (a " << it.value().toStdString() << ") has no help page";
+        EXPECT_TRUE(topic.isEmpty() || pages.TopicExists(topic)) << topic.toStdString();
+    }
 }
 
 TEST(HelpContextsTest, UnknownContextsHaveNoPage) {
