@@ -12,6 +12,7 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -161,9 +162,13 @@ QWidget* CHelpWindow::CreateSearchTab() {
 
 // The index is filled when it is first shown, so a window opened on a page reads no other page.
 void CHelpWindow::OpenTopicsOf(QListWidget* list) {
-    const auto open = [this](QListWidgetItem* item) {
+    const auto open = [this, list](QListWidgetItem* item) {
         const QString topic = item->data(kTopicRole).toString();
-        if (!topic.isEmpty()) DisplayTopic(topic);
+        if (topic.isEmpty() || !DisplayTopic(topic)) return;
+        // A page found by the search shows the first place of the first word searched for.
+        const QStringList words = help::SplitWords(m_pSearchBox->text());
+        if (list == m_pSearchResults && !words.isEmpty())
+            m_pBrowser->find(words.first(), QTextDocument::FindWholeWords);
     };
     connect(list, &QListWidget::itemActivated, this, open);
     connect(list, &QListWidget::itemClicked, this, open);

@@ -65,6 +65,8 @@ TEST_F(HelpWindowTest, ContentsIndexAndSearchOpenTheirTabsAndLeadToPages) {
     ASSERT_EQ(window.GetSearchResults()->count(), 1);
     emit window.GetSearchResults()->itemActivated(window.GetSearchResults()->item(0));
     EXPECT_EQ(window.CurrentTopic().toStdString(), "regular-expressions.html");
+    // The page opens on the word found.
+    EXPECT_EQ(window.GetBrowser()->textCursor().selectedText().toLower().toStdString(), "lookbehind");
 }
 
 TEST_F(HelpWindowTest, LinksLeadToOtherPagesAndBackGoesBack) {
