@@ -19,6 +19,7 @@
 #include <memory>
 
 class CDocument;
+class CHelpKeys;
 class CFrameCustomizer;
 class CHexFindDialog;
 class CMFCScintilla;
@@ -263,6 +264,6 @@ private:
     // F1, Shift+F1 and the help finder; F1 in menus and dialogs.
     QString GetPaneHelpTopic(const QWidget* widget) const;
     bool AddHelpCommands();
-    QObject* m_pHelpKeys = nullptr;
+    CHelpKeys* m_pHelpKeys = nullptr;
     bool m_bHelpCommandsAdded = AddHelpCommands();
 };

@@ -1,6 +1,7 @@
 // Help: the application's help commands, F1 (also on a highlighted menu item and in dialogs),
 // Shift+F1 context help and the help finder.
 #include "app/EditorApp.h"
+#include "app/HelpKeys.h"
 #include "app/MainFrame.h"
 #include "framework/ChildFrame.h"
 #include "help/HelpContexts.h"
@@ -8,16 +9,10 @@
 #include "panes/ExplorerPane.h"
 #include "resources/CommandIds.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
-#include <QKeyEvent>
-#include <QKeySequenceEdit>
 #include <QMenu>
-#include <QMenuBar>
-#include <QMouseEvent>
-#include <QToolButton>
 
 using framework::UINT;
 
@@ -29,10 +24,6 @@ constexpr std::pair<ExplorerPaneId, UINT> kPaneCommands[] = {
     {PANE_CODE_LIBRARY, res::ID_VIEW_CODE_LIBRARY},
     {PANE_LIST_EXPLORER, res::ID_VIEW_LIST_EXPLORER},
 };
-
-QString CommandTopic(UINT id) {
-    return help::TopicForContext(help::HID_BASE_COMMAND + id);
-}
 
 // The command of the highlighted item of the open menu; 0 when no command item is highlighted.
 UINT TrackedCommand() {
@@ -50,88 +41,6 @@ QString ShownPageTopic(const QWidget& window) {
     }
     return {};
 }
-
-// A box that records the keys pressed in it (the customise sheet's new shortcut) gets F1 too.
-bool TakesKeys(const QObject* watched) {
-    for (const QObject* o = watched; o; o = o->parent()) {
-        if (qobject_cast<const QKeySequenceEdit*>(o)) return true;
-    }
-    return false;
-}
-
-void CloseMenus() {
-    while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-}
-
-// Watches every window for F1 and Shift+F1 that no shortcut took (in menus and dialogs), and for
-// the click that ends context-help mode.
-class CHelpKeys : public QObject {
-public:
-    explicit CHelpKeys(CMainFrame& frame) : QObject(&frame), m_frame(frame) {
-        qApp->installEventFilter(this);
-    }
-    ~CHelpKeys() override { EndMode(); }
-
-    void BeginMode() {
-        if (m_bMode) return;
-        m_bMode = true;
-        QApplication::setOverrideCursor(Qt::WhatsThisCursor);
-    }
-    bool InMode() const { return m_bMode; }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress) return OnKey(watched, static_cast<QKeyEvent*>(event));
-        if (m_bMode && event->type() == QEvent::MouseButtonPress && watched->isWidgetType())
-            return OnClick(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
-        return false;
-    }
-
-private:
-    void EndMode() {
-        if (!m_bMode) return;
-        m_bMode = false;
-        QApplication::restoreOverrideCursor();
-    }
-
-    bool OnKey(QObject* watched, const QKeyEvent* key) {
-        if (m_bMode && key->key() == Qt::Key_Escape) {
-            EndMode();
-            return true;
-        }
-        if (key->key() != Qt::Key_F1 || TakesKeys(watched)) return false;
-        if (key->modifiers() == Qt::ShiftModifier) {
-            CloseMenus();
-            BeginMode();
-            return true;
-        }
-        if (key->modifiers() != Qt::NoModifier) return false;
-        m_frame.OnCommandHelp(0);
-        return true;
-    }
-
-    bool OnClick(QWidget* widget, const QMouseEvent* mouse) {
-        // A menu title opens its menu: the item chosen in it is what help is asked about.
-        if (qobject_cast<QMenuBar*>(widget)) return false;
-        QString topic;
-        if (auto* menu = qobject_cast<QMenu*>(widget)) {
-            QAction* action = menu->actionAt(mouse->position().toPoint());
-            if (!action || action->isSeparator()) return true;
-            if (action->menu()) return false;
-            topic = CommandTopic(CommandIdOf(action));
-        } else if (auto* button = qobject_cast<QToolButton*>(widget); button && button->defaultAction()) {
-            topic = CommandTopic(CommandIdOf(button->defaultAction()));
-        }
-        if (topic.isEmpty()) topic = m_frame.GetHelpTopicOf(widget);
-        EndMode();
-        CloseMenus();
-        theApp.ShowHelpTopic(topic);
-        return true;
-    }
-
-    CMainFrame& m_frame;
-    bool m_bMode = false;
-};
 
 }  // namespace
 
@@ -186,18 +95,18 @@ bool CMainFrame::AddHelpCommands() {
 }
 
 void CMainFrame::EnterContextHelpMode() {
-    static_cast<CHelpKeys*>(m_pHelpKeys)->BeginMode();
+    m_pHelpKeys->BeginMode();
 }
 
 bool CMainFrame::IsInContextHelpMode() const {
-    return static_cast<const CHelpKeys*>(m_pHelpKeys)->InMode();
+    return m_pHelpKeys->InMode();
 }
 
 bool CMainFrame::OnCommandHelp(UINT helpId) {
     if (helpId == 0) {
         if (const UINT tracked = TrackedCommand()) helpId = help::HID_BASE_COMMAND + tracked;
     }
-    CloseMenus();
+    CHelpKeys::CloseMenus();
     if (helpId != 0) return theApp.HtmlHelp(helpId, CEditorApp::HH_HELP_CONTEXT);
     QWidget* focus = QApplication::focusWidget();
     theApp.ShowHelpTopic(GetHelpTopicOf(focus ? focus : QApplication::activeWindow()));
