@@ -37,6 +37,8 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     bool IsIdleMessage(QObject* receiver, QEvent* event) override;
+    // The first idle moment fills the File Explorer.
+    bool OnIdle(int count) override;
 
     // The command line without the program name; InitInstance reads it.
     void SetCommandLine(const QStringList& arguments) { m_arguments = arguments; }
@@ -109,6 +111,7 @@ public:
     CMultiDocTemplate* m_pCompareTemplate = nullptr;
     CMultiDocTemplate* m_pHexTemplate = nullptr;
     std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
+    std::int32_t m_bFirstIdle = 1;
     // Where the caret has been in the text views, for Navigate Backward and Forward.
     CNavigationHistory m_history;
 
@@ -133,6 +136,7 @@ private:
     void FocusActiveChildFrame();
     void ReportUnavailableKind(const QString& path);
     void OpenWorkspaceFile(const QString& path);
+    void FillFileExplorer();
 
     QStringList m_arguments;
     QStringList m_componentFolders;

@@ -1,6 +1,7 @@
 // The main frame's side of the explorer bar: the bar in the left dock, the workspace commands and
 // the folder commands that reach its panes from the menus, and what the panes ask of the program.
 #include "app/EditorApp.h"
+#include "app/FileExplorerHost.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "panes/ExplorerPanes.h"
@@ -10,6 +11,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 
+#include <QFile>
 #include <QFileDialog>
 
 using framework::UINT;
@@ -55,6 +57,10 @@ public:
     QString PromptWorkspacePath() override {
         return theApp.m_pMainFrame ? theApp.m_pMainFrame->PromptSaveWorkspacePath() : QString();
     }
+    bool CanShowFileProperties() const override { return true; }
+    void ShowFileProperties(QWidget* owner, const QString& path) override {
+        ShowFilePropertiesDialog(owner, QFile::encodeName(path));
+    }
 };
 
 CProgramProjectHost& ProgramProjectHost() {
@@ -71,6 +77,7 @@ void CMainFrame::CreateExplorerBar() {
     CSolutionBarProjTree& project = GetProjectExplorer();
     project.SetHost(&ProgramProjectHost());
     if (!project.IsWorkspaceOpen()) project.NewWorkspace({});
+    ConnectFileExplorer();
 }
 
 bool CMainFrame::IsPaneShown(ExplorerPaneId pane) const {

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
+#include <algorithm>
 
 #include "platform/MessageBox.h"
 
@@ -11,6 +12,11 @@ namespace platform {
 namespace {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
+constexpr char16_t kDelete = 0x7F;
+
+QString ByteEscape(unsigned char byte) {
+    return QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
+}
 
 qsizetype FormLength(unsigned char lead) {
     if ((lead & 0xE0) == 0xC0) return 2;
@@ -30,7 +36,7 @@ QString Readable(const QByteArray& bytes) {
             text += QString::fromUtf8(form);
             i += length;
         } else {
-            text += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, u'0');
+            text += ByteEscape(lead);
             ++i;
         }
     }
@@ -51,6 +57,24 @@ QString FileNameFromBytes(const QByteArray& bytes) {
     if (bytes.isValidUtf8()) return QString::fromUtf8(bytes);
     Refuse(Readable(bytes));
     return {};
+}
+
+QString DisplayFileName(const QByteArray& bytes) {
+    const bool plain = std::none_of(bytes.cbegin(), bytes.cend(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < u' ' || byte == kDelete;
+    });
+    if (plain && bytes.isValidUtf8()) return QString::fromUtf8(bytes);
+    const QString text = Readable(bytes);
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < u' ' || c.unicode() == kDelete)
+            shown += ByteEscape(static_cast<unsigned char>(c.unicode()));
+        else
+            shown += c;
+    }
+    return shown;
 }
 
 QStringList FileArguments(int argc, char** argv) {

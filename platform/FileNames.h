@@ -12,6 +12,9 @@ namespace platform {
 
 // The name as text; a null QString, after the message, when its bytes are not valid UTF-8.
 QString FileNameFromBytes(const QByteArray& bytes);
+// The name as a user reads it in a list or a field, on one line: valid UTF-8 as text, every other
+// byte and every control character (a newline, a tab) as \xNN.
+QString DisplayFileName(const QByteArray& bytes);
 // The command line's arguments after the program's name, each through FileNameFromBytes (refused
 // ones are left out).
 QStringList FileArguments(int argc, char** argv);

@@ -9,6 +9,7 @@
 
 #include "common/ChildProcess.h"
 #include "common/PathParts.h"
+#include "common/WaitCursor.h"
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
@@ -48,14 +49,6 @@ private:
     int Scaled(std::int64_t value) const { return static_cast<int>(value >> m_shift); }
     std::int64_t m_total;
     int m_shift = 0;
-};
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
 };
 
 void ShowMessage(const QString& text, unsigned icon) {
@@ -178,7 +171,7 @@ bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
 
 // The wait cursor and the progress bar end with the reading, before any message about it.
 TextLoadResult CQuireDoc::ReadFile(const QString& path, CMFCScintilla& editor) {
-    WaitCursor wait;
+    CWaitCursor wait;
     const QByteArray name = QFile::encodeName(path);
     std::int64_t total = QFileInfo(path).size();
     LoadProgress progress(total);

@@ -140,7 +140,7 @@ TEST_F(ExplorerFrameTest, TheContextMenuShowsOnlyOverFiles) {
     QTreeWidgetItem* file =
         project.AddFile(Write("c.txt", "x"), project.GetRootItem(), ITEMTYPE_TEXT, ENCODING_AUTO);
     Settle();
-    EXPECT_EQ(RightClickMenu(project, file), (QStringList{"&Open", "&Remove", "&Properties (off)"}));
+    EXPECT_EQ(RightClickMenu(project, file), (QStringList{"&Open", "&Remove", "&Properties"}));
     EXPECT_EQ(project.GetSelectedItem(), file);
     EXPECT_TRUE(RightClickMenu(project, project.GetRootItem()).isEmpty());
 }

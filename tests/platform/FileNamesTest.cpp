@@ -63,4 +63,18 @@ TEST_F(FileNames, DialogNamesThatLostTheirBytesAreRefused) {
     EXPECT_EQ(m_messages.size(), 1);
 }
 
+// Lists and fields show every name on one line, odd bytes and control characters as \xNN.
+TEST(FileNamesDisplay, EveryNameShowsOnOneLine) {
+    const struct {
+        QByteArray bytes;
+        const char* shown;
+    } cases[] = {
+        {"plain.txt", "plain.txt"},      {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},
+        {"lat\xE9.txt", "lat\\xE9.txt"}, {"new\nline\ttab", "new\\x0Aline\\x09tab"},
+        {"del\x7F", "del\\x7F"},         {"cut\xC3", "cut\\xC3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::DisplayFileName(c.bytes), QString::fromUtf8(c.shown)) << c.shown;
+}
+
 }  // namespace
