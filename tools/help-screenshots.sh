@@ -24,12 +24,15 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-for d in config data cache runtime; do mkdir -p "$work/$d"; done
-chmod 700 "$work/runtime"
-export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_RUNTIME_DIR=$work/runtime
+# The program's own folders stay out of sight of the File Explorer, which shows the home folder.
+xdg=$work/.xdg
+for d in config data cache runtime; do mkdir -p "$xdg/$d"; done
+chmod 700 "$xdg/runtime"
+export XDG_CONFIG_HOME=$xdg/config XDG_DATA_HOME=$xdg/data XDG_CACHE_HOME=$xdg/cache XDG_RUNTIME_DIR=$xdg/runtime
 export HOME=$work
+mkdir -p "$work/Projects/greeter" "$work/Documents"
 
-cat > "$work/hello.c" <<'SAMPLE'
+cat > "$work/Projects/greeter/hello.c" <<'SAMPLE'
 #include <stdio.h>
 
 /* Prints a greeting for every name given. */
@@ -51,9 +54,10 @@ shoot() {
   echo "$OUT/$file"
 }
 
-"$PROGRAM" "$work/hello.c" >/dev/null 2>&1 &
+"$PROGRAM" "$work/Projects/greeter/hello.c" >/dev/null 2>&1 &
 program_pid=$!
 main=$(xdotool search --sync --onlyvisible --name "Scrivora" | head -1)
+xdotool mousemove 1279 899  # the pointer out of the pictures
 xdotool windowsize "$main" 900 620
 xdotool windowmove "$main" 0 0
 sleep 2
