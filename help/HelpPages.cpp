@@ -92,6 +92,7 @@ bool CHelpPages::TopicExists(const QString& topic) const {
 // Every heading with an anchor, and every page's title, as keywords.
 QList<IndexEntry> CHelpPages::Index() const {
     QList<IndexEntry> entries;
+    static const QRegularExpression kKeys(QStringLiteral("<kbd>.*?</kbd>"));
     const QRegularExpression heading(QStringLiteral(R"re(<h[23][^>]*\sid="([^"]+)"[^>]*>(.*?)</h[23]>)re"),
                                      QRegularExpression::DotMatchesEverythingOption);
     for (const QString& page : m_pages) {
@@ -99,7 +100,10 @@ QList<IndexEntry> CHelpPages::Index() const {
         QRegularExpressionMatchIterator it = heading.globalMatch(ReadPage(page));
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
-            entries.append({PlainText(match.captured(2)).simplified(), page + u'#' + match.captured(1)});
+            // A heading's keys are not part of its keyword.
+            QString text = match.captured(2);
+            text.remove(kKeys);
+            entries.append({PlainText(text).simplified(), page + u'#' + match.captured(1)});
         }
     }
     std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {

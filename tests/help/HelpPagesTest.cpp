@@ -165,14 +165,17 @@ TEST(HelpPagesTest, TheIndexListsHeadingsWithAnchorsInOrder) {
     const QList<help::IndexEntry> index = pages.Index();
     ASSERT_FALSE(index.isEmpty());
     bool found = false;
+    bool keyed = false;  // a command's heading without its keys
     for (qsizetype i = 0; i < index.size(); ++i) {
         EXPECT_TRUE(pages.TopicExists(index[i].topic)) << index[i].topic.toStdString();
         if (i > 0) {
             EXPECT_LE(QString::localeAwareCompare(index[i - 1].keyword, index[i].keyword), 0);
         }
         found = found || (index[i].keyword == "Find in Files" && index[i].topic == "find-in-files.html");
+        keyed = keyed || (index[i].keyword == "Open..." && index[i].topic == "menu-file.html#open");
     }
     EXPECT_TRUE(found);
+    EXPECT_TRUE(keyed);
 }
 
 // The pages that hold the word, read independently of the search's own index.
