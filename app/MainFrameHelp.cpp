@@ -8,6 +8,7 @@
 #include "help/HelpWindow.h"
 #include "panes/ExplorerPane.h"
 #include "resources/CommandIds.h"
+#include "search/ToolbarFindComboBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -139,6 +140,8 @@ QString CMainFrame::GetHelpTopicOf(const QWidget* widget) const {
             const QString page = ShownPageTopic(*w);
             if (!page.isEmpty()) topic = page;
         }
+        if (topic.isEmpty() && w == m_wndFindCombo)
+            topic = help::TopicForContext(help::HID_BASE_COMMAND + res::ID_FIND_COMBO);
         if (topic.isEmpty()) topic = GetPaneHelpTopic(w);
         if (topic.isEmpty()) {
             if (auto* child = qobject_cast<const CMDIChildWnd*>(w))

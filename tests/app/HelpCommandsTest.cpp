@@ -7,9 +7,11 @@
 #include "panes/ExplorerPane.h"
 #include "panes/OutputBar.h"
 #include "resources/CommandIds.h"
+#include "search/ToolbarFindComboBox.h"
 
 #include <QComboBox>
 #include <QKeySequenceEdit>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
@@ -109,6 +111,8 @@ TEST_F(HelpCommandsTest, F1ShowsThePageOfTheDocumentKindThePaneOrTheFrame) {
     EXPECT_EQ(frame.GetHelpTopicOf(CSolutionBar::GetPane(PANE_CODE_LIBRARY).GetPaneWindow()).toStdString(),
               "code-library.html");
     EXPECT_EQ(frame.GetHelpTopicOf(frame.GetOutputPane()).toStdString(), "output-window.html");
+    EXPECT_EQ(frame.GetHelpTopicOf(frame.GetFindCombo()->lineEdit()).toStdString(),
+              "main-window.html#find-box");
 }
 
 TEST_F(HelpCommandsTest, ShiftF1ThenAClickShowsThePageOfWhatWasClicked) {
