@@ -2,9 +2,9 @@
 // The application object: start-up and exit, the idle policy, the process-wide facts every part
 // consults (open child frames, the frame and view that last had the focus, the refresh flags, the
 // document templates, the component libraries) and the open entry points.
+#include "codec/TextEncoding.h"
+#include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
-#include "search/NavigationHistory.h"
-#include "text/codec/TextEncoding.h"
 
 #include <QList>
 #include <QPointer>

@@ -3,8 +3,9 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "app/SearchRouting.h"
+#include "codec/TextEncoding.h"
 #include "framework/WorkspaceFiles.h"
-#include "text/codec/TextEncoding.h"
 
 void CEditorHexHost::SetStatusPaneText(int pane, const QString& text) {
     if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetStatusPaneText(pane, text);
@@ -19,7 +20,7 @@ QString CEditorHexHost::GetFindComboText() const {
 }
 
 CSearchHost* CEditorHexHost::GetSearchHost() {
-    return theApp.m_pMainFrame;
+    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetSearchRouting() : nullptr;
 }
 
 QWidget* CEditorHexHost::GetMainWindow() const {
@@ -27,7 +28,7 @@ QWidget* CEditorHexHost::GetMainWindow() const {
 }
 
 CHexFindDialog* CEditorHexHost::GetHexFindDialog() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetHexFindDialog() : nullptr;
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetSearchRouting().GetHexFindDialog() : nullptr;
 }
 
 void CEditorHexHost::SetHexFindDialog(CHexFindDialog* dialog) {

@@ -28,8 +28,24 @@ QList<CQuireDoc*> CEditorOptionsHost::GetTextDocuments() const {
     return documents;
 }
 
+void CEditorOptionsHost::ApplyTabSettings(const ViewSettings& settings) {
+    for (CQuireFrame* frame : GetTextFrames()) {
+        frame->ApplyTabSettings(settings.TabAsSpaces == 0 ? 1 : 0, settings.TabGuides, settings.TabWidth,
+                                static_cast<std::int32_t>(settings.CaretLineColour),
+                                settings.CaretLineTransparency);
+    }
+}
+
+void CEditorOptionsHost::ResetDocumentBackups() {
+    for (CQuireDoc* doc : GetTextDocuments()) doc->ResetBackups();
+}
+
+void CEditorOptionsHost::PruneDocumentBackups() {
+    for (CQuireDoc* doc : GetTextDocuments()) doc->PruneBackups();
+}
+
 QString CEditorOptionsHost::GetLexerFolder() const {
-    return m_frame.m_lexers.GetFolder();
+    return m_frame.GetLexerDefinitions().GetFolder();
 }
 
 void CEditorOptionsHost::ReloadLexers(bool reapply) {

@@ -13,7 +13,7 @@ PrintOptions CEditorPrintHost::GetPrintOptions() const {
 }
 
 void CEditorPrintHost::SetPrintHeader(const QString& header) {
-    if (CMainFrame* frame = theApp.m_pMainFrame) frame->m_strPrintHeader = header;
+    if (CMainFrame* frame = theApp.m_pMainFrame) frame->SetPrintHeader(header);
 }
 
 // Without a main window (at start-up and in tests) a printer of our own stands in.

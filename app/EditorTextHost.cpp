@@ -6,6 +6,9 @@
 #include "framework/View.h"
 #include "framework/WorkspaceFiles.h"
 #include "options/FileDialogEx.h"
+#include "search/GotoDialog.h"
+#include "search/SearchRequests.h"
+#include "search/TextViewSearch.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {
@@ -50,7 +53,7 @@ bool CEditorTextHost::GetResetUndoOnSave() const {
 }
 
 const CLexerDefinitionList& CEditorTextHost::GetLexerDefinitions() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->m_lexers : NoLexers();
+    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetLexerDefinitions() : NoLexers();
 }
 
 void CEditorTextHost::SetStatusPaneText(int pane, const QString& text) {
@@ -79,6 +82,17 @@ void CEditorTextHost::ShowReplaceDialog(CView* view, const QString& seed) {
 
 QString CEditorTextHost::GetFindComboText() const {
     return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetFindComboText() : QString();
+}
+
+void CEditorTextHost::FindFromFindBox(CMFCScintilla& editor, bool searchUp) {
+    CTextViewSearch search(&editor);
+    search::FindFromFindBox(search, GetFindComboText(), searchUp);
+}
+
+std::optional<std::int32_t> CEditorTextHost::AskGoToLine(CView* view, std::int64_t lineCount) {
+    CGotoDialog dialog(view, lineCount);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.GetLine();
 }
 
 bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) {

@@ -18,6 +18,8 @@ public:
     void ShowFindDialog(CView* view, const QString& seed) override;
     void ShowReplaceDialog(CView* view, const QString& seed) override;
     QString GetFindComboText() const override;
+    void FindFromFindBox(CMFCScintilla& editor, bool searchUp) override;
+    std::optional<std::int32_t> AskGoToLine(CView* view, std::int64_t lineCount) override;
     bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) override;
     void AddFileToWorkspace(const QString& path, std::int32_t encoding) override;
     BackupSettings GetBackupSettings() const override;

@@ -3,7 +3,7 @@
 #include "app/DocumentTabs.h"
 #include "app/EditorApp.h"
 #include "app/FrameCustomizer.h"
-#include "app/LockKeys.h"
+#include "app/SearchRouting.h"
 #include "common/FileUtils.h"
 #include "common/Registry.h"
 #include "framework/ChildFrame.h"
@@ -27,6 +27,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 using framework::UINT;
 
@@ -36,8 +37,6 @@ constexpr int kLargeIcon = 24;
 constexpr int kSmallIcon = 16;
 constexpr int kFindComboWidth = 175;
 constexpr int kFindDropDownWidth = 150;
-constexpr int kProgressPaneWidth = 150;
-constexpr int kPanePadding = 12;
 constexpr int kExplorerDefaultWidth = 300;
 constexpr int kOutputDefaultHeight = 100;
 constexpr int kDefaultWindowWidth = 1024;
@@ -45,17 +44,12 @@ constexpr int kDefaultWindowHeight = 720;
 const QString kUpdatesSection = QStringLiteral("Settings");
 const QString kUpdatesValue = QStringLiteral("CheckForUpdates");
 
-// The indicator ids of panes 1 to 5, whose strings size them.
-constexpr std::array<UINT, 5> kSizedPanes = {res::IDS_STATUS_POSITION, res::IDS_INDICATOR_OVR,
-                                             res::IDS_INDICATOR_CAPS, res::IDS_INDICATOR_NUM,
-                                             res::IDS_INDICATOR_SCRL};
-
 }  // namespace
 
 CMainFrame::CMainFrame()
     : CMDIFrameWnd(res::IDR_MAINFRAME),
       m_accelerators(res::AcceleratorTable()),
-      m_searchDialogs(std::make_unique<CSearchDialogs>(*this)) {
+      m_search(std::make_unique<CSearchRouting>(*this)) {
     setObjectName(QStringLiteral("MainFrame"));
     SetAppTitle(res::LoadString(res::AFX_IDS_APP_TITLE));
     setWindowIcon(QIcon(QStringLiteral(":/icons/scrivora.svg")));
@@ -116,7 +110,7 @@ bool CMainFrame::CreateToolBar() {
 }
 
 void CMainFrame::CreateFindCombo() {
-    m_wndFindCombo = new CToolbarFindComboBox(*this, false, m_wndToolBar);
+    m_wndFindCombo = new CToolbarFindComboBox(*m_search, false, m_wndToolBar);
     m_wndFindCombo->setObjectName(QStringLiteral("FindCombo"));
     m_wndFindCombo->setFixedWidth(kFindComboWidth);
     m_wndFindCombo->view()->setMinimumWidth(kFindDropDownWidth);
@@ -125,24 +119,7 @@ void CMainFrame::CreateFindCombo() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    QStatusBar* bar = statusBar();
-    m_statusPanes[PaneMessage] = new QLabel(res::LoadString(res::AFX_IDS_IDLEMESSAGE), bar);
-    bar->addWidget(m_statusPanes[PaneMessage], 1);
-    for (int pane = PanePosition; pane < PaneProgress; ++pane) {
-        auto* label = new QLabel(bar);
-        label->setAlignment(Qt::AlignCenter);
-        const QString sizing = res::LoadString(kSizedPanes[static_cast<size_t>(pane - PanePosition)]);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(sizing) + kPanePadding);
-        bar->addPermanentWidget(label);
-        m_statusPanes[static_cast<size_t>(pane)] = label;
-    }
-    m_wndProgress = new QProgressBar(bar);
-    m_wndProgress->setFixedWidth(kProgressPaneWidth);
-    m_wndProgress->setTextVisible(false);
-    m_wndProgress->setRange(0, 0);
-    m_wndProgress->setValue(0);
-    m_wndProgress->setRange(0, 1);
-    bar->addPermanentWidget(m_wndProgress);
+    m_statusPanes = std::make_unique<CStatusPanes>(*statusBar());
 }
 
 void CMainFrame::CreateDockBars() {
@@ -185,40 +162,53 @@ void CMainFrame::RestoreFrameState() {
 }
 
 void CMainFrame::SetStatusPaneText(int pane, const QString& text) {
-    if (pane < 0 || pane >= PaneProgress) return;
-    if (pane == PaneMessage) {
-        // Shown over the pane's "Ready", which comes back when the message ends.
-        statusBar()->showMessage(text, kMessageTimeoutMs);
-        return;
-    }
-    QLabel* label = m_statusPanes[static_cast<size_t>(pane)];
-    if (!label) return;
-    label->setText(text);
-    // Painted with the window: views write here from inside the editor's painting and focus changes,
-    // where an immediate repaint would paint the whole window in the middle of its layout.
-    label->update();
+    if (m_statusPanes) m_statusPanes->SetText(pane, text);
 }
 
 QString CMainFrame::GetStatusPaneText(int pane) const {
-    if (pane < 0 || pane >= PaneProgress || !m_statusPanes[static_cast<size_t>(pane)]) return {};
-    if (pane == PaneMessage && !statusBar()->currentMessage().isEmpty()) return statusBar()->currentMessage();
-    return m_statusPanes[static_cast<size_t>(pane)]->text();
+    return m_statusPanes ? m_statusPanes->GetText(pane) : QString();
 }
 
 void CMainFrame::SetProgress(bool active, int maximum, int position) {
-    if (!m_wndProgress) return;
-    if (!active) {
-        m_wndProgress->setRange(0, 1);
-        m_wndProgress->setValue(0);
-        m_bProgressActive = false;
-        return;
-    }
-    if (!m_bProgressActive) {
-        m_wndProgress->setRange(0, maximum);
-        m_wndProgress->setValue(0);
-        m_bProgressActive = true;
-    }
-    m_wndProgress->setValue(position);
+    if (m_statusPanes) m_statusPanes->SetProgress(active, maximum, position);
+}
+
+// Search routing: the frame's operations hand every request to the routing.
+void CMainFrame::FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
+                                  bool searchUp, bool wrapAround) {
+    m_search->FindInActiveView(text, matchCase, wholeWord, regularExpression, searchUp, wrapAround);
+}
+
+void CMainFrame::FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText) {
+    m_search->FindInActiveHexView(text, searchUp, matchCase, searchAsText);
+}
+
+void CMainFrame::MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
+                                     bool regularExpression) {
+    m_search->MarkAllInActiveView(text, matchCase, wholeWord, regularExpression);
+}
+
+intptr_t CMainFrame::ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
+                                         bool wholeWord, bool regularExpression, bool inSelection,
+                                         bool replaceAll, intptr_t position) {
+    return m_search->ReplaceInActiveView(text, replacement, matchCase, wholeWord, regularExpression,
+                                         inSelection, replaceAll, position);
+}
+
+void CMainFrame::ShowFindDialog(QWidget* owner, const QString& seed) {
+    m_search->ShowFindDialog(owner, seed);
+}
+
+void CMainFrame::ShowReplaceDialog(QWidget* owner, const QString& seed) {
+    m_search->ShowReplaceDialog(owner, seed);
+}
+
+void CMainFrame::SetHexFindDialog(CHexFindDialog* dialog) {
+    m_search->SetHexFindDialog(dialog);
+}
+
+void CMainFrame::ClearHexFindDialog() {
+    m_search->ClearHexFindDialog();
 }
 
 QString CMainFrame::GetFindComboText() const {
@@ -270,9 +260,8 @@ void CMainFrame::SetTabAlignment(int side) {
 
 void CMainFrame::UpdateExplorerBarVisibility() {
     if (!m_wndSolutionBar) return;
-    const bool any =
-        m_bShowFileExplorer || m_bShowProjectExplorer || m_bShowCodeLibrary || m_bShowListExplorer;
-    m_wndSolutionBar->setVisible(any);
+    m_wndSolutionBar->setVisible(
+        std::any_of(m_bShowPanes.begin(), m_bShowPanes.end(), [](bool shown) { return shown; }));
 }
 
 platform::LRESULT CMainFrame::WindowProc(platform::UINT message, platform::WPARAM, platform::LPARAM) {
@@ -282,22 +271,9 @@ platform::LRESULT CMainFrame::WindowProc(platform::UINT message, platform::WPARA
 
 void CMainFrame::OnIdleUpdateCmdUI() {
     CMDIFrameWnd::OnIdleUpdateCmdUI();
-    UpdateLockIndicators();
+    if (m_statusPanes) m_statusPanes->UpdateLockIndicators();
     m_wndMDITabs->OnIdleUpdateCmdUI();
     if (m_wndSolutionBar) m_wndSolutionBar->OnIdleUpdateCmdUI();
-}
-
-void CMainFrame::UpdateLockIndicators() {
-    const auto state = QueryLockKeys();
-    if (!state) return;
-    const auto show = [this](int pane, bool on, UINT id) {
-        const QString text = on ? res::LoadString(id) : QString();
-        QLabel* label = m_statusPanes[static_cast<size_t>(pane)];
-        if (label->text() != text) label->setText(text);
-    };
-    show(PaneCaps, state->caps, res::IDS_INDICATOR_CAPS);
-    show(PaneNum, state->num, res::IDS_INDICATOR_NUM);
-    show(PaneScroll, state->scroll, res::IDS_INDICATOR_SCRL);
 }
 
 void CMainFrame::OnCheckForUpdates() {

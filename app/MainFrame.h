@@ -2,12 +2,12 @@
 // The program's one top-level window: menu bar (switching with the active document's kind),
 // the "Standard Buttons" toolbar with the find box, the seven-pane status bar with its progress
 // bar, the document tabs, the docked explorer and output bars, and the editor's global settings.
+#include "app/StatusPanes.h"
 #include "app/ViewSettings.h"
 #include "framework/MDIFrameWnd.h"
 #include "panes/SolutionBar.h"
 #include "platform/Window.h"
 #include "search/AcceleratorTable.h"
-#include "search/SearchHost.h"
 #include "text/EditorSettings.h"
 #include "text/lexer/LexerDefinitionList.h"
 
@@ -24,7 +24,7 @@ class CFrameCustomizer;
 class CHexFindDialog;
 class CMFCScintilla;
 class COutputBar;
-class CSearchDialogs;
+class CSearchRouting;
 class CToolbarFindComboBox;
 class CXTMDIWndTabEx;
 class QComboBox;
@@ -38,23 +38,12 @@ struct ToolCommand;
 // The window message that asks the program to open the files of "FilesToOpen".
 inline constexpr platform::UINT UM_OPENFILESTOOPEN = platform::WM_USER + 0x101;
 
-class CMainFrame : public CMDIFrameWnd,
-                   public platform::MessageWindow,
-                   public CSearchHost,
-                   public CExplorerBarHost {
+class CMainFrame : public CMDIFrameWnd, public platform::MessageWindow, public CExplorerBarHost {
     Q_OBJECT
 public:
     // Status-bar panes.
-    enum StatusPane {
-        PaneMessage,
-        PanePosition,
-        PaneInsert,
-        PaneCaps,
-        PaneNum,
-        PaneScroll,
-        PaneProgress,
-        PaneCount
-    };
+    using StatusPane = CStatusPanes::StatusPane;
+    using enum CStatusPanes::StatusPane;
     // Sides of the document tabs.
     enum TabSide { TabsLeft, TabsTop, TabsRight, TabsBottom };
     // The explorer panes, in the order of their tab icons.
@@ -69,7 +58,7 @@ public:
     void RestoreFrameState();
 
     // How long a message stays in the first status-bar pane before it gives way to "Ready".
-    static constexpr int kMessageTimeoutMs = 5000;
+    static constexpr int kMessageTimeoutMs = CStatusPanes::kMessageTimeoutMs;
 
     // Services for views and documents. A message in the first pane lasts until a menu or toolbar
     // prompt replaces it or its time is up; the other panes keep their text until it is replaced.
@@ -100,26 +89,21 @@ public:
     int GetSelectedExplorerTab() const override { return m_nExplorerTab; }
     void OnHiddenPositionChange() override;
 
-    // Search routing to the active view, and the one Find and one Replace dialog.
+    // Search routing to the active view, and the one Find, one Replace and one Hex Find dialog: the
+    // frame's operations hand every request to its CSearchRouting.
+    CSearchRouting& GetSearchRouting() const { return *m_search; }
     void FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
-                          bool searchUp, bool wrapAround) override;
-    void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText) override;
-    void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
-                             bool regularExpression) override;
+                          bool searchUp, bool wrapAround);
+    void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText);
+    void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression);
     intptr_t ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
                                  bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
-                                 intptr_t position) override;
-    void ShowFindDialog(QWidget* owner, const QString& seed) override;
-    void ShowReplaceDialog(QWidget* owner, const QString& seed) override;
-    void ClearFindDialog() override;
-    void ClearReplaceDialog() override;
-    // The one Hex Find dialog, created and registered by the hex view.
-    CHexFindDialog* GetHexFindDialog() const;
+                                 intptr_t position);
+    void ShowFindDialog(QWidget* owner, const QString& seed);
+    void ShowReplaceDialog(QWidget* owner, const QString& seed);
     void SetHexFindDialog(CHexFindDialog* dialog);
-    void ClearHexFindDialog() override;
-    ViewKind GetFocusedViewKind() const override;
-    const CAcceleratorTable& GetAcceleratorTable() const override { return m_accelerators; }
-    CSearchDialogs& GetSearchDialogs() const { return *m_searchDialogs; }
+    void ClearHexFindDialog();
+    const CAcceleratorTable& GetAcceleratorTable() const { return m_accelerators; }
 
     // The "View As" popup: one item per lexer definition, the checked one marked.
     void FillLexerMenu(QMenu* popup, int checkedIndex);
@@ -173,18 +157,15 @@ public:
                                  platform::LPARAM lParam) override;
 
     // The header text of the running print job.
-    QString m_strPrintHeader;
-    bool m_bToolRunning = false;
-    CLexerDefinitionList m_lexers;
-    QString m_strLastSearch;
-
-    // Which explorer panes and the output bar are meant to be shown.
-    bool m_bShowFileExplorer = true;
-    bool m_bShowProjectExplorer = true;
-    bool m_bShowCodeLibrary = true;
-    bool m_bShowListExplorer = true;
-    bool m_bShowOutput = true;
-    int m_nExplorerTab = 0;
+    const QString& GetPrintHeader() const { return m_strPrintHeader; }
+    void SetPrintHeader(const QString& header) { m_strPrintHeader = header; }
+    // Whether a user tool that the frame started still runs.
+    bool IsToolRunning() const { return m_bToolRunning; }
+    // The lexer definitions that the frame loads at creation and the View As menus offer.
+    CLexerDefinitionList& GetLexerDefinitions() { return m_lexers; }
+    const CLexerDefinitionList& GetLexerDefinitions() const { return m_lexers; }
+    // Whether the output bar is meant to be shown.
+    bool IsOutputShown() const { return m_bShowOutput; }
 
     void OnIdleUpdateCmdUI() override;
 
@@ -230,27 +211,28 @@ private:
     void HookLexerMenus(const QList<QMenu*>& menus);
     // The editor of the active frame's view when that is a text view.
     CMFCScintilla* GetActiveTextEditor() const;
-    void UpdateLockIndicators();
     void OnCheckForUpdates();
     void ShowTabsContextMenu(const QPoint& globalPos);
 
     CEditorSettings m_settings;
+    QString m_strPrintHeader;
+    bool m_bToolRunning = false;
+    CLexerDefinitionList m_lexers;
+    // Which explorer panes and the output bar are meant to be shown.
+    std::array<bool, PANE_COUNT> m_bShowPanes = {true, true, true, true};
+    bool m_bShowOutput = true;
+    int m_nExplorerTab = 0;
     QToolBar* m_wndToolBar = nullptr;
     CToolbarFindComboBox* m_wndFindCombo = nullptr;
     CSolutionBar* m_wndSolutionBar = nullptr;
     QDockWidget* m_wndOutputBar = nullptr;
     COutputBar* m_pOutputPane = nullptr;
-    std::array<QLabel*, PaneProgress> m_statusPanes = {};
-    QProgressBar* m_wndProgress = nullptr;
-    bool m_bProgressActive = false;
+    std::unique_ptr<CStatusPanes> m_statusPanes;
     std::unique_ptr<CXTMDIWndTabEx> m_wndMDITabs;
     bool m_bMDITabsShown = false;
     std::array<bool, 4> m_bTabs = {};  // left, top, right, bottom: exactly one is set
     CAcceleratorTable m_accelerators;
-    std::unique_ptr<CSearchDialogs> m_searchDialogs;
-    QPointer<CHexFindDialog> m_pHexFindDialog;
-    void DestroyHexFindDialog();
-    QPointer<CView> m_pLastReplaceView;
+    std::unique_ptr<CSearchRouting> m_search;
     std::unique_ptr<QPrinter> m_printer;
     CFrameCustomizer* m_customizer = nullptr;
     // The editors that tool output went into, while their runs may still go on.

@@ -19,15 +19,14 @@ namespace {
 
 struct PaneCommand {
     UINT id;
-    bool CMainFrame::*flag;
     int pane;
 };
 // In the order Show All Windows switches them on.
 constexpr PaneCommand kPaneCommands[] = {
-    {res::ID_VIEW_FILE_EXPLORER, &CMainFrame::m_bShowFileExplorer, CMainFrame::FileExplorer},
-    {res::ID_VIEW_PROJECT_EXPLORER, &CMainFrame::m_bShowProjectExplorer, CMainFrame::ProjectExplorer},
-    {res::ID_VIEW_CODE_LIBRARY, &CMainFrame::m_bShowCodeLibrary, CMainFrame::CodeLibrary},
-    {res::ID_VIEW_LIST_EXPLORER, &CMainFrame::m_bShowListExplorer, CMainFrame::ListExplorer},
+    {res::ID_VIEW_FILE_EXPLORER, CMainFrame::FileExplorer},
+    {res::ID_VIEW_PROJECT_EXPLORER, CMainFrame::ProjectExplorer},
+    {res::ID_VIEW_CODE_LIBRARY, CMainFrame::CodeLibrary},
+    {res::ID_VIEW_LIST_EXPLORER, CMainFrame::ListExplorer},
 };
 
 struct TabCommand {
@@ -53,16 +52,17 @@ constexpr double kImperialMarginsPerInch = 1000.0;
 void CMainFrame::AddPaneCommands() {
     for (const PaneCommand& command : kPaneCommands) {
         AddCommand(command.id, [this, command] {
-            this->*command.flag = !(this->*command.flag);
-            SetExplorerPaneVisible(this->*command.flag, command.pane);
+            m_bShowPanes[static_cast<size_t>(command.pane)] =
+                !(m_bShowPanes[static_cast<size_t>(command.pane)]);
+            SetExplorerPaneVisible(m_bShowPanes[static_cast<size_t>(command.pane)], command.pane);
         });
         // The bar's own close box hides it: its panes count as switched off from then on.
         AddUpdate(command.id, [this, command](CCmdUI* ui) {
-            if (m_wndSolutionBar->isHidden() && this->*command.flag) {
-                this->*command.flag = false;
+            if (m_wndSolutionBar->isHidden() && m_bShowPanes[static_cast<size_t>(command.pane)]) {
+                m_bShowPanes[static_cast<size_t>(command.pane)] = false;
                 SetExplorerPaneVisible(false, command.pane);
             }
-            ui->SetCheck(this->*command.flag ? 1 : 0);
+            ui->SetCheck(m_bShowPanes[static_cast<size_t>(command.pane)] ? 1 : 0);
         });
     }
     AddCommand(res::ID_VIEW_SHOW_ALL_WINDOWS, [this] { OnViewShowAllWindows(); });
@@ -83,8 +83,8 @@ void CMainFrame::SetExplorerPaneVisible(bool show, int pane) {
 
 void CMainFrame::OnViewShowAllWindows() {
     for (const PaneCommand& command : kPaneCommands) {
-        if (this->*command.flag) continue;
-        this->*command.flag = true;
+        if (m_bShowPanes[static_cast<size_t>(command.pane)]) continue;
+        m_bShowPanes[static_cast<size_t>(command.pane)] = true;
         SetExplorerPaneVisible(true, command.pane);
     }
     m_bShowOutput = !m_wndOutputBar->isHidden();

@@ -13,20 +13,20 @@ namespace {
 // the active pane with the built-in fallback that every such index stands for.
 void ApplyChosenLexer(const CMainFrame& frame, CQuireFrame& child, int index) {
     child.SetLexerIndex(index);
-    if (index >= 0 && static_cast<size_t>(index) < frame.m_lexers.GetCount()) {
+    if (index >= 0 && static_cast<size_t>(index) < frame.GetLexerDefinitions().GetCount()) {
         child.ReapplyLexer();
         return;
     }
     auto* view = qobject_cast<CQuireView*>(child.GetActiveView());
     if (!view && !child.GetPanes().isEmpty()) view = child.GetPanes().first();
     if (!view) return;
-    view->ApplyDefinition(frame.m_lexers.GetDefinition(index));
+    view->ApplyDefinition(frame.GetLexerDefinitions().GetDefinition(index));
 }
 
 void ShowViewAsDialog(CMainFrame& frame) {
     auto* child = qobject_cast<CQuireFrame*>(frame.MDIGetActive());
     if (!child) return;
-    CViewAsManagerDialog dialog(frame.m_lexers, child);
+    CViewAsManagerDialog dialog(frame.GetLexerDefinitions(), child);
     dialog.SetSelection(child->GetLexerIndex());
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     ApplyChosenLexer(frame, *child, dialog.GetSelection());

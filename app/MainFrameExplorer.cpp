@@ -81,18 +81,7 @@ void CMainFrame::CreateExplorerBar() {
 }
 
 bool CMainFrame::IsPaneShown(ExplorerPaneId pane) const {
-    switch (pane) {
-        case PANE_FILE_EXPLORER:
-            return m_bShowFileExplorer;
-        case PANE_PROJECT_EXPLORER:
-            return m_bShowProjectExplorer;
-        case PANE_CODE_LIBRARY:
-            return m_bShowCodeLibrary;
-        case PANE_LIST_EXPLORER:
-            return m_bShowListExplorer;
-        default:
-            return false;
-    }
+    return pane >= 0 && pane < PANE_COUNT && m_bShowPanes[static_cast<size_t>(pane)];
 }
 
 void CMainFrame::OnHiddenPositionChange() {
@@ -137,7 +126,7 @@ void CMainFrame::AddWorkspaceCommands() {
 }
 
 void CMainFrame::ShowProjectExplorerPane() {
-    if (!m_bShowProjectExplorer) ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER);
+    if (!IsPaneShown(PANE_PROJECT_EXPLORER)) ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER);
 }
 
 void CMainFrame::OnNewWorkspace() {

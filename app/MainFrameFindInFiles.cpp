@@ -3,6 +3,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "codec/Utf8.h"
 #include "findui/FindInFilesDlg.h"
 #include "panes/FindInFilesResults.h"
 #include "panes/OutputBar.h"
@@ -18,15 +19,14 @@ namespace {
 
 using Position = CMFCScintilla::Position;
 
-// The byte offset in a UTF-8 line of the character that starts after `units` UTF-16 units; a byte
-// that starts no character counts as one unit.
+// The byte offset in a UTF-8 line of the character that starts after `units` UTF-16 units, counted
+// as the engine decodes: a four-byte character is two units, an ill-formed part one.
 Position Utf16ToUtf8Offset(const char* line, Position length, std::uint32_t units) {
     Position offset = 0;
     for (std::uint32_t counted = 0; offset < length && counted < units;) {
-        const auto lead = static_cast<unsigned char>(line[offset]);
-        const Position bytes = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        counted += bytes == 4 ? 2 : 1;
-        offset += bytes;
+        const utf8::FormClass form = utf8::Classify(line + offset, static_cast<size_t>(length - offset));
+        counted += form.kind == utf8::Form::Valid && form.length == utf8::kMaxSequence ? 2 : 1;
+        offset += static_cast<Position>(form.length);
     }
     return std::min(offset, length);
 }

@@ -1,8 +1,8 @@
 // The main frame's settings: read once when the frame is created, written when it closes.
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
+#include "app/SearchRouting.h"
 #include "common/Registry.h"
-#include "search/SearchDialogs.h"
 
 #include <QDockWidget>
 
@@ -42,8 +42,7 @@ void CMainFrame::SaveSettings() {
 }
 
 bool CMainFrame::OnClose() {
-    m_searchDialogs->DestroyAll();
-    DestroyHexFindDialog();
+    m_search->DestroyDialogs();
     SaveSettings();
     return CMDIFrameWnd::OnClose();
 }

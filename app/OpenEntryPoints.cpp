@@ -4,6 +4,7 @@
 #include "app/HandOff.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "codec/EncodingDetector.h"
 #include "common/FileUtils.h"
 #include "common/PathParts.h"
 #include "common/Registry.h"
@@ -19,7 +20,6 @@
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "text/FileDetection.h"
-#include "text/codec/EncodingDetector.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -2,6 +2,7 @@
 
 #include "common/PathParts.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QClipboard>
@@ -41,7 +42,8 @@ QString CSamePathKeys::Key(const QString& path) {
 
 bool IsFileReadOnly(const QString& path) {
     if (path.isEmpty() || !QFileInfo::exists(path)) return false;
-    return ::access(QFile::encodeName(path).constData(), W_OK) != 0;
+    // The effective user, as the text document asks when it opens a file.
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0;
 }
 
 bool CreateFolderPath(const QString& path) {

@@ -1,5 +1,6 @@
 #include "common/ProcessRedirector.h"
 
+#include "codec/Utf8.h"
 #include "common/ChildProcess.h"
 
 #include <fcntl.h>
@@ -58,7 +59,8 @@ class CUtf8PieceDecoder {
 public:
     QString Decode(const char* data, size_t size) {
         m_pending.append(data, static_cast<qsizetype>(size));
-        const qsizetype complete = CompleteLength(m_pending);
+        const auto complete = static_cast<qsizetype>(
+            utf8::CompleteLength(m_pending.constData(), static_cast<size_t>(m_pending.size())));
         QString text = QString::fromUtf8(m_pending.constData(), complete);
         m_pending.remove(0, complete);
         return text;
@@ -67,27 +69,6 @@ public:
     QString Flush() { return QString::fromUtf8(std::exchange(m_pending, {})); }
 
 private:
-    static constexpr qsizetype kLongestSequence = 4;
-
-    static qsizetype SequenceLength(unsigned char lead) {
-        if (lead >= 0xF0 && lead <= 0xF4) return 4;
-        if (lead >= 0xE0 && lead <= 0xEF) return 3;
-        if (lead >= 0xC2 && lead <= 0xDF) return 2;
-        return 1;
-    }
-    static bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-    // The bytes up to the start of a last sequence that still lacks bytes.
-    static qsizetype CompleteLength(const QByteArray& bytes) {
-        const qsizetype size = bytes.size();
-        for (qsizetype back = 1; back <= kLongestSequence && back <= size; ++back) {
-            const auto byte = static_cast<unsigned char>(bytes[size - back]);
-            if (IsContinuation(byte)) continue;
-            return back < SequenceLength(byte) ? size - back : size;
-        }
-        return size;
-    }
-
     QByteArray m_pending;
 };
 

@@ -1,21 +1,13 @@
 #include "common/Utf8Cut.h"
 
+#include "codec/Utf8.h"
+
 namespace common {
-namespace {
-
-bool IsContinuation(char byte) {
-    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
-}
-
-}  // namespace
 
 qsizetype Utf8PrefixLength(const QByteArray& bytes, qsizetype maxBytes) {
     if (maxBytes <= 0) return 0;
     if (bytes.size() <= maxBytes) return bytes.size();
-    // The byte just behind the cut starts a character unless it continues one.
-    qsizetype cut = maxBytes;
-    while (cut > 0 && IsContinuation(bytes[cut])) --cut;
-    return cut;
+    return static_cast<qsizetype>(utf8::CompleteLength(bytes.constData(), static_cast<size_t>(maxBytes)));
 }
 
 QByteArray CutUtf8(const QString& text, qsizetype maxBytes) {

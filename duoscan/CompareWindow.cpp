@@ -1,5 +1,9 @@
 #include "duoscan/CompareWindow.h"
 
+#include "duoscan/ComparePaths.h"
+
+#include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "platform/WindowClassRegistry.h"
 
 #include <QKeyEvent>
@@ -7,9 +11,30 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cstring>
 
 namespace duoscan {
 namespace {
+
+constexpr const char* kMessageCaption = "Compare";
+
+std::string StatusText(const CompareStatus& status) {
+    const std::string reason = std::strerror(status.error);
+    switch (status.result) {
+        case COMPARE_BUSY:
+            return "Another comparison is running.";
+        case COMPARE_NOT_FOUND:
+            return "\"" + status.path + "\" is not a file that can be compared.";
+        case COMPARE_READ_FAILED:
+            return "Cannot read \"" + status.path + "\": " + reason;
+        case COMPARE_OUT_OF_MEMORY:
+            return "There is not enough memory to compare the files.";
+        case COMPARE_WRITE_FAILED:
+            return "Cannot write the comparison listing \"" + status.path + "\": " + reason;
+        default:
+            return {};
+    }
+}
 
 ScrollRequest RequestOf(int action) {
     switch (action) {
@@ -61,7 +86,7 @@ platform::LRESULT CCompareWindow::WindowProc(platform::UINT message, platform::W
                                              platform::LPARAM) {
     switch (message) {
         case CMPWM_COMPARE:
-            return m_view.Compare(reinterpret_cast<const CompareRequest*>(wParam));
+            return Compare(reinterpret_cast<const CompareRequest*>(wParam));
         case CMPWM_HASSELECTION:
             return m_view.HasSelection() ? 1 : 0;
         case CMPWM_COPY:
@@ -77,6 +102,21 @@ platform::LRESULT CCompareWindow::WindowProc(platform::UINT message, platform::W
 
 // The bar has moved its slider already; the view decides where the listing goes and the slider
 // follows it.
+platform::LRESULT CCompareWindow::Compare(const CompareRequest* request) {
+    if (!request || !request->pszOutputPath) return 0;
+    CompareStatus status;
+    {
+        // The comparison runs on the user-interface thread; the cursor says so meanwhile.
+        const platform::CWaitCursor wait;
+        status = ComparePaths(request->pszLeftPath, request->pszRightPath, request->pszOutputPath);
+    }
+    if (status.result != COMPARE_OK) {
+        platform::MessageBox(StatusText(status), kMessageCaption, platform::MB_OK | platform::MB_ICONWARNING);
+    }
+    if (status.result == COMPARE_BUSY) return 0;
+    return m_view.Load(request->pszOutputPath) ? 1 : 0;
+}
+
 void CCompareWindow::OnScrollAction(bool vertical, int action) {
     QScrollBar* bar = vertical ? verticalScrollBar() : horizontalScrollBar();
     const ScrollRequest request = RequestOf(action);

@@ -1,6 +1,7 @@
 #pragma once
-// The "CompareWin" window: a scroll area that answers the comparison messages and hands its
-// events to its CListingView.
+// The "CompareWin" window: a scroll area that answers the comparison messages (running a
+// comparison on the user-interface thread) and hands its events to its CListingView.
+#include "duoscan/CompareWin.h"
 #include "duoscan/ListingView.h"
 
 #include "platform/Window.h"
@@ -31,6 +32,7 @@ protected:
     void scrollContentsBy(int, int) override {}
 
 private:
+    platform::LRESULT Compare(const CompareRequest* request);
     void OnScrollAction(bool vertical, int action);
 
     CListingView m_view;

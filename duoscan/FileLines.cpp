@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <string>
 
+#include "codec/EncodingDetector.h"
+#include "codec/TextDecoder.h"
 #include "platform/RegularFile.h"
-#include "text/codec/EncodingDetector.h"
-#include "text/codec/TextDecoder.h"
 
 namespace duoscan {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text/codec/TextEncoding.h"
+#include "codec/TextEncoding.h"
 
 namespace duoscan {
 

@@ -1,6 +1,7 @@
 #pragma once
 // A comparison listing as the window sees it: the file, an index of its lines (split at every LF)
 // and each line's marker kind, read line by line and never loaded whole.
+#include "duoscan/ListingSelection.h"
 #include "duoscan/MappedFile.h"
 
 #include <cstdint>
@@ -26,7 +27,7 @@ struct ListingLine {
     MarkerKind kind;
 };
 
-class CListing {
+class CListing final : public CListingLines {
 public:
     static constexpr uint32_t VISIBLE_UNKNOWN = UINT32_MAX;
     static constexpr int MARKER_LENGTH = 4;
@@ -34,13 +35,13 @@ public:
     // Opens and indexes the listing; false (and nothing changed) when it cannot be opened.
     bool Load(const std::string& path);
 
-    int64_t LineCount() const { return static_cast<int64_t>(m_lines.size()); }
+    int64_t LineCount() const override { return static_cast<int64_t>(m_lines.size()); }
     uint32_t LongestLine() const { return m_longest; }
     const ListingLine& Line(int64_t i) const { return m_lines[static_cast<size_t>(i)]; }
 
     // Up to maxBytes bytes of the line from column on.
     std::string LineBytes(int64_t line, int64_t column, size_t maxBytes);
-    int64_t VisibleLength(int64_t line);
+    int64_t VisibleLength(int64_t line) override;
     // The kind, determined once the line shows more than its marker from firstColumn on;
     // MARKER_UNKNOWN (painted white) until then.
     MarkerKind Kind(int64_t line, int64_t firstColumn);

@@ -1,14 +1,10 @@
 #include "duoscan/ListingView.h"
 
-#include "duoscan/ComparePaths.h"
 #include "duoscan/CompareWindow.h"
-
-#include "platform/MessageBox.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMimeData>
 #include <QPainter>
 #include <QPalette>
@@ -16,7 +12,6 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <cstring>
 
 namespace duoscan {
 namespace {
@@ -25,7 +20,6 @@ constexpr int kFontPixelSize = 12;
 constexpr int kFallbackCellWidth = 8;
 constexpr int kExtraPaintCells = 4;
 constexpr int kAutoScrollIntervalMs = 10;
-constexpr const char* kMessageCaption = "Compare";
 const QColor kLeftColour(248, 133, 118);
 const QColor kRightColour(247, 243, 121);
 
@@ -47,33 +41,21 @@ int BarValue(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, 0, INT_MAX));
 }
 
-bool Before(const ListingPosition& a, const ListingPosition& b) {
-    return a.line != b.line ? a.line < b.line : a.column < b.column;
-}
-
-std::string StatusText(const CompareStatus& status) {
-    const std::string reason = std::strerror(status.error);
-    switch (status.result) {
-        case COMPARE_BUSY:
-            return "Another comparison is running.";
-        case COMPARE_NOT_FOUND:
-            return "\"" + status.path + "\" is not a file that can be compared.";
-        case COMPARE_READ_FAILED:
-            return "Cannot read \"" + status.path + "\": " + reason;
-        case COMPARE_OUT_OF_MEMORY:
-            return "There is not enough memory to compare the files.";
-        case COMPARE_WRITE_FAILED:
-            return "Cannot write the comparison listing \"" + status.path + "\": " + reason;
+bool IsNavigationKey(int key) {
+    switch (key) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_End:
+        case Qt::Key_Home:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
         default:
-            return {};
+            return false;
     }
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -89,21 +71,7 @@ CListingView::CListingView(CCompareWindow& window) : m_window(window) {
     QObject::connect(&m_autoScroll, &QTimer::timeout, &window, [this] { AutoScroll(); });
 }
 
-// ---- messages
-
-platform::LRESULT CListingView::Compare(const CompareRequest* request) {
-    if (!request || !request->pszOutputPath) return 0;
-    CompareStatus status;
-    {
-        WaitCursor wait;
-        status = ComparePaths(request->pszLeftPath, request->pszRightPath, request->pszOutputPath);
-    }
-    if (status.result != COMPARE_OK) {
-        platform::MessageBox(StatusText(status), kMessageCaption, platform::MB_OK | platform::MB_ICONWARNING);
-    }
-    if (status.result == COMPARE_BUSY) return 0;
-    return Load(request->pszOutputPath) ? 1 : 0;
-}
+// ---- listing and clipboard
 
 bool CListingView::Load(const std::string& path) {
     if (!m_listing.Load(path)) return false;
@@ -116,25 +84,14 @@ bool CListingView::Load(const std::string& path) {
 // A new listing starts at its top, with nothing selected.
 void CListingView::Reset() {
     StopAutoScroll();
-    m_mouseSelecting = false;
-    m_keyboardSelecting = false;
-    m_anchor = m_end = ListingPosition{};
-    m_caret = ListingPosition{0, 0};
+    m_selection.Reset();
     m_topLine = 0;
     m_firstColumn = 0;
 }
 
-bool CListingView::HasSelection() const {
-    return m_anchor.IsSet() && m_end.IsSet() && !(m_anchor == m_end);
-}
-
-std::pair<ListingPosition, ListingPosition> CListingView::Ordered() const {
-    return Before(m_end, m_anchor) ? std::pair{m_end, m_anchor} : std::pair{m_anchor, m_end};
-}
-
 void CListingView::Copy() {
     if (!HasSelection()) return;
-    const auto [start, stop] = Ordered();
+    const auto [start, stop] = m_selection.Ordered();
     const uint64_t from = m_listing.Line(start.line).offset + static_cast<uint64_t>(start.column);
     uint64_t to = m_listing.Line(stop.line).offset + static_cast<uint64_t>(stop.column) + 1;
     // A selection that ends on a CR LF line end takes the whole pair.
@@ -147,9 +104,7 @@ void CListingView::Copy() {
 
 void CListingView::SelectAll() {
     if (m_listing.LineCount() == 0) return;
-    const int64_t last = m_listing.LineCount() - 1;
-    m_anchor = ListingPosition{0, 0};
-    m_end = ListingPosition{m_listing.VisibleLength(last), last};
+    m_selection.SelectAll();
     m_window.viewport()->update();
 }
 
@@ -237,7 +192,8 @@ void CListingView::VScroll(ScrollRequest request, int64_t thumb) {
         const QSignalBlocker block(m_window.verticalScrollBar());
         m_window.verticalScrollBar()->setValue(BarValue(t));
         if (keepRow && lines > 0) {
-            m_caret.line = std::clamp<int64_t>(m_caret.line + (t - b), 0, lines - 1);
+            const ListingPosition caret = m_selection.Caret();
+            m_selection.MoveCaret({caret.column, std::clamp<int64_t>(caret.line + (t - b), 0, lines - 1)});
         }
     }
     RepaintCaret();
@@ -303,8 +259,9 @@ void CListingView::RepaintRows(int64_t fromLine, int64_t toLine) {
 
 void CListingView::RepaintCaret() {
     if (!m_caretShown) return;
-    const int x = static_cast<int>((m_caret.column - m_firstColumn) * m_cellWidth);
-    const int y = static_cast<int>((m_caret.line - m_topLine) * m_cellHeight);
+    const ListingPosition caret = m_selection.Caret();
+    const int x = static_cast<int>((caret.column - m_firstColumn) * m_cellWidth);
+    const int y = static_cast<int>((caret.line - m_topLine) * m_cellHeight);
     m_window.viewport()->update(QRect(x, y, m_cellWidth, m_cellHeight));
 }
 
@@ -339,12 +296,10 @@ void CListingView::PaintRow(QPainter& painter, int64_t line) {
 }
 
 void CListingView::PaintSelection(QPainter& painter, int64_t line, const QByteArray& prepared, int y) {
-    if (!HasSelection()) return;
-    const auto [start, stop] = Ordered();
-    if (line < start.line || line > stop.line) return;
-    const qsizetype from = line == start.line ? std::max<int64_t>(0, start.column - m_firstColumn) : 0;
-    const qsizetype to =
-        line == stop.line ? stop.column - m_firstColumn + 1 : m_listing.VisibleLength(line) - m_firstColumn;
+    const auto [first, end] = m_selection.SelectedColumns(line);
+    if (first >= end) return;
+    const qsizetype from = std::max<int64_t>(0, first - m_firstColumn);
+    const qsizetype to = end - m_firstColumn;
     const QFontMetrics metrics(m_font);
     const int x0 = metrics.horizontalAdvance(QString::fromUtf8(prepared.left(from)));
     const QString part = QString::fromUtf8(prepared.mid(from, std::max<qsizetype>(0, to - from)));
@@ -362,8 +317,9 @@ void CListingView::PaintSelection(QPainter& painter, int64_t line, const QByteAr
 
 void CListingView::PaintCaret(QPainter& painter) {
     if (!m_hasCaret || !m_caretShown || m_autoScroll.isActive()) return;
-    const QRect cell(static_cast<int>((m_caret.column - m_firstColumn) * m_cellWidth),
-                     static_cast<int>((m_caret.line - m_topLine) * m_cellHeight), m_cellWidth, m_cellHeight);
+    const ListingPosition caret = m_selection.Caret();
+    const QRect cell(static_cast<int>((caret.column - m_firstColumn) * m_cellWidth),
+                     static_cast<int>((caret.line - m_topLine) * m_cellHeight), m_cellWidth, m_cellHeight);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(cell, Qt::white);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -383,123 +339,64 @@ void CListingView::FocusOut() {
 
 void CListingView::MoveCaret(ListingPosition to) {
     RepaintCaret();
-    m_caret = to;
+    m_selection.MoveCaret(to);
     m_caretShown = true;
     RepaintCaret();
 }
 
-void CListingView::CaretUp() {
-    if (m_caret.line <= 0) return;
-    if (m_caret.line == m_topLine) VScroll(SCROLL_LINE_BACK);
-    const int64_t line = m_caret.line - 1;
-    MoveCaret({std::min(m_caret.column, m_listing.VisibleLength(line)), line});
+// A move to the line above or below the caret scrolls first when the caret is at the window's edge.
+void CListingView::CaretToLine(ListingPosition to) {
+    const int64_t line = m_selection.Caret().line;
+    if (to.line < line && line == m_topLine) VScroll(SCROLL_LINE_BACK);
+    if (to.line > line && line - m_topLine == VisibleLines() - 1) VScroll(SCROLL_LINE_FORWARD);
+    if (!(to == m_selection.Caret())) MoveCaret(to);
 }
 
-void CListingView::CaretDown() {
-    if (m_caret.line >= m_listing.LineCount() - 1) return;
-    if (m_caret.line - m_topLine == VisibleLines() - 1) VScroll(SCROLL_LINE_FORWARD);
-    const int64_t line = m_caret.line + 1;
-    MoveCaret({std::min(m_caret.column, m_listing.VisibleLength(line)), line});
-}
-
-void CListingView::CaretLeft() {
-    if (m_caret.column > 0) {
-        MoveCaret({m_caret.column - 1, m_caret.line});
-        return;
-    }
-    if (m_caret.line <= 0) return;
-    m_caret.column = m_listing.VisibleLength(m_caret.line - 1);
-    CaretUp();
-}
-
-void CListingView::CaretRight() {
-    if (m_caret.column < m_listing.VisibleLength(m_caret.line)) {
-        MoveCaret({m_caret.column + 1, m_caret.line});
-        return;
-    }
-    if (m_caret.line >= m_listing.LineCount() - 1) return;
-    m_caret.column = 0;
-    CaretDown();
-}
-
-bool CListingView::IsNavigationKey(int key) const {
-    switch (key) {
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_End:
-        case Qt::Key_Home:
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            return true;
-        default:
-            return false;
-    }
-}
-
-void CListingView::BeforeKeyMove(bool shift) {
-    if (HasSelection() && !shift) {
-        m_anchor = m_end = ListingPosition{};
-        m_keyboardSelecting = false;
-        m_window.viewport()->update();
-        return;
-    }
-    if (!m_keyboardSelecting && shift) {
-        m_anchor = m_end = m_caret;
-        m_keyboardSelecting = true;
-    }
-}
-
-void CListingView::AfterKeyMove(int64_t oldEndLine, bool pageMove) {
-    if (!m_keyboardSelecting) return;
-    m_end = m_caret;
-    if (pageMove) {
-        m_window.viewport()->update();
-        return;
-    }
-    RepaintRows(oldEndLine, m_end.line);
-}
-
-void CListingView::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    if (m_listing.LineCount() == 0 || !IsNavigationKey(key)) return;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    BeforeKeyMove(modifiers & Qt::ShiftModifier);
-    const int64_t oldEndLine = m_end.line;
-    const int64_t last = m_listing.LineCount() - 1;
+void CListingView::MoveCaretByKey(int key, bool ctrl) {
     switch (key) {
         case Qt::Key_Left:
-            CaretLeft();
+            CaretToLine(m_selection.Left());
             break;
         case Qt::Key_Right:
-            CaretRight();
+            CaretToLine(m_selection.Right());
             break;
         case Qt::Key_Up:
-            CaretUp();
+            CaretToLine(m_selection.Up());
             break;
         case Qt::Key_Down:
-            CaretDown();
+            CaretToLine(m_selection.Down());
             break;
         case Qt::Key_Home:
             if (ctrl) VScroll(SCROLL_START);
             HScroll(SCROLL_START);
-            MoveCaret({0, ctrl ? 0 : m_caret.line});
+            MoveCaret({0, ctrl ? 0 : m_selection.Caret().line});
             break;
         case Qt::Key_End:
             if (ctrl) VScroll(SCROLL_END);
-            MoveCaret(ctrl ? ListingPosition{m_listing.VisibleLength(last), last}
-                           : ListingPosition{m_listing.VisibleLength(m_caret.line), m_caret.line});
+            MoveCaret(m_selection.LineEnd(ctrl));
             break;
         case Qt::Key_PageUp:
             VScroll(SCROLL_PAGE_BACK);
-            MoveCaret(m_caret);
+            MoveCaret(m_selection.Caret());
             break;
         case Qt::Key_PageDown:
             VScroll(SCROLL_PAGE_FORWARD);
-            MoveCaret(m_caret);
+            MoveCaret(m_selection.Caret());
             break;
     }
-    AfterKeyMove(oldEndLine, key == Qt::Key_PageUp || key == Qt::Key_PageDown);
+}
+
+void CListingView::KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    if (m_listing.LineCount() == 0 || !IsNavigationKey(key)) return;
+    if (m_selection.BeginKeyMove(modifiers & Qt::ShiftModifier)) m_window.viewport()->update();
+    const int64_t oldEndLine = m_selection.End().line;
+    MoveCaretByKey(key, modifiers & Qt::ControlModifier);
+    if (!m_selection.EndKeyMove()) return;
+    if (key == Qt::Key_PageUp || key == Qt::Key_PageDown) {
+        m_window.viewport()->update();
+        return;
+    }
+    RepaintRows(oldEndLine, m_selection.End().line);
 }
 
 // ---- mouse
@@ -518,24 +415,22 @@ void CListingView::MouseDown(QPoint point) {
     if (m_listing.LineCount() == 0) return;
     if (!m_window.hasFocus()) m_window.setFocus(Qt::MouseFocusReason);
     if (HasSelection()) m_window.viewport()->update();
-    m_anchor = m_end = ListingPosition{};
     ListingPosition position = MapPoint(point);
     if (position.line >= m_topLine + VisibleLines()) {
         VScroll(SCROLL_LINE_FORWARD);
         position.line = std::max<int64_t>(0, position.line - 1);
         position.column = std::min(position.column, m_listing.VisibleLength(position.line));
     }
-    m_anchor = m_end = position;
-    m_mouseSelecting = true;
-    m_keyboardSelecting = false;
     RepaintRows(position.line, position.line);
-    MoveCaret(position);
+    RepaintCaret();
+    m_selection.Press(position);
+    m_caretShown = true;
+    RepaintCaret();
 }
 
 void CListingView::MouseMove(QPoint point) {
-    if (!m_mouseSelecting) return;
-    m_keyboardSelecting = true;
-    const int64_t oldEndLine = m_end.line;
+    if (!m_selection.IsMouseSelecting()) return;
+    const int64_t oldEndLine = m_selection.End().line;
     ListingPosition position = MapPoint(point);
     const int64_t visible = VisibleLines();
     if (point.y() < 0) {
@@ -548,12 +443,14 @@ void CListingView::MouseMove(QPoint point) {
         StartAutoScroll(1);
     }
     RepaintRows(oldEndLine, position.line);
-    m_end = position;
-    MoveCaret(m_end);
+    RepaintCaret();
+    m_selection.Drag(position);
+    m_caretShown = true;
+    RepaintCaret();
 }
 
 void CListingView::MouseUp() {
-    m_mouseSelecting = false;
+    m_selection.Release();
     StopAutoScroll();
 }
 
@@ -572,18 +469,13 @@ void CListingView::StopAutoScroll() {
 }
 
 void CListingView::AutoScroll() {
-    const int64_t oldEndLine = m_end.line;
-    if (m_autoScrollDirection < 0 && m_topLine > 0) {
-        m_end.line = std::max<int64_t>(0, m_end.line - 1);
-        VScroll(SCROLL_LINE_BACK);
-    } else if (m_autoScrollDirection > 0 && m_topLine + VisibleLines() < m_listing.LineCount()) {
-        m_end.line = std::min(m_end.line + 1, m_listing.LineCount() - 1);
-        VScroll(SCROLL_LINE_FORWARD);
-    } else {
-        return;
-    }
-    m_caret = m_end;
-    RepaintRows(oldEndLine, m_end.line);
+    const int64_t oldEndLine = m_selection.End().line;
+    const bool up = m_autoScrollDirection < 0 && m_topLine > 0;
+    const bool down = m_autoScrollDirection > 0 && m_topLine + VisibleLines() < m_listing.LineCount();
+    if (!up && !down) return;
+    m_selection.StepEndLine(up ? -1 : 1);
+    VScroll(up ? SCROLL_LINE_BACK : SCROLL_LINE_FORWARD);
+    RepaintRows(oldEndLine, m_selection.End().line);
 }
 
 }  // namespace duoscan

@@ -1,15 +1,16 @@
 #pragma once
-// The state and behaviour of one "CompareWin" window: the listing shown as a grid of fixed-width
-// cells, one colour-marked row per line, with a caret, keyboard and mouse selection, scrolling
-// and copying. Positions are (column, line): a byte of the listing line and a 0-based line.
-#include "duoscan/CompareWin.h"
+// What one "CompareWin" window shows: the listing as a grid of fixed-width cells, one
+// colour-marked row per line, scrolled by the window's bars, with the caret and selection of its
+// CListingSelection painted over it, the mouse's auto-scroll and copying.
 #include "duoscan/Listing.h"
+#include "duoscan/ListingSelection.h"
 
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QTimer>
 #include <Qt>
+#include <string>
 
 class QPainter;
 
@@ -28,19 +29,13 @@ enum ScrollRequest {
     SCROLL_OTHER,  // end of scroll
 };
 
-struct ListingPosition {
-    int64_t column = -1;
-    int64_t line = -1;
-    bool IsSet() const { return column >= 0 && line >= 0; }
-    bool operator==(const ListingPosition&) const = default;
-};
-
 class CListingView {
 public:
     explicit CListingView(CCompareWindow& window);
 
-    platform::LRESULT Compare(const CompareRequest* request);
-    bool HasSelection() const;
+    // Shows the listing at path from its top; false (nothing changed) when it cannot be read.
+    bool Load(const std::string& path);
+    bool HasSelection() const { return m_selection.HasSelection(); }
     void Copy();
     void SelectAll();
 
@@ -62,9 +57,9 @@ public:
     int64_t TopLine() const { return m_topLine; }
     int64_t FirstColumn() const { return m_firstColumn; }
     int64_t LineCount() const { return m_listing.LineCount(); }
-    ListingPosition Caret() const { return m_caret; }
-    ListingPosition Anchor() const { return m_anchor; }
-    ListingPosition End() const { return m_end; }
+    ListingPosition Caret() const { return m_selection.Caret(); }
+    ListingPosition Anchor() const { return m_selection.Anchor(); }
+    ListingPosition End() const { return m_selection.End(); }
     bool IsAutoScrolling() const { return m_autoScroll.isActive(); }
 
 private:
@@ -73,7 +68,6 @@ private:
     int64_t HorizontalMaximum() const;
     void UpdateScrollBars();
     void Reset();
-    bool Load(const std::string& path);
 
     void PaintRow(QPainter& painter, int64_t line);
     void PaintSelection(QPainter& painter, int64_t line, const QByteArray& prepared, int y);
@@ -83,18 +77,12 @@ private:
     void RepaintCaret();
 
     void MoveCaret(ListingPosition to);
-    void CaretLeft();
-    void CaretRight();
-    void CaretUp();
-    void CaretDown();
-    bool IsNavigationKey(int key) const;
-    void BeforeKeyMove(bool shift);
-    void AfterKeyMove(int64_t oldEndLine, bool pageMove);
+    void CaretToLine(ListingPosition to);
+    void MoveCaretByKey(int key, bool ctrl);
 
     ListingPosition MapPoint(QPoint point);
     void StartAutoScroll(int direction);
     void StopAutoScroll();
-    std::pair<ListingPosition, ListingPosition> Ordered() const;
 
     CCompareWindow& m_window;
     CListing m_listing;
@@ -107,13 +95,9 @@ private:
     int64_t m_firstColumn = 0;
     int64_t m_paintWidth = 0;  // cells a row paints: client width / cell width + 4
 
-    ListingPosition m_anchor;
-    ListingPosition m_end;
-    ListingPosition m_caret{0, 0};
+    CListingSelection m_selection{m_listing};
     bool m_hasCaret = false;    // between focus gained and lost
     bool m_caretShown = false;  // from the first caret move on
-    bool m_keyboardSelecting = false;
-    bool m_mouseSelecting = false;
     QTimer m_autoScroll;
     int m_autoScrollDirection = 0;  // -1 up, 0 none, 1 down
 };

@@ -15,14 +15,13 @@
 
 #include "common/ComboHistory.h"
 #include "common/DialogDefaults.h"
+#include "common/DialogPlacement.h"
 #include "common/FileFilters.h"
+#include "common/FindReplaceSwitches.h"
+#include "common/SmartComboBox.h"
 #include "panes/FindInFilesResults.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
-#include "search/DialogPlacement.h"
-#include "search/FindReplaceSwitches.h"
-#include "search/SearchIds.h"
-#include "search/SmartComboBox.h"
 
 namespace {
 const QString kPlacementSection = QStringLiteral("FindInFilesDialog");
@@ -176,16 +175,16 @@ void CFindInFilesDlg::ConnectControls() {
 }
 
 void CFindInFilesDlg::LoadSettings() {
-    m_bMatchCase = search::LoadSwitch(search::kMatchCase);
-    m_bMatchWord = search::LoadSwitch(search::kMatchWord);
-    m_bRegularExpressions = search::LoadSwitch(search::kRegExp);
-    m_bSubFolders = search::LoadSwitch(qPrintable(kSubFolders));
+    m_bMatchCase = common::LoadSwitch(common::kMatchCase);
+    m_bMatchWord = common::LoadSwitch(common::kMatchWord);
+    m_bRegularExpressions = common::LoadSwitch(common::kRegExp);
+    m_bSubFolders = common::LoadSwitch(qPrintable(kSubFolders));
     m_wndMatchCase->setChecked(m_bMatchCase);
     m_wndMatchWord->setChecked(m_bMatchWord);
     m_wndRegularExpressions->setChecked(m_bRegularExpressions);
     m_wndSubFolders->setChecked(m_bSubFolders);
 
-    common::LoadComboHistory(*m_wndFindWhat, QString::fromLatin1(search::kSearchHistory));
+    common::LoadComboHistory(*m_wndFindWhat, QString::fromLatin1(common::kSearchHistory));
     common::LoadComboHistory(*m_wndDirectory, kDirectoryHistory);
     common::FillFileMaskCombo(*m_wndFileTypes);
     const int typeIndex = common::GetFindInFilesTypeIndex();
@@ -195,10 +194,10 @@ void CFindInFilesDlg::LoadSettings() {
 }
 
 void CFindInFilesDlg::SaveSettings() {
-    search::SaveSwitch(search::kMatchCase, m_bMatchCase);
-    search::SaveSwitch(search::kMatchWord, m_bMatchWord);
-    search::SaveSwitch(search::kRegExp, m_bRegularExpressions);
-    search::SaveSwitch(qPrintable(kSubFolders), m_bSubFolders);
+    common::SaveSwitch(common::kMatchCase, m_bMatchCase);
+    common::SaveSwitch(common::kMatchWord, m_bMatchWord);
+    common::SaveSwitch(common::kRegExp, m_bRegularExpressions);
+    common::SaveSwitch(qPrintable(kSubFolders), m_bSubFolders);
     common::SetFindInFilesTypeIndex(m_wndFileTypes->currentIndex());
 }
 
@@ -244,7 +243,7 @@ bool CFindInFilesDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CFindInFilesDlg::AddFindTextToHistory() {
-    AddTextToHistory(*m_wndFindWhat, QString::fromLatin1(search::kSearchHistory));
+    AddTextToHistory(*m_wndFindWhat, QString::fromLatin1(common::kSearchHistory));
 }
 
 void CFindInFilesDlg::AddFolderToHistory() {

@@ -4,11 +4,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include "codec/EncodingDetector.h"
 #include "hex/HexEditView.h"
 #include "hex/HexHost.h"
 #include "platform/MessageBox.h"
 #include "resources/StringTable.h"
-#include "text/codec/EncodingDetector.h"
 
 namespace {
 

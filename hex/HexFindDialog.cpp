@@ -8,11 +8,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/FindReplaceSwitches.h"
 #include "common/Registry.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "search/SearchHost.h"
-#include "search/SearchIds.h"
 #include "search/ToolbarFindComboBox.h"
 
 namespace {
@@ -143,6 +143,6 @@ QComboBox* CHexFindDialog::GetSearchTextBox() const {
 void CHexFindDialog::OnFind() {
     const QString text = m_cbFind->currentText();
     if (text.isEmpty()) return;
-    m_cbFind->AddToHistory(text, QString::fromLatin1(search::kSearchHistory));
+    m_cbFind->AddToHistory(text, QString::fromLatin1(common::kSearchHistory));
     m_host.FindInActiveHexView(text, m_bSearchUp, m_bMatchCase, m_bSearchAscii);
 }

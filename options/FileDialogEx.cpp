@@ -7,12 +7,12 @@
 #include <QLabel>
 #include <iterator>
 
+#include "codec/TextEncoding.h"
 #include "common/DialogDefaults.h"
 #include "common/FileFilters.h"
 #include "common/Registry.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
-#include "text/codec/TextEncoding.h"
 
 namespace {
 

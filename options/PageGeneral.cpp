@@ -13,7 +13,6 @@
 #include "options/OptionsHost.h"
 #include "options/PageControls.h"
 #include "text/EditorSettings.h"
-#include "text/QuireFrame.h"
 
 namespace {
 constexpr int kMaxTabWidth = 999;
@@ -124,11 +123,6 @@ bool CPageGeneral::OnApply() {
     settings.SetViewSettings(view);
     settings.SetPrintSwitches(m_nPrintHeader != 0, m_nPrintFooter != 0, m_nPrintLineNumbers != 0);
 
-    const ViewSettings& stored = settings.GetViewSettings();
-    for (CQuireFrame* frame : m_host.GetTextFrames()) {
-        frame->ApplyTabSettings(stored.TabAsSpaces == 0 ? 1 : 0, stored.TabGuides, stored.TabWidth,
-                                static_cast<std::int32_t>(stored.CaretLineColour),
-                                stored.CaretLineTransparency);
-    }
+    m_host.ApplyTabSettings(settings.GetViewSettings());
     return true;
 }

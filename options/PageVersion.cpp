@@ -20,7 +20,6 @@
 #include "platform/MessageBox.h"
 #include "text/DocumentBackups.h"
 #include "text/EditorSettings.h"
-#include "text/QuireDoc.h"
 
 namespace {
 
@@ -137,7 +136,7 @@ void CPageVersion::OnDeleteAll() {
     const int answer = platform::MessageBox("Delete all file backups?", nullptr,
                                             platform::MB_YESNO | platform::MB_ICONQUESTION);
     if (answer != platform::IDYES) return;
-    for (CQuireDoc* doc : m_host.GetTextDocuments()) doc->ResetBackups();
+    m_host.ResetDocumentBackups();
     WipeStore();
 }
 
@@ -148,7 +147,7 @@ bool CPageVersion::OnApply() {
     if (m_nEnabled && !QFileInfo(folder).isDir()) common::CreateFolderPath(folder);
     m_host.GetEditorSettings().SetBackupSettings(
         {m_nEnabled != 0, folder, m_nVersions, m_nDeleteOnExit != 0});
-    for (CQuireDoc* doc : m_host.GetTextDocuments()) doc->PruneBackups();
+    m_host.PruneDocumentBackups();
     if (!m_nEnabled) WipeStore();
     return true;
 }

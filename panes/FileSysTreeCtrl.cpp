@@ -1,13 +1,13 @@
 #include "panes/FileSysTreeCtrl.h"
 
 #include "common/FileUtils.h"
-#include "common/WaitCursor.h"
 #include "framework/MDIFrameWnd.h"
 #include "framework/WinApp.h"
 #include "panes/FileExplorerHost.h"
 #include "panes/FolderListing.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "resources/CommandTable.h"
 
 #include <pwd.h>
@@ -173,7 +173,7 @@ CFileSysTreeCtrl::CShellItem* CFileSysTreeCtrl::MakeChildItem(const FolderEntry&
 }
 
 bool CFileSysTreeCtrl::AddRootItems() {
-    CWaitCursor wait;
+    const platform::CWaitCursor wait;
     QList<QTreeWidgetItem*> items;
     const auto addRoot = [&](const QByteArray& path, const QString& label) {
         items << MakeItem(FolderEntry{path, true, FolderHasContent(path)}, path, label);
@@ -216,7 +216,7 @@ void CFileSysTreeCtrl::FillOnce(QTreeWidgetItem* item) {
     ShellItemData& data = static_cast<CShellItem*>(item)->m_data;
     if (!data.bFolder || data.bExpandedOnce) return;
     data.bExpandedOnce = true;
-    CWaitCursor wait;
+    const platform::CWaitCursor wait;
     const auto listing = ListFolder(data.path);
     if (!listing) return;
     QList<QTreeWidgetItem*> items;
@@ -255,7 +255,7 @@ void CFileSysTreeCtrl::RefreshFolder(QTreeWidgetItem* item, bool recursive) {
     const ShellItemData* data = GetItemData(item);
     if (!data || !data->bFolder || !data->bExpandedOnce) return;
     if (item->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) return;
-    CWaitCursor wait;
+    const platform::CWaitCursor wait;
     const auto listing = ListFolder(data->path);
     if (!listing) {
         qDeleteAll(item->takeChildren());

@@ -3,8 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "codec/TextEncoding.h"
 #include "framework/WorkspaceFiles.h"
-#include "text/codec/TextEncoding.h"
 
 // What a project item was opened as; a workspace file may leave it unsaid.
 enum TreeItemType : std::int32_t {

@@ -8,10 +8,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/FindReplaceSwitches.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
-#include "search/FindReplaceSwitches.h"
 #include "search/SearchHost.h"
 #include "search/SearchIds.h"
 #include "search/ToolbarFindComboBox.h"
@@ -33,100 +33,101 @@ QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) 
 }  // namespace
 
 CFindDialog::CFindDialog(CSearchHost& host, QWidget* owner, const QString& seed)
-    : CModelessSearchDialog(host, owner, kPlacementSection), m_seed(seed) {
+    : CModelessSearchDialog(host, owner, kPlacementSection), m_strSeed(seed) {
     setWindowTitle(QStringLiteral("Find"));
     setWindowIcon(res::CommandIcon(res::ID_EDIT_FIND));
     BuildControls();
     LoadSwitches();
 
-    m_findBox->LoadHistory();
-    m_findBox->setEditText(m_seed);
-    if (m_seed.isEmpty() && m_findBox->count() > 0) m_findBox->setCurrentIndex(0);
+    m_wndFindBox->LoadHistory();
+    m_wndFindBox->setEditText(m_strSeed);
+    if (m_strSeed.isEmpty() && m_wndFindBox->count() > 0) m_wndFindBox->setCurrentIndex(0);
     // Enter in the box only presses the default button.
-    m_findBox->SetIgnoreEnter(true);
+    m_wndFindBox->SetIgnoreEnter(true);
 
     for (res::UINT command : {res::ID_EDIT_REPLACE, res::ID_FIND_NEXT}) {
         AddAccelerator(command);
-        m_findBox->AddAccelerator(m_host.GetAcceleratorTable(), command);
+        m_wndFindBox->AddAccelerator(m_host.GetAcceleratorTable(), command);
     }
-    m_findBox->SetOwnerFrame(m_owner);
+    m_wndFindBox->SetOwnerFrame(m_owner);
     RestorePlacement();
 }
 
 void CFindDialog::BuildControls() {
     auto* label = new QLabel(QStringLiteral("Find what:"), this);
-    m_findBox = new CToolbarFindComboBox(m_host, false, this);
-    m_findBox->setObjectName(QStringLiteral("findBox"));
-    label->setBuddy(m_findBox);
-    m_matchCase = MakeCheckBox(QStringLiteral("Match &case"), "matchCase", this);
-    m_wholeWord = MakeCheckBox(QStringLiteral("Match &whole word"), "wholeWord", this);
-    m_regularExpression = MakeCheckBox(QStringLiteral("Use regular expressions"), "regularExpression", this);
-    m_wrapAround = MakeCheckBox(QStringLiteral("&Wrap around"), "wrapAround", this);
+    m_wndFindBox = new CToolbarFindComboBox(m_host, false, this);
+    m_wndFindBox->setObjectName(QStringLiteral("findBox"));
+    label->setBuddy(m_wndFindBox);
+    m_wndMatchCase = MakeCheckBox(QStringLiteral("Match &case"), "matchCase", this);
+    m_wndWholeWord = MakeCheckBox(QStringLiteral("Match &whole word"), "wholeWord", this);
+    m_wndRegularExpression =
+        MakeCheckBox(QStringLiteral("Use regular expressions"), "regularExpression", this);
+    m_wndWrapAround = MakeCheckBox(QStringLiteral("&Wrap around"), "wrapAround", this);
     auto* direction = new QGroupBox(QStringLiteral("Search Direction"), this);
-    m_up = new QRadioButton(QStringLiteral("&Up"), direction);
-    m_up->setObjectName(QStringLiteral("up"));
-    m_down = new QRadioButton(QStringLiteral("&Down"), direction);
-    m_down->setObjectName(QStringLiteral("down"));
-    m_findNext = MakeButton(QStringLiteral("&Find Next"), "findNext", this);
-    m_markAll = MakeButton(QStringLiteral("&Mark All"), "markAll", this);
-    m_close = MakeButton(QStringLiteral("Close"), "close", this);
-    m_findNext->setDefault(true);
+    m_wndUp = new QRadioButton(QStringLiteral("&Up"), direction);
+    m_wndUp->setObjectName(QStringLiteral("up"));
+    m_wndDown = new QRadioButton(QStringLiteral("&Down"), direction);
+    m_wndDown->setObjectName(QStringLiteral("down"));
+    m_wndFindNext = MakeButton(QStringLiteral("&Find Next"), "findNext", this);
+    m_wndMarkAll = MakeButton(QStringLiteral("&Mark All"), "markAll", this);
+    m_wndClose = MakeButton(QStringLiteral("Close"), "close", this);
+    m_wndFindNext->setDefault(true);
 
     auto* directionLayout = new QVBoxLayout(direction);
-    directionLayout->addWidget(m_up);
-    directionLayout->addWidget(m_down);
+    directionLayout->addWidget(m_wndUp);
+    directionLayout->addWidget(m_wndDown);
     auto* switches = new QVBoxLayout;
-    for (QCheckBox* box : {m_matchCase, m_wholeWord, m_regularExpression, m_wrapAround})
+    for (QCheckBox* box : {m_wndMatchCase, m_wndWholeWord, m_wndRegularExpression, m_wndWrapAround})
         switches->addWidget(box);
     auto* lowerButtons = new QVBoxLayout;
     lowerButtons->addStretch();
-    lowerButtons->addWidget(m_markAll);
-    lowerButtons->addWidget(m_close);
+    lowerButtons->addWidget(m_wndMarkAll);
+    lowerButtons->addWidget(m_wndClose);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0);
-    grid->addWidget(m_findBox, 0, 1, 1, 2);
-    grid->addWidget(m_findNext, 0, 3);
+    grid->addWidget(m_wndFindBox, 0, 1, 1, 2);
+    grid->addWidget(m_wndFindNext, 0, 3);
     grid->addLayout(switches, 1, 0, 1, 2);
     grid->addWidget(direction, 1, 2, Qt::AlignTop);
     grid->addLayout(lowerButtons, 1, 3);
     grid->setColumnStretch(1, 1);
 
-    QWidget* order[] = {m_findBox, m_matchCase, m_wholeWord, m_regularExpression, m_wrapAround,
-                        m_up,      m_down,      m_findNext,  m_markAll,           m_close};
+    QWidget* order[] = {m_wndFindBox, m_wndMatchCase, m_wndWholeWord, m_wndRegularExpression, m_wndWrapAround,
+                        m_wndUp,      m_wndDown,      m_wndFindNext,  m_wndMarkAll,           m_wndClose};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    connect(m_findNext, &QPushButton::clicked, this, &CFindDialog::OnFindNext);
-    connect(m_markAll, &QPushButton::clicked, this, &CFindDialog::OnMarkAll);
-    connect(m_close, &QPushButton::clicked, this, &CFindDialog::reject);
-    connect(m_matchCase, &QCheckBox::clicked, this, [this] { m_bMatchCase = !m_bMatchCase; });
-    connect(m_wholeWord, &QCheckBox::clicked, this, [this] { m_bWholeWord = !m_bWholeWord; });
-    connect(m_regularExpression, &QCheckBox::clicked, this,
+    connect(m_wndFindNext, &QPushButton::clicked, this, &CFindDialog::OnFindNext);
+    connect(m_wndMarkAll, &QPushButton::clicked, this, &CFindDialog::OnMarkAll);
+    connect(m_wndClose, &QPushButton::clicked, this, &CFindDialog::reject);
+    connect(m_wndMatchCase, &QCheckBox::clicked, this, [this] { m_bMatchCase = !m_bMatchCase; });
+    connect(m_wndWholeWord, &QCheckBox::clicked, this, [this] { m_bWholeWord = !m_bWholeWord; });
+    connect(m_wndRegularExpression, &QCheckBox::clicked, this,
             [this] { m_bRegularExpression = !m_bRegularExpression; });
-    connect(m_wrapAround, &QCheckBox::clicked, this, [this] { m_bWrapAround = !m_bWrapAround; });
-    connect(m_up, &QRadioButton::clicked, this, [this] { m_bSearchUp = true; });
-    connect(m_down, &QRadioButton::clicked, this, [this] { m_bSearchUp = false; });
+    connect(m_wndWrapAround, &QCheckBox::clicked, this, [this] { m_bWrapAround = !m_bWrapAround; });
+    connect(m_wndUp, &QRadioButton::clicked, this, [this] { m_bSearchUp = true; });
+    connect(m_wndDown, &QRadioButton::clicked, this, [this] { m_bSearchUp = false; });
 }
 
 void CFindDialog::LoadSwitches() {
-    m_bMatchCase = search::LoadSwitch(search::kMatchCase);
-    m_bWholeWord = search::LoadSwitch(search::kMatchWord);
-    m_bRegularExpression = search::LoadSwitch(search::kRegExp);
-    m_bSearchUp = search::LoadSwitch(search::kSearchUp);
-    m_bWrapAround = search::LoadSwitch(search::kWrapAround);
-    m_matchCase->setChecked(m_bMatchCase);
-    m_wholeWord->setChecked(m_bWholeWord);
-    m_regularExpression->setChecked(m_bRegularExpression);
-    m_wrapAround->setChecked(m_bWrapAround);
-    (m_bSearchUp ? m_up : m_down)->setChecked(true);
+    m_bMatchCase = common::LoadSwitch(common::kMatchCase);
+    m_bWholeWord = common::LoadSwitch(common::kMatchWord);
+    m_bRegularExpression = common::LoadSwitch(common::kRegExp);
+    m_bSearchUp = common::LoadSwitch(common::kSearchUp);
+    m_bWrapAround = common::LoadSwitch(common::kWrapAround);
+    m_wndMatchCase->setChecked(m_bMatchCase);
+    m_wndWholeWord->setChecked(m_bWholeWord);
+    m_wndRegularExpression->setChecked(m_bRegularExpression);
+    m_wndWrapAround->setChecked(m_bWrapAround);
+    (m_bSearchUp ? m_wndUp : m_wndDown)->setChecked(true);
 }
 
 void CFindDialog::SaveSwitches() {
-    search::SaveSwitch(search::kMatchCase, m_bMatchCase);
-    search::SaveSwitch(search::kMatchWord, m_bWholeWord);
-    search::SaveSwitch(search::kRegExp, m_bRegularExpression);
-    search::SaveSwitch(search::kSearchUp, m_bSearchUp);
-    search::SaveSwitch(search::kWrapAround, m_bWrapAround);
+    common::SaveSwitch(common::kMatchCase, m_bMatchCase);
+    common::SaveSwitch(common::kMatchWord, m_bWholeWord);
+    common::SaveSwitch(common::kRegExp, m_bRegularExpression);
+    common::SaveSwitch(common::kSearchUp, m_bSearchUp);
+    common::SaveSwitch(common::kWrapAround, m_bWrapAround);
 }
 
 void CFindDialog::ClearFromHost() {
@@ -137,24 +138,24 @@ void CFindDialog::RunCommand(res::UINT command) {
     if (command == res::ID_FIND_NEXT) {
         OnFindNext();
     } else if (command == res::ID_EDIT_REPLACE) {
-        m_host.ShowReplaceDialog(m_owner, m_findBox->currentText());
+        m_host.ShowReplaceDialog(m_owner, m_wndFindBox->currentText());
     }
 }
 
 void CFindDialog::OnFindNext() {
-    const QString text = m_findBox->currentText();
+    const QString text = m_wndFindBox->currentText();
     if (text.isEmpty()) return;
-    m_findBox->AddToHistory(text, QString::fromLatin1(search::kSearchHistory));
+    m_wndFindBox->AddToHistory(text, QString::fromLatin1(common::kSearchHistory));
     m_host.FindInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression, m_bSearchUp,
                             m_bWrapAround);
 }
 
 void CFindDialog::OnMarkAll() {
-    const QString text = m_findBox->currentText();
+    const QString text = m_wndFindBox->currentText();
     if (text.isEmpty()) return;
     m_host.MarkAllInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression);
 }
 
 QComboBox* CFindDialog::GetSearchTextBox() const {
-    return m_findBox;
+    return m_wndFindBox;
 }

@@ -19,7 +19,7 @@ public:
     void OnFindNext();
     void OnMarkAll();
 
-    CToolbarFindComboBox* GetFindBox() const { return m_findBox; }
+    CToolbarFindComboBox* GetFindBox() const { return m_wndFindBox; }
 
 protected:
     void SaveSwitches() override;
@@ -36,16 +36,16 @@ private:
     bool m_bRegularExpression = false;
     bool m_bSearchUp = false;
     bool m_bWrapAround = false;
-    QString m_seed;
+    QString m_strSeed;
 
-    CToolbarFindComboBox* m_findBox = nullptr;
-    QCheckBox* m_matchCase = nullptr;
-    QCheckBox* m_wholeWord = nullptr;
-    QCheckBox* m_regularExpression = nullptr;
-    QCheckBox* m_wrapAround = nullptr;
-    QRadioButton* m_up = nullptr;
-    QRadioButton* m_down = nullptr;
-    QPushButton* m_findNext = nullptr;
-    QPushButton* m_markAll = nullptr;
-    QPushButton* m_close = nullptr;
+    CToolbarFindComboBox* m_wndFindBox = nullptr;
+    QCheckBox* m_wndMatchCase = nullptr;
+    QCheckBox* m_wndWholeWord = nullptr;
+    QCheckBox* m_wndRegularExpression = nullptr;
+    QCheckBox* m_wndWrapAround = nullptr;
+    QRadioButton* m_wndUp = nullptr;
+    QRadioButton* m_wndDown = nullptr;
+    QPushButton* m_wndFindNext = nullptr;
+    QPushButton* m_wndMarkAll = nullptr;
+    QPushButton* m_wndClose = nullptr;
 };

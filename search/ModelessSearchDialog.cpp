@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-#include "search/DialogPlacement.h"
+#include "common/DialogPlacement.h"
 #include "search/SearchHost.h"
 
 namespace {

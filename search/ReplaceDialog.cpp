@@ -8,11 +8,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/FindReplaceSwitches.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
-#include "search/FindReplaceSwitches.h"
 #include "search/SearchHost.h"
 #include "search/SearchIds.h"
 #include "search/ToolbarFindComboBox.h"
@@ -29,113 +29,114 @@ Widget* Make(const QString& text, const char* name, QWidget* parent) {
 }  // namespace
 
 CReplaceDialog::CReplaceDialog(CSearchHost& host, QWidget* owner, const QString& seed)
-    : CModelessSearchDialog(host, owner, kPlacementSection), m_seed(seed) {
+    : CModelessSearchDialog(host, owner, kPlacementSection), m_strSeed(seed) {
     setWindowTitle(QStringLiteral("Replace"));
     setWindowIcon(res::CommandIcon(res::ID_EDIT_REPLACE));
     BuildControls();
     LoadSwitches();
 
-    m_findBox->LoadHistory();
-    m_replaceBox->LoadHistory();
-    m_findBox->setEditText(m_seed);
-    if (m_seed.isEmpty() && m_findBox->count() > 0) m_findBox->setCurrentIndex(0);
-    m_replaceBox->setCurrentIndex(m_replaceBox->count() > 0 ? 0 : -1);
+    m_wndFindBox->LoadHistory();
+    m_wndReplaceBox->LoadHistory();
+    m_wndFindBox->setEditText(m_strSeed);
+    if (m_strSeed.isEmpty() && m_wndFindBox->count() > 0) m_wndFindBox->setCurrentIndex(0);
+    m_wndReplaceBox->setCurrentIndex(m_wndReplaceBox->count() > 0 ? 0 : -1);
 
     for (res::UINT command : {res::ID_FIND_NEXT, res::ID_EDIT_FIND}) {
         AddAccelerator(command);
-        m_findBox->AddAccelerator(m_host.GetAcceleratorTable(), command);
+        m_wndFindBox->AddAccelerator(m_host.GetAcceleratorTable(), command);
     }
-    m_replaceBox->AddAccelerator(m_host.GetAcceleratorTable(), res::ID_EDIT_FIND);
-    m_findBox->SetOwnerFrame(m_owner);
-    m_replaceBox->SetOwnerFrame(m_owner);
+    m_wndReplaceBox->AddAccelerator(m_host.GetAcceleratorTable(), res::ID_EDIT_FIND);
+    m_wndFindBox->SetOwnerFrame(m_owner);
+    m_wndReplaceBox->SetOwnerFrame(m_owner);
     RestorePlacement();
 }
 
 void CReplaceDialog::BuildControls() {
     auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
-    m_findBox = new CToolbarFindComboBox(m_host, true, this);
-    m_findBox->setObjectName(QStringLiteral("findBox"));
-    findLabel->setBuddy(m_findBox);
+    m_wndFindBox = new CToolbarFindComboBox(m_host, true, this);
+    m_wndFindBox->setObjectName(QStringLiteral("findBox"));
+    findLabel->setBuddy(m_wndFindBox);
     auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
-    m_replaceBox = new CToolbarFindComboBox(m_host, true, this);
-    m_replaceBox->setObjectName(QStringLiteral("replaceBox"));
-    m_replaceBox->SetHistorySection(QString::fromLatin1(search::kReplaceHistory));
-    replaceLabel->setBuddy(m_replaceBox);
-    m_wholeWord = Make<QCheckBox>(QStringLiteral("Match &whole words only"), "wholeWord", this);
-    m_matchCase = Make<QCheckBox>(QStringLiteral("&Match case"), "matchCase", this);
-    m_regularExpression =
+    m_wndReplaceBox = new CToolbarFindComboBox(m_host, true, this);
+    m_wndReplaceBox->setObjectName(QStringLiteral("replaceBox"));
+    m_wndReplaceBox->SetHistorySection(QString::fromLatin1(common::kReplaceHistory));
+    replaceLabel->setBuddy(m_wndReplaceBox);
+    m_wndWholeWord = Make<QCheckBox>(QStringLiteral("Match &whole words only"), "wholeWord", this);
+    m_wndMatchCase = Make<QCheckBox>(QStringLiteral("&Match case"), "matchCase", this);
+    m_wndRegularExpression =
         Make<QCheckBox>(QStringLiteral("Use Regular Expressions"), "regularExpression", this);
     auto* scope = new QGroupBox(QStringLiteral("Scope"), this);
-    m_activeDocument = Make<QRadioButton>(QStringLiteral("Active document"), "activeDocument", scope);
-    m_selectedText = Make<QRadioButton>(QStringLiteral("Selected text"), "selectedText", scope);
-    m_findNext = Make<QPushButton>(QStringLiteral("&Find Next"), "findNext", this);
-    m_replace = Make<QPushButton>(QStringLiteral("&Replace"), "replace", this);
-    m_replaceAll = Make<QPushButton>(QStringLiteral("Replace &All"), "replaceAll", this);
-    m_close = Make<QPushButton>(QStringLiteral("&Close"), "close", this);
-    m_findNext->setDefault(true);
+    m_wndActiveDocument = Make<QRadioButton>(QStringLiteral("Active document"), "activeDocument", scope);
+    m_wndSelectedText = Make<QRadioButton>(QStringLiteral("Selected text"), "selectedText", scope);
+    m_wndFindNext = Make<QPushButton>(QStringLiteral("&Find Next"), "findNext", this);
+    m_wndReplace = Make<QPushButton>(QStringLiteral("&Replace"), "replace", this);
+    m_wndReplaceAll = Make<QPushButton>(QStringLiteral("Replace &All"), "replaceAll", this);
+    m_wndClose = Make<QPushButton>(QStringLiteral("&Close"), "close", this);
+    m_wndFindNext->setDefault(true);
 
     auto* scopeLayout = new QVBoxLayout(scope);
-    scopeLayout->addWidget(m_activeDocument);
-    scopeLayout->addWidget(m_selectedText);
+    scopeLayout->addWidget(m_wndActiveDocument);
+    scopeLayout->addWidget(m_wndSelectedText);
     auto* switches = new QVBoxLayout;
-    for (QCheckBox* box : {m_wholeWord, m_matchCase, m_regularExpression}) switches->addWidget(box);
+    for (QCheckBox* box : {m_wndWholeWord, m_wndMatchCase, m_wndRegularExpression}) switches->addWidget(box);
     switches->addStretch();
     auto* upperButtons = new QVBoxLayout;
-    for (QPushButton* button : {m_findNext, m_replace, m_replaceAll}) upperButtons->addWidget(button);
+    for (QPushButton* button : {m_wndFindNext, m_wndReplace, m_wndReplaceAll})
+        upperButtons->addWidget(button);
     auto* lowerRight = new QVBoxLayout;
     lowerRight->addStretch();
     lowerRight->addWidget(scope);
-    lowerRight->addWidget(m_close);
+    lowerRight->addWidget(m_wndClose);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(findLabel, 0, 0);
-    grid->addWidget(m_findBox, 0, 1);
+    grid->addWidget(m_wndFindBox, 0, 1);
     grid->addWidget(replaceLabel, 1, 0);
-    grid->addWidget(m_replaceBox, 1, 1);
+    grid->addWidget(m_wndReplaceBox, 1, 1);
     grid->addLayout(upperButtons, 0, 2, 2, 1, Qt::AlignTop);
     grid->addLayout(switches, 2, 0, 1, 2);
     grid->addLayout(lowerRight, 2, 2);
     grid->setColumnStretch(1, 1);
 
-    QWidget* order[] = {m_findBox,           m_replaceBox,     m_wholeWord,    m_matchCase,
-                        m_regularExpression, m_activeDocument, m_selectedText, m_findNext,
-                        m_replace,           m_replaceAll,     m_close};
+    QWidget* order[] = {m_wndFindBox,           m_wndReplaceBox,     m_wndWholeWord,    m_wndMatchCase,
+                        m_wndRegularExpression, m_wndActiveDocument, m_wndSelectedText, m_wndFindNext,
+                        m_wndReplace,           m_wndReplaceAll,     m_wndClose};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
-    connect(m_findNext, &QPushButton::clicked, this, &CReplaceDialog::OnFindNext);
-    connect(m_replace, &QPushButton::clicked, this, &CReplaceDialog::OnReplace);
-    connect(m_replaceAll, &QPushButton::clicked, this, &CReplaceDialog::OnReplaceAll);
-    connect(m_close, &QPushButton::clicked, this, &CReplaceDialog::reject);
-    connect(m_matchCase, &QCheckBox::clicked, this, [this] { m_bMatchCase = !m_bMatchCase; });
-    connect(m_wholeWord, &QCheckBox::clicked, this, [this] { m_bWholeWord = !m_bWholeWord; });
-    connect(m_regularExpression, &QCheckBox::clicked, this,
+    connect(m_wndFindNext, &QPushButton::clicked, this, &CReplaceDialog::OnFindNext);
+    connect(m_wndReplace, &QPushButton::clicked, this, &CReplaceDialog::OnReplace);
+    connect(m_wndReplaceAll, &QPushButton::clicked, this, &CReplaceDialog::OnReplaceAll);
+    connect(m_wndClose, &QPushButton::clicked, this, &CReplaceDialog::reject);
+    connect(m_wndMatchCase, &QCheckBox::clicked, this, [this] { m_bMatchCase = !m_bMatchCase; });
+    connect(m_wndWholeWord, &QCheckBox::clicked, this, [this] { m_bWholeWord = !m_bWholeWord; });
+    connect(m_wndRegularExpression, &QCheckBox::clicked, this,
             [this] { m_bRegularExpression = !m_bRegularExpression; });
-    connect(m_activeDocument, &QRadioButton::clicked, this, [this] { SetSelectionScope(false); });
-    connect(m_selectedText, &QRadioButton::clicked, this, [this] { SetSelectionScope(true); });
+    connect(m_wndActiveDocument, &QRadioButton::clicked, this, [this] { SetSelectionScope(false); });
+    connect(m_wndSelectedText, &QRadioButton::clicked, this, [this] { SetSelectionScope(true); });
 }
 
 void CReplaceDialog::LoadSwitches() {
-    m_bMatchCase = search::LoadSwitch(search::kMatchCase);
-    m_bWholeWord = search::LoadSwitch(search::kMatchWord);
-    m_bRegularExpression = search::LoadSwitch(search::kRegExp);
-    m_matchCase->setChecked(m_bMatchCase);
-    m_wholeWord->setChecked(m_bWholeWord);
-    m_regularExpression->setChecked(m_bRegularExpression);
-    SetSelectionScope(search::LoadSwitch(search::kSelection));
+    m_bMatchCase = common::LoadSwitch(common::kMatchCase);
+    m_bWholeWord = common::LoadSwitch(common::kMatchWord);
+    m_bRegularExpression = common::LoadSwitch(common::kRegExp);
+    m_wndMatchCase->setChecked(m_bMatchCase);
+    m_wndWholeWord->setChecked(m_bWholeWord);
+    m_wndRegularExpression->setChecked(m_bRegularExpression);
+    SetSelectionScope(common::LoadSwitch(common::kSelection));
 }
 
 void CReplaceDialog::SetSelectionScope(bool selection) {
     m_bSelection = selection;
-    (selection ? m_selectedText : m_activeDocument)->setChecked(true);
-    m_findNext->setEnabled(!selection);
-    m_replace->setEnabled(!selection);
+    (selection ? m_wndSelectedText : m_wndActiveDocument)->setChecked(true);
+    m_wndFindNext->setEnabled(!selection);
+    m_wndReplace->setEnabled(!selection);
 }
 
 void CReplaceDialog::SaveSwitches() {
-    search::SaveSwitch(search::kMatchCase, m_bMatchCase);
-    search::SaveSwitch(search::kMatchWord, m_bWholeWord);
-    search::SaveSwitch(search::kRegExp, m_bRegularExpression);
-    search::SaveSwitch(search::kSelection, m_bSelection);
+    common::SaveSwitch(common::kMatchCase, m_bMatchCase);
+    common::SaveSwitch(common::kMatchWord, m_bWholeWord);
+    common::SaveSwitch(common::kRegExp, m_bRegularExpression);
+    common::SaveSwitch(common::kSelection, m_bSelection);
 }
 
 void CReplaceDialog::ClearFromHost() {
@@ -145,29 +146,29 @@ void CReplaceDialog::ClearFromHost() {
 void CReplaceDialog::RunCommand(res::UINT command) {
     if (command == res::ID_FIND_NEXT) {
         // F3 does what the button does, and the button is off for the selected-text scope.
-        if (m_findNext->isEnabled()) OnFindNext();
+        if (m_wndFindNext->isEnabled()) OnFindNext();
     } else if (command == res::ID_EDIT_FIND) {
-        m_host.ShowFindDialog(m_owner, m_findBox->currentText());
+        m_host.ShowFindDialog(m_owner, m_wndFindBox->currentText());
     }
 }
 
 void CReplaceDialog::OnFindNext() {
-    const QString text = m_findBox->currentText();
+    const QString text = m_wndFindBox->currentText();
     if (text.isEmpty()) return;
-    m_findBox->AddToHistory(text, QString::fromLatin1(search::kSearchHistory));
+    m_wndFindBox->AddToHistory(text, QString::fromLatin1(common::kSearchHistory));
     m_host.FindInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression, false, true);
 }
 
 bool CReplaceDialog::PrepareReplace(QString& find, QString& replacement) {
-    find = m_findBox->currentText();
-    replacement = m_replaceBox->currentText();
+    find = m_wndFindBox->currentText();
+    replacement = m_wndReplaceBox->currentText();
     if (find.isEmpty()) {
         platform::MessageBox(res::LoadString(res::IDS_PROVIDE_SEARCH_VALUE).toStdString(), nullptr,
                              platform::MB_OK | platform::MB_ICONWARNING);
         return false;
     }
-    m_findBox->AddToHistory(find, QString::fromLatin1(search::kSearchHistory));
-    m_replaceBox->AddToHistory(replacement, QString::fromLatin1(search::kReplaceHistory));
+    m_wndFindBox->AddToHistory(find, QString::fromLatin1(common::kSearchHistory));
+    m_wndReplaceBox->AddToHistory(replacement, QString::fromLatin1(common::kReplaceHistory));
     return true;
 }
 
@@ -175,9 +176,9 @@ void CReplaceDialog::OnReplace() {
     QString find;
     QString replacement;
     if (!PrepareReplace(find, replacement)) return;
-    m_replacePosition =
+    m_nReplacePosition =
         m_host.ReplaceInActiveView(find, replacement, m_bMatchCase, m_bWholeWord, m_bRegularExpression,
-                                   m_bSelection, false, m_replacePosition);
+                                   m_bSelection, false, m_nReplacePosition);
 }
 
 void CReplaceDialog::OnReplaceAll() {
@@ -189,5 +190,5 @@ void CReplaceDialog::OnReplaceAll() {
 }
 
 QComboBox* CReplaceDialog::GetSearchTextBox() const {
-    return m_findBox;
+    return m_wndFindBox;
 }

@@ -24,9 +24,9 @@ public:
     void OnReplace();
     void OnReplaceAll();
 
-    CToolbarFindComboBox* GetFindBox() const { return m_findBox; }
-    CToolbarFindComboBox* GetReplaceBox() const { return m_replaceBox; }
-    intptr_t GetReplacePosition() const { return m_replacePosition; }
+    CToolbarFindComboBox* GetFindBox() const { return m_wndFindBox; }
+    CToolbarFindComboBox* GetReplaceBox() const { return m_wndReplaceBox; }
+    intptr_t GetReplacePosition() const { return m_nReplacePosition; }
 
 protected:
     void SaveSwitches() override;
@@ -45,18 +45,18 @@ private:
     bool m_bWholeWord = false;
     bool m_bRegularExpression = false;
     bool m_bSelection = false;
-    intptr_t m_replacePosition = -1;
-    QString m_seed;
+    intptr_t m_nReplacePosition = -1;
+    QString m_strSeed;
 
-    CToolbarFindComboBox* m_findBox = nullptr;
-    CToolbarFindComboBox* m_replaceBox = nullptr;
-    QCheckBox* m_wholeWord = nullptr;
-    QCheckBox* m_matchCase = nullptr;
-    QCheckBox* m_regularExpression = nullptr;
-    QRadioButton* m_activeDocument = nullptr;
-    QRadioButton* m_selectedText = nullptr;
-    QPushButton* m_findNext = nullptr;
-    QPushButton* m_replace = nullptr;
-    QPushButton* m_replaceAll = nullptr;
-    QPushButton* m_close = nullptr;
+    CToolbarFindComboBox* m_wndFindBox = nullptr;
+    CToolbarFindComboBox* m_wndReplaceBox = nullptr;
+    QCheckBox* m_wndWholeWord = nullptr;
+    QCheckBox* m_wndMatchCase = nullptr;
+    QCheckBox* m_wndRegularExpression = nullptr;
+    QRadioButton* m_wndActiveDocument = nullptr;
+    QRadioButton* m_wndSelectedText = nullptr;
+    QPushButton* m_wndFindNext = nullptr;
+    QPushButton* m_wndReplace = nullptr;
+    QPushButton* m_wndReplaceAll = nullptr;
+    QPushButton* m_wndClose = nullptr;
 };

@@ -1,12 +1,9 @@
 #pragma once
-// Settings sections and message texts of searching that the string table does not hold.
+// Message texts of searching that the string table does not hold (the settings names the search
+// dialogs share with Find in Files are in common/FindReplaceSwitches.h).
 namespace search {
 
 inline constexpr const char* kOccurrencesReplaced = "%1 occurrence(s) replaced";
 inline constexpr const char* kNothingSelected = "Could not replace in selection as nothing was selected.";
-
-inline constexpr const char* kFindReplaceSection = "FindReplace";
-inline constexpr const char* kSearchHistory = "SearchHistory";
-inline constexpr const char* kReplaceHistory = "ReplaceHistory";
 
 }  // namespace search

@@ -4,7 +4,7 @@
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "search/SearchIds.h"
-#include "search/TextSearch.h"
+#include "search/TextViewSearch.h"
 
 namespace search {
 namespace {
@@ -17,41 +17,43 @@ void InformNotFound() {
 }
 }  // namespace
 
-void FindInView(CTextSearch& view, const QString& text, bool matchCase, bool wholeWord,
+void FindInView(CTextViewSearch& view, const QString& text, bool matchCase, bool wholeWord,
                 bool regularExpression, bool searchUp, bool wrapAround) {
     view.SetSearchFlags(matchCase, wholeWord, regularExpression);
-    if (view.FindText(text.toStdString(), searchUp, wrapAround) == CTextSearch::NOT_FOUND) InformNotFound();
+    if (view.FindText(text.toStdString(), searchUp, wrapAround) == CTextViewSearch::NOT_FOUND)
+        InformNotFound();
 }
 
-void MarkAllInView(CTextSearch& view, const QString& text, bool matchCase, bool wholeWord,
+void MarkAllInView(CTextViewSearch& view, const QString& text, bool matchCase, bool wholeWord,
                    bool regularExpression) {
     view.SetSearchFlags(matchCase, wholeWord, regularExpression);
     if (view.BookmarkAll(text.toStdString()) == 0) InformNotFound();
 }
 
-intptr_t ReplaceInView(CTextSearch& view, const QString& text, const QString& replacement, bool matchCase,
+intptr_t ReplaceInView(CTextViewSearch& view, const QString& text, const QString& replacement, bool matchCase,
                        bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
                        intptr_t position) {
     view.SetSearchFlags(matchCase, wholeWord, regularExpression);
     if (!replaceAll) {
         const intptr_t next =
             view.ReplaceNext(text.toStdString(), replacement.toStdString(), false, position);
-        if (next == CTextSearch::NOT_FOUND) InformNotFound();
+        if (next == CTextViewSearch::NOT_FOUND) InformNotFound();
         return next;
     }
     const intptr_t count = view.ReplaceAll(text.toStdString(), replacement.toStdString(), inSelection, false);
-    if (count == CTextSearch::NOTHING_SELECTED) {
+    if (count == CTextViewSearch::NOTHING_SELECTED) {
         Inform(QString::fromLatin1(kNothingSelected));
     } else {
         Inform(QString::fromLatin1(kOccurrencesReplaced).arg(count));
     }
-    return CTextSearch::NOT_FOUND;
+    return CTextViewSearch::NOT_FOUND;
 }
 
-void FindFromFindBox(CTextSearch& view, const QString& text, bool searchUp) {
+void FindFromFindBox(CTextViewSearch& view, const QString& text, bool searchUp) {
     if (text.isEmpty()) return;
     view.SetSearchFlags(false, false, false);
-    if (view.FindText(text.toStdString(), searchUp, !searchUp) == CTextSearch::NOT_FOUND) InformNotFound();
+    if (view.FindText(text.toStdString(), searchUp, !searchUp) == CTextViewSearch::NOT_FOUND)
+        InformNotFound();
 }
 
 }  // namespace search

@@ -4,21 +4,21 @@
 #include <QString>
 #include <cstdint>
 
-class CTextSearch;
+class CTextViewSearch;
 
 namespace search {
 
 // "The search text was not found" when nothing matches.
-void FindInView(CTextSearch& view, const QString& text, bool matchCase, bool wholeWord,
+void FindInView(CTextViewSearch& view, const QString& text, bool matchCase, bool wholeWord,
                 bool regularExpression, bool searchUp, bool wrapAround);
-void MarkAllInView(CTextSearch& view, const QString& text, bool matchCase, bool wholeWord,
+void MarkAllInView(CTextViewSearch& view, const QString& text, bool matchCase, bool wholeWord,
                    bool regularExpression);
 // Replace All reports its count and returns -1; Replace returns the position for the next call.
-intptr_t ReplaceInView(CTextSearch& view, const QString& text, const QString& replacement, bool matchCase,
+intptr_t ReplaceInView(CTextViewSearch& view, const QString& text, const QString& replacement, bool matchCase,
                        bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
                        intptr_t position);
 // The view's Find Next (down, wrapping) and Find Previous (up, no wrap) with the find box's text:
 // a plain search; an empty text does nothing.
-void FindFromFindBox(CTextSearch& view, const QString& text, bool searchUp);
+void FindFromFindBox(CTextViewSearch& view, const QString& text, bool searchUp);
 
 }  // namespace search

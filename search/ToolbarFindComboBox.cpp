@@ -4,13 +4,13 @@
 #include <limits>
 
 #include "common/ComboHistory.h"
+#include "common/FindReplaceSwitches.h"
+#include "common/TypeAhead.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "search/FindEditCtrl.h"
 #include "search/SearchHost.h"
-#include "search/SearchIds.h"
-#include "search/TypeAhead.h"
 
 namespace {
 constexpr int kUnlimitedLength = std::numeric_limits<int>::max();
@@ -27,7 +27,7 @@ CToolbarFindComboBox::CToolbarFindComboBox(CSearchHost& host, bool ignoreEnter, 
       m_host(host),
       m_edit(new CFindEditCtrl(this)),
       m_ignoreEnter(ignoreEnter),
-      m_section(QString::fromLatin1(search::kSearchHistory)) {
+      m_section(QString::fromLatin1(common::kSearchHistory)) {
     setEditable(true);
     setLineEdit(m_edit);
     m_edit->setMaxLength(kUnlimitedLength);
@@ -62,7 +62,7 @@ void CToolbarFindComboBox::AddToHistory(const QString& text, const QString& sect
 }
 
 void CToolbarFindComboBox::LoadSearchHistory() {
-    common::LoadComboHistory(*this, QString::fromLatin1(search::kSearchHistory));
+    common::LoadComboHistory(*this, QString::fromLatin1(common::kSearchHistory));
 }
 
 void CToolbarFindComboBox::LoadHistory() {

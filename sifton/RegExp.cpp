@@ -83,7 +83,7 @@ int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
     m_matchStart = NONE;
     m_matchLength = NONE;
     m_stopped = false;
-    if (!m_bCompiled || !line || n < 0) return NONE;
+    if (!m_compiled || !line || n < 0) return NONE;
     if (start < 0) start = 0;
     if (start > n) return NONE;
     const CWideLineCharSource source(line, n);

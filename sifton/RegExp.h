@@ -56,11 +56,11 @@ public:
     static constexpr size_t CLASS_CELLS = 32;
 
     // The search's whole-words switch has no effect on expressions, so the engine does not take it.
-    explicit CRegExp(bool caseSensitive) : m_bCaseSensitive(caseSensitive) {}
+    explicit CRegExp(bool caseSensitive) : m_caseSensitive(caseSensitive) {}
 
     // nullptr on success, else the error text. An empty pattern keeps a previous program.
     const char* Compile(std::u16string_view pattern);
-    bool IsCompiled() const { return m_bCompiled; }
+    bool IsCompiled() const { return m_compiled; }
 
     // Position of the next match at or after start, or -1. Matches lie inside the line.
     int32_t Search(const char16_t* line, int32_t n, int32_t start);
@@ -97,7 +97,7 @@ private:
     int32_t m_lineStart = 0;
     std::array<uint16_t, PROGRAM_CELLS> m_program{};
     size_t m_programLength = 0;
-    bool m_bCompiled = false;
+    bool m_compiled = false;
     // Low bytes of the units a match can begin with (none of it applies with m_startAnywhere), and
     // whether the match must begin at a word start.
     std::array<bool, 256> m_startSet{};
@@ -105,7 +105,7 @@ private:
     bool m_startAtWord = false;
     int32_t m_matchStart = NONE;
     int32_t m_matchLength = NONE;
-    bool m_bCaseSensitive;
+    bool m_caseSensitive;
     const std::atomic<bool>* m_stop = nullptr;
     uint32_t m_steps = 0;
     bool m_stopped = false;

@@ -219,11 +219,11 @@ private:
 
     void AddToClass(char16_t unit) {
         SetClassBit(static_cast<uint8_t>(unit));
-        if (!m_re.m_bCaseSensitive && IsAsciiLetter(unit)) SetClassBit(static_cast<uint8_t>(OtherCase(unit)));
+        if (!m_re.m_caseSensitive && IsAsciiLetter(unit)) SetClassBit(static_cast<uint8_t>(OtherCase(unit)));
     }
 
     void EmitLiteral(char16_t unit) {
-        if (m_re.m_bCaseSensitive) {
+        if (m_re.m_caseSensitive) {
             Emit(RE_CHAR, unit);
             return;
         }
@@ -260,15 +260,15 @@ private:
 
 const char* CRegExp::Compile(std::u16string_view pattern) {
     pattern = pattern.substr(0, pattern.find(u'\0'));
-    if (pattern.empty()) return m_bCompiled ? nullptr : kNoPrevious;
-    m_bCompiled = false;
+    if (pattern.empty()) return m_compiled ? nullptr : kNoPrevious;
+    m_compiled = false;
     m_programLength = 0;
     const char* error = CCompiler(*this, pattern).Run();
     if (error) {
         m_programLength = 0;
         return error;
     }
-    m_bCompiled = true;
+    m_compiled = true;
     ComputeStartFilter();
     return nullptr;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "text/codec/EncodingDetector.h"
+#include "codec/EncodingDetector.h"
 
 namespace sifton {
 namespace {

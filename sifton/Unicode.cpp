@@ -1,4 +1,5 @@
 #include "sifton/Unicode.h"
+#include "codec/Utf8.h"
 
 #include <cstring>
 
@@ -9,45 +10,16 @@ constexpr uint8_t kAsciiLimit = 0x80;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 constexpr uint32_t kFirstSupplementary = 0x10000;
 
-bool IsContinuation(uint8_t b) {
-    return (b & 0xC0) == 0x80;
-}
-
-// The length of the sequence a lead byte starts and the range its second byte must lie in;
-// length 0 for a byte that starts no well-formed sequence.
-struct LeadInfo {
-    int length;
-    uint8_t low;
-    uint8_t high;
-};
-
-LeadInfo InfoOfLead(uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF};
-    if (lead == 0xE0) return {3, 0xA0, 0xBF};
-    if (lead == 0xED) return {3, 0x80, 0x9F};
-    if (lead >= 0xE1 && lead <= 0xEF) return {3, 0x80, 0xBF};
-    if (lead == 0xF0) return {4, 0x90, 0xBF};
-    if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
-    if (lead == 0xF4) return {4, 0x80, 0x8F};
-    return {0, 0, 0};
-}
-
-// Decodes one non-ASCII sequence at bytes[i]; returns the bytes it took (at least 1).
+// Decodes one non-ASCII sequence at bytes[i]; returns the bytes it took (at least 1). An ill-formed
+// part, or one cut off by the end, becomes one replacement character.
 size_t DecodeSequence(const uint8_t* bytes, size_t i, size_t n, char16_t*& out) {
-    const LeadInfo info = InfoOfLead(bytes[i]);
-    if (info.length == 0 || i + 1 >= n || bytes[i + 1] < info.low || bytes[i + 1] > info.high) {
+    const utf8::FormClass form = utf8::Classify(bytes + i, n - i);
+    if (form.kind != utf8::Form::Valid) {
         *out++ = kReplacementCharacter;
-        return 1;
+        return form.length;
     }
-    uint32_t code = bytes[i] & (0xFF >> (info.length + 1));
-    code = (code << 6) | (bytes[i + 1] & 0x3F);
-    for (int k = 2; k < info.length; ++k) {
-        if (i + k >= n || !IsContinuation(bytes[i + k])) {
-            *out++ = kReplacementCharacter;
-            return static_cast<size_t>(k);
-        }
-        code = (code << 6) | (bytes[i + k] & 0x3F);
-    }
+    uint32_t code = bytes[i] & (0xFF >> (form.length + 1));
+    for (size_t k = 1; k < form.length; ++k) code = (code << 6) | (bytes[i + k] & 0x3F);
     if (code < kFirstSupplementary) {
         *out++ = static_cast<char16_t>(code);
     } else {
@@ -55,25 +27,12 @@ size_t DecodeSequence(const uint8_t* bytes, size_t i, size_t n, char16_t*& out) 
         *out++ = static_cast<char16_t>(0xD800 + (code >> 10));
         *out++ = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
     }
-    return static_cast<size_t>(info.length);
+    return form.length;
 }
 
 void AppendUtf8(uint32_t code, std::string& out) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < kFirstSupplementary) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
+    char form[utf8::kMaxSequence];
+    out.append(form, utf8::Encode(code, form));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "codec/Utf8.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -13,28 +14,16 @@ namespace {
 constexpr char kSpace = 0x20;
 constexpr char kCr = 0x0D;
 constexpr char kLf = 0x0A;
-// A UTF-8 form is at most this long, so an unfinished one starts within the last bytes.
-constexpr size_t kMaxUtf8Form = 4;
 
 bool IsSeparator(char c) {
     return c == kSpace || c == kCr || c == kLf;
 }
 
-size_t Utf8FormLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// The length of the n bytes without a UTF-8 form that they end in the middle of.
+// The length of the n bytes without a UTF-8 form that they end in the middle of; a chunk that is
+// nothing but the start of one stays whole, so that no chunk comes out empty.
 size_t WithoutUnfinishedForm(const char* buffer, size_t n) {
-    for (size_t back = 1; back <= kMaxUtf8Form && back < n; ++back) {
-        auto byte = static_cast<unsigned char>(buffer[n - back]);
-        if ((byte & 0xC0) == 0x80) continue;
-        return Utf8FormLength(byte) > back ? n - back : n;
-    }
-    return n;
+    const size_t complete = utf8::CompleteLength(buffer, n);
+    return complete > 0 ? complete : n;
 }
 
 }  // namespace

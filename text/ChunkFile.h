@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text/codec/TextEncoding.h"
+#include "codec/TextEncoding.h"
 
 // The largest chunk read while loading and the largest range written while saving.
 inline constexpr int32_t TEXT_CHUNK_SIZE = 256000;

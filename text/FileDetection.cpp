@@ -6,8 +6,8 @@
 #include <QFile>
 #include <tuple>
 
+#include "codec/EncodingDetector.h"
 #include "platform/RegularFile.h"
-#include "text/codec/EncodingDetector.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "text/codec/TextEncoding.h"
+#include "codec/TextEncoding.h"
 
 struct FileDetection {
     bool readable = false;

@@ -7,11 +7,12 @@
 #include <cstring>
 #include <tuple>
 
+#include "codec/TextEncoder.h"
 #include "common/ChildProcess.h"
 #include "common/PathParts.h"
-#include "common/WaitCursor.h"
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
+#include "platform/WaitCursor.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "text/BackupHistoryDlg.h"
@@ -20,7 +21,6 @@
 #include "text/QuireView.h"
 #include "text/TextFileLoader.h"
 #include "text/TextFileWriter.h"
-#include "text/codec/TextEncoder.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {
@@ -171,7 +171,7 @@ bool CQuireDoc::LoadFile(const QString& path, CMFCScintilla& editor) {
 
 // The wait cursor and the progress bar end with the reading, before any message about it.
 TextLoadResult CQuireDoc::ReadFile(const QString& path, CMFCScintilla& editor) {
-    CWaitCursor wait;
+    const platform::CWaitCursor wait;
     const QByteArray name = QFile::encodeName(path);
     std::int64_t total = QFileInfo(path).size();
     LoadProgress progress(total);

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "codec/TextEncoding.h"
 #include "framework/Document.h"
 #include "text/ChunkFile.h"
 #include "text/DocumentBackups.h"
 #include "text/TextHost.h"
-#include "text/codec/TextEncoding.h"
 
 class CMFCScintilla;
 class CQuireView;

@@ -5,13 +5,10 @@
 
 #include "common/FileUtils.h"
 #include "framework/CmdUI.h"
+#include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "search/GotoDialog.h"
-#include "search/NavigationHistory.h"
-#include "search/SearchRequests.h"
-#include "search/TextSearch.h"
 #include "text/EditorContextMenu.h"
 #include "text/LexerSettings.h"
 #include "text/QuireDoc.h"
@@ -28,6 +25,7 @@
 #include "text/editing/Folding.h"
 #include "text/editing/Indent.h"
 #include "text/editing/LineComments.h"
+#include "text/editing/ReplaceAll.h"
 #include "text/editing/SelectionOps.h"
 #include "text/editing/Snippet.h"
 #include "text/lexer/LexerApply.h"
@@ -486,27 +484,25 @@ void CQuireView::AddInsertCommands() {
 }
 
 void CQuireView::OnFindNext(bool searchUp) {
-    if (!TextHost()) return;
-    CTextSearch search(&m_editor);
-    search::FindFromFindBox(search, TextHost()->GetFindComboText(), searchUp);
+    if (CTextHost* host = TextHost()) host->FindFromFindBox(m_editor, searchUp);
 }
 
 void CQuireView::OnGoto() {
-    CGotoDialog dialog(this, m_editor.GetLineCount());
-    if (dialog.exec() != QDialog::Accepted) return;
-    CTextSearch(&m_editor).GoToLine(dialog.GetLine());
+    CTextHost* host = TextHost();
+    if (!host) return;
+    if (const std::optional<std::int32_t> line = host->AskGoToLine(this, m_editor.GetLineCount()))
+        editing::GoToLine(m_editor, *line);
 }
 
 void CQuireView::OnSpacesToTabs(bool toTabs) {
-    CTextSearch search(&m_editor);
     const int width = Settings().TabWidth;
     if (toTabs) {
-        search.SpacesToTabs(width);
+        editing::SpacesToTabs(m_editor, width);
     } else {
-        search.TabsToSpaces(width);
+        editing::TabsToSpaces(m_editor, width);
     }
 }
 
 void CQuireView::OnTrimTrailingSpaces() {
-    CTextSearch(&m_editor).TrimTrailingSpaces();
+    editing::TrimTrailingSpaces(m_editor);
 }

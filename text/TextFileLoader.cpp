@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "codec/TextDecoder.h"
 #include "text/EditorDocumentBuilder.h"
 #include "text/MFCScintilla.h"
-#include "text/codec/TextDecoder.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "codec/TextDecoder.h"
+#include "codec/TextEncoder.h"
+#include "codec/Utf8.h"
 #include "platform/AtomicSave.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
-#include "text/codec/TextDecoder.h"
-#include "text/codec/TextEncoder.h"
 
 namespace {
 
@@ -24,26 +25,21 @@ private:
     platform::CAtomicSave& m_file;
 };
 
-bool IsContinuationByte(int byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The end of the range that starts at start: at most one chunk, never inside a UTF-8 character.
-CMFCScintilla::Position RangeEnd(const CMFCScintilla& editor, CMFCScintilla::Position start,
-                                 CMFCScintilla::Position total) {
-    CMFCScintilla::Position end = std::min<CMFCScintilla::Position>(start + TEXT_CHUNK_SIZE, total);
-    CMFCScintilla::Position cut = end;
-    while (cut > start && cut < total && IsContinuationByte(editor.GetCharAt(cut))) --cut;
-    return cut > start ? cut : end;
-}
-
+// The text in ranges of at most one chunk; a range that more text follows ends before a UTF-8
+// character it would cut.
 bool WriteText(const CMFCScintilla& editor, CTextEncoder& encoder) {
     const CMFCScintilla::Position total = editor.GetLength();
     for (CMFCScintilla::Position start = 0; start < total;) {
-        CMFCScintilla::Position end = RangeEnd(editor, start, total);
+        const CMFCScintilla::Position end = std::min<CMFCScintilla::Position>(start + TEXT_CHUNK_SIZE, total);
         const char* text = editor.GetRangePointer(start, end - start);
-        if (!text || !encoder.Write(text, static_cast<size_t>(end - start))) return false;
-        start = end;
+        if (!text) return false;
+        auto length = static_cast<size_t>(end - start);
+        if (end < total) {
+            const size_t complete = utf8::CompleteLength(text, length);
+            if (complete > 0) length = complete;
+        }
+        if (!encoder.Write(text, length)) return false;
+        start += static_cast<CMFCScintilla::Position>(length);
     }
     return encoder.Close();
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "text/codec/TextEncoder.h"
+#include "codec/TextEncoder.h"
 
 class CMFCScintilla;
 

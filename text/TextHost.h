@@ -1,10 +1,11 @@
 #pragma once
 // What text documents, frames and views ask of the application and its main frame: the pending
 // open options, the editor settings and lexer definitions, the status bar, the refresh flags, the
-// navigation history, the search dialogs, the Save As dialog and the workspace. The application
-// installs one host at start-up; tests install their own.
+// navigation history, the search routing with its dialogs, the Save As dialog and the workspace. The
+// application installs one host at start-up; tests install their own.
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "text/DocumentBackups.h"
@@ -12,6 +13,7 @@
 
 class CEditorSettings;
 class CLexerDefinitionList;
+class CMFCScintilla;
 class QDialog;
 class CNavigationHistory;
 class CView;
@@ -53,6 +55,13 @@ public:
     virtual void ShowFindDialog(CView* view, const QString& seed) = 0;
     virtual void ShowReplaceDialog(CView* view, const QString& seed) = 0;
     virtual QString GetFindComboText() const = 0;
+    // Find Next (down, wrapping) or Find Previous (up) in the editor with the find box's text; a
+    // host without search routing does nothing.
+    virtual void FindFromFindBox(CMFCScintilla& /*editor*/, bool /*searchUp*/) {}
+    // The Go To Line dialog over the view: the line number typed (from 1), none when cancelled.
+    virtual std::optional<std::int32_t> AskGoToLine(CView* /*view*/, std::int64_t /*lineCount*/) {
+        return std::nullopt;
+    }
 
     // The Save As dialog, preset with the folder, the file name, the encoding and the line ending
     // in choice; false when cancelled.

@@ -121,8 +121,8 @@ std::vector<CQuireDoc*> OpenDocuments(const QString& root) {
 void MeasureApply(CMainFrame& frame, const std::vector<CQuireDoc*>& docs) {
     CEditorOptionsHost host(frame);
     std::vector<double> apply;
-    const int cpp = frame.m_lexers.FindByExtension(".cpp");
-    const QString menu = frame.m_lexers.GetDefinition(cpp).GetMenuName();
+    const int cpp = frame.GetLexerDefinitions().FindByExtension(".cpp");
+    const QString menu = frame.GetLexerDefinitions().GetDefinition(cpp).GetMenuName();
     for (int run = 0; run < kApplyRuns; ++run) {
         CPropertiesSheet sheet(QStringLiteral("Document Properties"), &frame, 0, host);
         sheet.show();
@@ -141,7 +141,7 @@ void MeasureApply(CMainFrame& frame, const std::vector<CQuireDoc*>& docs) {
     std::printf("Syntax Coloring Apply, %d open %d-line documents: %.1f ms\n", kDocuments, kLines,
                 Median(apply));
     // The last run picked blue for the first style listed (sorted by name): every editor shows it.
-    const CLexerDefinition definition = frame.m_lexers.GetDefinition(cpp);
+    const CLexerDefinition definition = frame.GetLexerDefinitions().GetDefinition(cpp);
     int style = -1;
     QString first;
     for (int i = 0; i < definition.GetStyleCount(); ++i) {
@@ -162,8 +162,8 @@ void MeasureApply(CMainFrame& frame, const std::vector<CQuireDoc*>& docs) {
 // What re-applying each definition in full costs instead: the styles are thrown away; the editor on
 // screen (at the end of its text) is styled again from the start at once, the others when shown.
 void MeasureFullRestyle(const std::vector<CQuireDoc*>& docs, CMainFrame& frame) {
-    const int cpp = frame.m_lexers.FindByExtension(".cpp");
-    const CLexerDefinition definition = frame.m_lexers.GetDefinition(cpp);
+    const int cpp = frame.GetLexerDefinitions().FindByExtension(".cpp");
+    const CLexerDefinition definition = frame.GetLexerDefinitions().GetDefinition(cpp);
     std::vector<double> apply, all;
     for (int run = 0; run < 3; ++run) {
         apply.push_back(TimeMs([&] {
@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     if (!frame->LoadFrame(128)) return 1;
     frame->RestoreFrameState();
     Settle();
-    std::printf("definitions loaded by the frame: %zu\n", frame->m_lexers.GetCount());
+    std::printf("definitions loaded by the frame: %zu\n", frame->GetLexerDefinitions().GetCount());
 
     MeasureSheet(*frame);
     const std::vector<CQuireDoc*> docs = OpenDocuments(home.path());

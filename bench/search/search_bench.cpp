@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "search/TextSearch.h"
+#include "search/TextViewSearch.h"
 #include "text/MFCScintilla.h"
 
 namespace {
@@ -57,9 +57,9 @@ void Timed(benchmark::State& state, Operation operation) {
 void BM_ReplaceAll(benchmark::State& state) {
     for (auto _ : state) {
         auto editor = MakeEditor(state.range(0));
-        CTextSearch search(editor.get());
+        CTextViewSearch search(editor.get());
         search.SetSearchFlags(true, false, false);
-        CTextSearch::Position count = 0;
+        CTextViewSearch::Position count = 0;
         Timed(state, [&] { count = search.ReplaceAll("needle", "pin", false, false); });
         state.counters["replacements"] = static_cast<double>(count);
     }
@@ -68,7 +68,7 @@ void BM_ReplaceAll(benchmark::State& state) {
 void BM_ReplaceAllUndo(benchmark::State& state) {
     for (auto _ : state) {
         auto editor = MakeEditor(state.range(0));
-        CTextSearch search(editor.get());
+        CTextViewSearch search(editor.get());
         search.SetSearchFlags(true, false, false);
         search.ReplaceAll("needle", "pin", false, false);
         Timed(state, [&] { editor->Undo(); });
@@ -79,7 +79,7 @@ void BM_ReplaceAllUndo(benchmark::State& state) {
 void BM_TrimTrailingSpaces(benchmark::State& state) {
     for (auto _ : state) {
         auto editor = MakeEditor(state.range(0));
-        CTextSearch search(editor.get());
+        CTextViewSearch search(editor.get());
         const auto before = editor->GetLength();
         Timed(state, [&] { search.TrimTrailingSpaces(); });
         state.counters["lines"] = static_cast<double>(editor->GetLineCount());
@@ -89,13 +89,13 @@ void BM_TrimTrailingSpaces(benchmark::State& state) {
 
 void FindAtTheEnd(benchmark::State& state, bool matchCase) {
     auto editor = MakeEditor(state.range(0));
-    CTextSearch search(editor.get());
+    CTextViewSearch search(editor.get());
     for (auto _ : state) {
         editor->SetSel(0, 0);
         search.SetSearchFlags(matchCase, false, false);
-        CTextSearch::Position found = CTextSearch::NOT_FOUND;
+        CTextViewSearch::Position found = CTextViewSearch::NOT_FOUND;
         Timed(state, [&] { found = search.FindText(kTail, false, true); });
-        if (found == CTextSearch::NOT_FOUND) state.SkipWithError("not found");
+        if (found == CTextViewSearch::NOT_FOUND) state.SkipWithError("not found");
     }
 }
 
@@ -109,7 +109,7 @@ void BM_FindNextMatchCase(benchmark::State& state) {
 void BM_BookmarkAll(benchmark::State& state) {
     for (auto _ : state) {
         auto editor = MakeEditor(state.range(0));
-        CTextSearch search(editor.get());
+        CTextViewSearch search(editor.get());
         search.SetSearchFlags(true, false, false);
         Timed(state, [&] { search.BookmarkAll("marker"); });
         const auto next = editor->Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK);

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "bench/text/EditorBenchSupport.h"
+#include "codec/EncodingDetector.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
 #include "text/TextFileLoader.h"
 #include "text/TextFileWriter.h"
-#include "text/codec/EncodingDetector.h"
 
 namespace {
 

@@ -116,7 +116,7 @@ void BM_ToolOutput(benchmark::State& state) {
         QElapsedTimer timer;
         timer.start();
         frame.ExecuteCommand(res::ID_USER_TOOL_FIRST);
-        WaitWhile([&] { return frame.m_bToolRunning; });
+        WaitWhile([&] { return frame.IsToolRunning(); });
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
         longestStall = std::max(longestStall, watch.LongestMs());
         if (OutputSize(frame, mode) != kOutputBytes) state.SkipWithError("output incomplete");
@@ -147,7 +147,7 @@ void BM_TimeToFirstOutput(benchmark::State& state) {
         frame.ExecuteCommand(res::ID_USER_TOOL_FIRST);
         WaitWhile([&] { return OutputSize(frame, mode) == 0; });
         state.SetIterationTime(timer.nsecsElapsed() / 1e9);
-        WaitWhile([&] { return frame.m_bToolRunning; });
+        WaitWhile([&] { return frame.IsToolRunning(); });
         theApp.CloseAllDocuments();
         QApplication::processEvents();
     }

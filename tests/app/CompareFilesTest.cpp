@@ -4,6 +4,8 @@
 #include "duoscan/CompareWin.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,10 +32,6 @@ protected:
         m_oldTmp = qgetenv("TMPDIR");
         QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
         qputenv("TMPDIR", m_dir.filePath(QStringLiteral("tmp")).toLocal8Bit());
-        platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-            m_boxes.push_back(text);
-            return platform::IDOK;
-        });
         theApp.CreateDocTemplates();
         m_left = Write(QStringLiteral("left.txt"), "same\nleft\n");
         m_right = Write(QStringLiteral("right.txt"), "same\nright\n");
@@ -41,15 +39,13 @@ protected:
     void TearDown() override {
         CBRCompareDlg::SetModalRunner({});
         AppTest::TearDown();
-        platform::SetMessageBoxHandler({});
         qputenv("TMPDIR", m_oldTmp);
     }
 
     QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
+        return path;
     }
 
     // Answers the next Compare Files dialog: with both paths it presses Compare, else Close.
@@ -84,7 +80,7 @@ protected:
     QByteArray m_oldTmp;
     QString m_left;
     QString m_right;
-    std::vector<std::string> m_boxes;
+    testsupport::MessageBoxAnswerer m_boxes;
     int m_dialogs = 0;
 };
 
@@ -106,7 +102,7 @@ TEST_F(CompareFilesTest, ToolsCompareFilesOpensACompareDocumentForTheChosenFiles
     EXPECT_EQ(frame.GetMenuSetId(), res::IDR_COMPARE_DOCUMENT);
     EXPECT_TRUE(theApp.m_childFrames.contains(view->GetParentFrame()));
     EXPECT_TRUE(view->GetParentFrame()->isMaximized());
-    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_SELECT_ALL));
     EXPECT_EQ(platform::SendMessage(view->GetCompareWindow().GetWindow(), CMPWM_HASSELECTION), 1);
@@ -131,7 +127,7 @@ TEST_F(CompareFilesTest, OpenCompareDocumentRefusesMissingPathsSilently) {
     EXPECT_EQ(theApp.OpenCompareDocument(m_left, {}), nullptr);
     EXPECT_EQ(theApp.OpenCompareDocument(m_dir.filePath(QStringLiteral("gone.txt")), m_right), nullptr);
     EXPECT_TRUE(theApp.m_pCompareTemplate->GetDocuments().isEmpty());
-    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
     EXPECT_NE(theApp.OpenCompareDocument(m_left, m_right), nullptr);
 }
 

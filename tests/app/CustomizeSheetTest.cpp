@@ -140,8 +140,8 @@ TEST_F(CustomizeSheetTest, AKeyOfAnotherCommandMovesOnlyWhenTheUserConfirms) {
     ShownFrame();
     const QKeySequence ctrlF(Qt::CTRL | Qt::Key_F);
     for (int answer : {platform::IDNO, platform::IDYES}) {
-        m_answer = answer;
-        m_messages.clear();
+        m_boxes.Answer(answer);
+        m_boxes.Clear();
         Customize(res::ID_KEYBOARD_SHORTCUTS, [&](CCustomizeSheet& sheet) {
             CKeyboardPage* page = sheet.GetKeyboardPage();
             ASSERT_TRUE(page->SelectCommand(res::ID_VIEW_WHITESPACE));
@@ -150,8 +150,8 @@ TEST_F(CustomizeSheetTest, AKeyOfAnotherCommandMovesOnlyWhenTheUserConfirms) {
             EXPECT_EQ(page->GetAssignedToLabel()->text(), "Find");
             Click(page->GetAssignButton());
         });
-        ASSERT_EQ(m_messages.size(), 1);
-        EXPECT_TRUE(m_messages[0].contains("\"Find\"")) << m_messages[0].toStdString();
+        ASSERT_EQ(m_boxes.TextList().size(), 1);
+        EXPECT_TRUE(m_boxes.TextList()[0].contains("\"Find\"")) << m_boxes.TextList()[0].toStdString();
         const CKeyboardShortcuts& keys = m_frame->GetCustomizer().GetCustomization().Shortcuts();
         EXPECT_EQ(keys.FindCommand(ctrlF),
                   answer == platform::IDYES ? res::ID_VIEW_WHITESPACE : res::ID_EDIT_FIND);
@@ -193,7 +193,7 @@ TEST_F(CustomizeSheetTest, AnEditedToolbarSurvivesARestartAndResetRestoresIt) {
     }
     EXPECT_NE(WhitespaceOn(), before);
 
-    m_answer = platform::IDYES;
+    m_boxes.Answer(platform::IDYES);
     Customize(res::ID_EDIT_TOOLBARS,
               [](CCustomizeSheet& sheet) { Click(sheet.GetEditToolbarsPage()->GetResetButton()); });
     EXPECT_EQ(ButtonIds(restarted.GetToolBar()), shipped);
@@ -230,7 +230,7 @@ TEST_F(CustomizeSheetTest, AToolbarOfTheUsersOwnComesBackAfterARestartUntilReset
     EXPECT_EQ(mine->windowTitle(), "Mine");
     EXPECT_EQ(ButtonIds(mine), std::vector<res::UINT>({res::ID_EDIT_FIND}));
 
-    m_answer = platform::IDYES;
+    m_boxes.Answer(platform::IDYES);
     Customize(res::ID_CREATE_TOOLBARS,
               [](CCustomizeSheet& sheet) { Click(sheet.GetCreateToolbarsPage()->GetResetButton()); });
     Settle();
@@ -274,7 +274,7 @@ TEST_F(CustomizeSheetTest, AToolDefinedOnTheToolsPageIsInTheToolsMenuRunsAndIsKe
     emit qobject_cast<QMenu*>(item->parent())->aboutToShow();
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.m_bToolRunning; }, kTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsToolRunning(); }, kTimeoutMs));
     Settle();
     EXPECT_TRUE(frame.GetOutputPane()->GetToolOutput()->GetText().endsWith("arg=hello\n"));
 }
@@ -311,8 +311,8 @@ TEST_F(CustomizeSheetTest, DamagedStoredToolsAreReportedOnceAtStartAndWhatCouldB
     bytes += QByteArray(10, 'x');
     ASSERT_TRUE(common::CRegistryManager().WriteProfileBinary("Settings", "Tools", bytes));
     CMainFrame& frame = ShownFrame();
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains("\"Settings\" \\ \"Tools\""));
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("\"Settings\" \\ \"Tools\""));
     ASSERT_EQ(frame.GetCustomizer().GetCustomization().Tools().GetCount(), 1);
     EXPECT_EQ(frame.GetCustomizer().GetCustomization().Tools().GetTool(0).strTitle, "Kept");
     EXPECT_EQ(common::CRegistryManager().GetProfileBinary("Settings", "Tools"), bytes);

@@ -118,7 +118,8 @@ protected:
     QString LexerFolderWith(int copies) {
         const QString folder = m_dir.path() + QStringLiteral("/lexers%1").arg(copies);
         QDir().mkpath(folder);
-        const QString source = theApp.m_pMainFrame->m_lexers.GetFolder() + QStringLiteral("/cpp.config");
+        const QString source =
+            theApp.m_pMainFrame->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
         for (int i = 0; i < copies; ++i)
             QFile::copy(source, folder + QStringLiteral("/lexer%1.config").arg(i, 2, 10, QLatin1Char('0')));
         return folder;
@@ -142,8 +143,8 @@ protected:
     }
     // The index of a definition with a lexer, other than the one given.
     static int OtherLexedDefinition(const CMainFrame& frame, int besides) {
-        for (int i = 0; i < static_cast<int>(frame.m_lexers.GetCount()); ++i) {
-            if (i != besides && !frame.m_lexers.GetDefinition(i).GetLexer().isEmpty()) return i;
+        for (int i = 0; i < static_cast<int>(frame.GetLexerDefinitions().GetCount()); ++i) {
+            if (i != besides && !frame.GetLexerDefinitions().GetDefinition(i).GetLexer().isEmpty()) return i;
         }
         return -1;
     }
@@ -187,9 +188,9 @@ TEST_F(ViewAsDialogTest, ListsEveryDefinitionInOrderAndAppliesTheChosenOneOnOk) 
             EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
             QListWidget* list = ListOf(dialog);
             if (!list) return static_cast<int>(QDialog::Rejected);
-            EXPECT_EQ(static_cast<size_t>(list->count()), frame.m_lexers.GetCount());
+            EXPECT_EQ(static_cast<size_t>(list->count()), frame.GetLexerDefinitions().GetCount());
             for (int i = 0; i < list->count(); ++i)
-                EXPECT_EQ(list->item(i)->text(), frame.m_lexers.GetDefinition(i).GetMenuName());
+                EXPECT_EQ(list->item(i)->text(), frame.GetLexerDefinitions().GetDefinition(i).GetMenuName());
             EXPECT_EQ(list->currentRow(), preset);
             list->scrollToItem(list->item(chosen));
             switch (c.action) {
@@ -223,7 +224,7 @@ TEST_F(ViewAsDialogTest, ListsEveryDefinitionInOrderAndAppliesTheChosenOneOnOk) 
 TEST_F(ViewAsDialogTest, SameMenuNamesAreSeparateRows) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* doc = NewText("text\n");
-    frame.m_lexers.LoadAll(LexerFolderWith(3));
+    frame.GetLexerDefinitions().LoadAll(LexerFolderWith(3));
     ViewOf(doc)->ApplyLexerIndex(0);
     DialogAnswerer answerer([&](QDialog& dialog) {
         dialog.show();
@@ -243,7 +244,7 @@ TEST_F(ViewAsDialogTest, SameMenuNamesAreSeparateRows) {
 TEST_F(ViewAsDialogTest, ClearedListKeepsTheLastChoice) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* doc = NewText("text\n");
-    frame.m_lexers.LoadAll(LexerFolderWith(3));
+    frame.GetLexerDefinitions().LoadAll(LexerFolderWith(3));
     ViewOf(doc)->ApplyLexerIndex(0);
     DialogAnswerer answerer([&](QDialog& dialog) {
         dialog.show();
@@ -266,7 +267,7 @@ TEST_F(ViewAsDialogTest, PresetOutsideTheListAndAnEmptyList) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* doc = NewText("int main() {}\n");
     ViewOf(doc)->ApplyLexerIndex(OtherLexedDefinition(frame, -1));
-    frame.m_lexers.LoadAll(LexerFolderWith(0));
+    frame.GetLexerDefinitions().LoadAll(LexerFolderWith(0));
     const int preset = FrameOf(doc)->GetLexerIndex();
     CMFCScintilla& editor = EditorOf(doc);
     ASSERT_NE(editor.GetLexer(), QsciScintillaBase::SCLEX_NULL);

@@ -159,7 +159,7 @@ TEST_F(ExplorerFrameTest, WorkspaceCommandsSaveOpenAndStartWorkspaces) {
 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER));
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_NEW_WORKSPACE));
-    EXPECT_TRUE(frame.m_bShowProjectExplorer);
+    EXPECT_TRUE(frame.IsPaneShown(PANE_PROJECT_EXPLORER));
     EXPECT_EQ(project.GetRootItem()->text(0), "Project");
     EXPECT_EQ(project.FindFileItem("/w/a.c"), nullptr);
 

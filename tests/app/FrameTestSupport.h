@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 #include "app/ModalDialog.h"
 #include "platform/MessageBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/QuireDoc.h"
 #include "text/QuireFrame.h"
 #include "text/QuireView.h"
@@ -31,15 +32,6 @@ protected:
         AppTest::SetUp();
         UsePlainDocumentKinds();
         SetTextDocumentFactories(*theApp.m_pTextTemplate);
-        m_previousHandler =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return m_answer;
-            });
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        platform::SetMessageBoxHandler(m_previousHandler);
     }
 
     CMainFrame& ShownFrame() {
@@ -72,9 +64,7 @@ protected:
         return std::string(editor.GetRangePointer(0, length), static_cast<size_t>(length));
     }
 
-    QStringList m_messages;
-    int m_answer = platform::IDOK;
-    platform::MessageBoxHandler m_previousHandler;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 }  // namespace apptest

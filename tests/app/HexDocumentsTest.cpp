@@ -7,6 +7,7 @@
 #include <QStatusBar>
 
 #include "FrameTestSupport.h"
+#include "app/SearchRouting.h"
 #include "hex/HexDocument.h"
 #include "hex/HexDocumentKind.h"
 #include "hex/HexEditView.h"
@@ -15,6 +16,7 @@
 #include "panes/SolutionBarProjTree.h"
 #include "resources/CommandIds.h"
 #include "search/ToolbarFindComboBox.h"
+#include "tests/support/FileBytes.h"
 
 using apptest::FrameWithDocumentsTest;
 
@@ -31,15 +33,11 @@ protected:
         hex::SetHexFactories(*theApp.m_pHexTemplate);
     }
     QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
+        return path;
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return testsupport::ReadFileData(path); }
     static CMFCNibblestone& HexOf(CDocument* doc) {
         return qobject_cast<CHexEditView*>(doc->GetFirstView())->GetHexWnd();
     }
@@ -62,7 +60,7 @@ TEST_F(HexDocumentsTest, UnmarkedUtf16OpensAsHexAndSavesBackByteForByte) {
     QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
     ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
     EXPECT_EQ(Read(path), wide);
-    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join(u'\n').toStdString();
 }
 
 // A binary file opened as hex joins the workspace as binary, with the encoding left to detection.
@@ -95,17 +93,17 @@ TEST_F(HexDocumentsTest, TheStatusBarFollowsTheHexCaretAndInsertMode) {
 TEST_F(HexDocumentsTest, TheHubSearchesTheActiveHexViewAndSaysWhenNothingIsFound) {
     CMainFrame& frame = ShownFrame();
     frame.FindInActiveHexView("00", false, false, false);
-    EXPECT_EQ(m_messages, QStringList{"Error: No Active Document to Search"});
-    m_messages.clear();
+    EXPECT_EQ(m_boxes.TextList(), QStringList{"Error: No Active Document to Search"});
+    m_boxes.Clear();
     CDocument* doc = theApp.OpenFileAsHex(Write("data.bin", QByteArray("abc\0def", 7)));
     ASSERT_NE(doc, nullptr);
     Settle();
     frame.FindInActiveHexView("00 64", false, false, false);
     EXPECT_EQ(HexOf(doc).GetPos(), 3u);
-    EXPECT_EQ(frame.m_strLastSearch, "00 64");
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "00 64");
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
     frame.FindInActiveHexView("zzz", false, true, true);
-    EXPECT_EQ(m_messages, QStringList{"Not found."});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{"Not found."});
 }
 
 TEST_F(HexDocumentsTest, TheFindBoxSearchesAFocusedHexView) {
@@ -130,7 +128,7 @@ TEST_F(HexDocumentsTest, CtrlFOpensTheFramesOneHexFindDialog) {
     HexOf(doc).GetWindow()->setFocus();
     Settle();
     QTest::keyClick(HexOf(doc).GetWindow(), Qt::Key_F, Qt::ControlModifier);
-    QPointer<CHexFindDialog> dialog = frame.GetHexFindDialog();
+    QPointer<CHexFindDialog> dialog = frame.GetSearchRouting().GetHexFindDialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
     dialog->GetSearchAsciiBox()->click();
@@ -145,8 +143,8 @@ TEST_F(HexDocumentsTest, CtrlFOpensTheFramesOneHexFindDialog) {
 TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
     ShownFrame();
     EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains("not a regular file"));
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("not a regular file"));
     EXPECT_TRUE(theApp.m_pHexTemplate->GetDocuments().isEmpty());
 }
 

@@ -52,7 +52,8 @@ protected:
     QString LexerFolderWith(int copies) {
         const QString folder = m_dir.path() + QStringLiteral("/lexers%1").arg(copies);
         QDir().mkpath(folder);
-        const QString source = theApp.m_pMainFrame->m_lexers.GetFolder() + QStringLiteral("/cpp.config");
+        const QString source =
+            theApp.m_pMainFrame->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
         for (int i = 0; i < copies; ++i)
             QFile::copy(source, folder + QStringLiteral("/lexer%1.config").arg(i, 2, 10, QLatin1Char('0')));
         return folder;
@@ -191,7 +192,8 @@ TEST_F(MainFrameCommandsTest, ClosingTheExplorerBarUnchecksThePanesAndShowAllWin
     frame.GetOutputBar()->close();
     for (framework::UINT id : panes) EXPECT_EQ(CheckOf(frame, id), 0);
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_OUTPUT), 0);
-    EXPECT_FALSE(frame.m_bShowFileExplorer || frame.m_bShowListExplorer || frame.m_bShowOutput);
+    EXPECT_FALSE(frame.IsPaneShown(PANE_FILE_EXPLORER) || frame.IsPaneShown(PANE_LIST_EXPLORER) ||
+                 frame.IsOutputShown());
     Settle();
     EXPECT_TRUE(frame.GetExplorerBar()->isHidden());
 
@@ -292,15 +294,15 @@ TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) 
     CQuireDoc* kept = NewText("kept\n");
     EditorOf(first).AddText("edit ", 5);
     EXPECT_TRUE(first->IsModified());
-    m_answer = platform::IDCANCEL;
+    m_boxes.Answer(platform::IDCANCEL);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
-    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_boxes.Count(), 1);
     ASSERT_EQ(theApp.m_childFrames.size(), 2);
     EXPECT_EQ(theApp.m_childFrames.first(), FrameOf(first));
 
     frame.MDIActivate(FrameOf(kept));
-    m_answer = platform::IDNO;
+    m_boxes.Answer(platform::IDNO);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
     ASSERT_EQ(theApp.m_childFrames.size(), 1);
@@ -310,7 +312,7 @@ TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) 
 
 TEST_F(MainFrameCommandsTest, ViewAsListsTheDefinitionsAtEveryOpeningWithTheFramesChecked) {
     CMainFrame& frame = ShownFrame();
-    const size_t shipped = frame.m_lexers.GetCount();
+    const size_t shipped = frame.GetLexerDefinitions().GetCount();
     ASSERT_GT(shipped, 20u);
     CQuireDoc* doc = NewText("int main() {}\n");
     QMenu* menu = ViewAsMenu(frame);
@@ -320,7 +322,7 @@ TEST_F(MainFrameCommandsTest, ViewAsListsTheDefinitionsAtEveryOpeningWithTheFram
     ASSERT_EQ(static_cast<size_t>(items.size()), shipped);
     for (int i = 0; i < items.size(); ++i) {
         EXPECT_EQ(CommandIdOf(items[i]), res::ID_VIEW_AS_FIRST + static_cast<framework::UINT>(i));
-        EXPECT_EQ(items[i]->text(), frame.m_lexers.GetDefinition(i).GetMenuName());
+        EXPECT_EQ(items[i]->text(), frame.GetLexerDefinitions().GetDefinition(i).GetMenuName());
         EXPECT_TRUE(items[i]->isEnabled());
         EXPECT_EQ(items[i]->isChecked(), i == FrameOf(doc)->GetLexerIndex());
     }
@@ -341,13 +343,13 @@ TEST_F(MainFrameCommandsTest, ViewAsFollowsReloadedDefinitionsUpToTheViewsIdRang
     NewText("text\n");
     QMenu* menu = ViewAsMenu(frame);
     ASSERT_NE(menu, nullptr);
-    frame.m_lexers.LoadAll(LexerFolderWith(30));
+    frame.GetLexerDefinitions().LoadAll(LexerFolderWith(30));
     Open(menu);
     const QList<QAction*> items = LexerItems(menu);
     ASSERT_EQ(items.size(), 26);
     EXPECT_EQ(CommandIdOf(items.last()), res::ID_VIEW_AS_MORE - 1);
 
-    frame.m_lexers.LoadAll(LexerFolderWith(0));
+    frame.GetLexerDefinitions().LoadAll(LexerFolderWith(0));
     Open(menu);
     const QList<QAction*> none = LexerItems(menu);
     ASSERT_EQ(none.size(), 1);

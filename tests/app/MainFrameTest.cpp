@@ -1,6 +1,7 @@
 #include "AppTestSupport.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandTable.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -203,10 +204,10 @@ TEST_F(MainFrameTest, CancellingASaveQuestionAtCloseKeepsTheWindowWithSettingsWr
     apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = 6; });
     common::CRegistryManager().WriteProfileString("FindReplace", "LastSelectedValue", "seed");
     theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
-    platform::SetMessageBoxHandler(
-        [](const std::string&, const std::string&, unsigned) { return int(platform::IDCANCEL); });
-    EXPECT_FALSE(frame.close());
-    platform::SetMessageBoxHandler({});
+    {
+        testsupport::MessageBoxAnswerer cancel(platform::IDCANCEL);
+        EXPECT_FALSE(frame.close());
+    }
     EXPECT_TRUE(frame.isVisible());
     EXPECT_EQ(theApp.m_childFrames.size(), 1);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("ViewSettings", "TabWidth", 0), 6);
@@ -241,17 +242,12 @@ TEST_F(MainFrameTest, CheckForUpdatesOpensOnlyWebAddresses) {
 TEST_F(MainFrameTest, SaveAllAsksOnlyTextDocuments) {
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
-    QStringList asked;
-    platform::SetMessageBoxHandler([&asked](const std::string& text, const std::string&, unsigned) {
-        asked << QString::fromStdString(text);
-        return int(platform::IDNO);
-    });
+    testsupport::MessageBoxAnswerer boxes(platform::IDNO);
     theApp.m_pHexTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
     theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE_ALL));
-    EXPECT_EQ(asked.size(), 1);
-    EXPECT_TRUE(asked.first().startsWith("Save changes to Untitled"));
-    platform::SetMessageBoxHandler({});
+    EXPECT_EQ(boxes.TextList().size(), 1);
+    EXPECT_TRUE(boxes.TextList().first().startsWith("Save changes to Untitled"));
 }
 
 }  // namespace

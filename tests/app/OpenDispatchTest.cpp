@@ -5,6 +5,8 @@
 #include "panes/SolutionBarProjTree.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/QuireDoc.h"
 #include "text/QuireView.h"
 #include "text/TextTemplate.h"
@@ -37,25 +39,18 @@ protected:
         SetTextDocumentFactories(*theApp.m_pTextTemplate);
         theApp.m_pHexTemplate->SetFactories([] { return new CDocument; }, [] { return new CMDIChildWnd; },
                                             [] { return new CView; });
-        m_previousHandler =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return platform::IDOK;
-            });
         OpenFrame().RestoreFrameState();
     }
     void TearDown() override {
         AppTest::TearDown();
         SetModalDialogRunner({});
-        platform::SetMessageBoxHandler(m_previousHandler);
         theApp.m_pHexTemplate->SetFactories({}, {}, {});
     }
 
     QString Write(const QString& name, const std::string& bytes) const {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileBytes(path, bytes));
+        return path;
     }
     static std::string TextOf(CDocument* doc) {
         auto* text = qobject_cast<CQuireDoc*>(doc);
@@ -71,8 +66,7 @@ protected:
     QString StatusMessage() const { return m_frame->GetStatusPaneText(CMainFrame::PaneMessage); }
 
     CEditorTextHost m_host;
-    QStringList m_messages;
-    platform::MessageBoxHandler m_previousHandler;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 TEST_F(OpenDispatchTest, AutomaticModeSendsEachFileWhereItsBytesSay) {
@@ -98,7 +92,7 @@ TEST_F(OpenDispatchTest, AutomaticModeSendsEachFileWhereItsBytesSay) {
             EXPECT_EQ(qobject_cast<CQuireDoc*>(doc)->GetEncoding(), c.encoding);
         }
     }
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(OpenDispatchTest, AChosenModeAndEncodingAreKept) {
@@ -153,31 +147,29 @@ TEST_F(OpenDispatchTest, AFailedOpenLeavesNothingAndKeepsTheActiveDocument) {
     bool busyWhileAsked = false;
     auto* progress = m_frame->statusBar()->findChild<QProgressBar*>();
     ASSERT_NE(progress, nullptr);
-    const platform::MessageBoxHandler previous =
-        platform::SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned) {
-            m_messages << QString::fromStdString(text);
-            shownWhileAsked = frameTitles();
-            busyWhileAsked = QApplication::overrideCursor() || progress->maximum() != 1;
-            return platform::IDOK;
-        });
+    m_boxes.Respond([&](const testsupport::ShownBox&) {
+        shownWhileAsked = frameTitles();
+        busyWhileAsked = QApplication::overrideCursor() || progress->maximum() != 1;
+        return platform::IDOK;
+    });
     const QString folder = m_dir.filePath("folder");
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString fifo = m_dir.filePath("pipe");
     ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
     for (const QString& path : {folder, fifo, m_dir.filePath("missing.txt")}) {
         SCOPED_TRACE(path.toStdString());
-        m_messages.clear();
+        m_boxes.Clear();
         shownWhileAsked.clear();
         EXPECT_EQ(theApp.OpenDocumentFile(path), nullptr);
         Settle();
-        EXPECT_EQ(m_messages.size(), 1);
+        EXPECT_EQ(m_boxes.TextList().size(), 1);
         EXPECT_EQ(shownWhileAsked, before);
         EXPECT_FALSE(busyWhileAsked) << "wait cursor or progress bar behind the message";
         EXPECT_EQ(frameTitles(), before);
         EXPECT_EQ(DocumentCount(), 2);
         EXPECT_EQ(m_frame->GetActiveDocument(), active);
     }
-    platform::SetMessageBoxHandler(previous);
+    m_boxes.Answer(platform::IDOK);
 }
 
 // A workspace file opens in the Project Explorer, whatever the case of its extension.

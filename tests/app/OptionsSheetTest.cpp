@@ -139,11 +139,11 @@ TEST_F(OptionsSheetTest, GeneralSettingsReachEveryTextFrameAndNoOther) {
 // no text off screen is styled again.
 TEST_F(OptionsSheetTest, SyntaxColoursReachTheEditorsWithoutStylingTheTextAgain) {
     CMainFrame& frame = ShownFrame();
-    const int cpp = frame.m_lexers.FindByExtension(".cpp");
-    const int python = frame.m_lexers.FindByExtension(".py");
+    const int cpp = frame.GetLexerDefinitions().FindByExtension(".cpp");
+    const int python = frame.GetLexerDefinitions().FindByExtension(".py");
     ASSERT_GE(cpp, 0);
     ASSERT_GE(python, 0);
-    const CLexerDefinition cppDefinition = frame.m_lexers.GetDefinition(cpp);
+    const CLexerDefinition cppDefinition = frame.GetLexerDefinitions().GetDefinition(cpp);
     int comment = -1;
     for (int i = 0; i < cppDefinition.GetStyleCount(); ++i) {
         if (cppDefinition.GetStyle(i).name == "Comment") comment = cppDefinition.GetStyle(i).styleNumber;
@@ -165,7 +165,7 @@ TEST_F(OptionsSheetTest, SyntaxColoursReachTheEditorsWithoutStylingTheTextAgain)
     cEditor.Call(QsciScintillaBase::SCI_STARTSTYLING, static_cast<uintptr_t>(length - kMarkedLength));
     cEditor.Call(QsciScintillaBase::SCI_SETSTYLING, kMarkedLength, kMarked);
     const long pythonComment = EditorOf(py).Call(QsciScintillaBase::SCI_STYLEGETFORE, 1);
-    QFile pythonFile(frame.m_lexers.GetDefinition(python).GetPath());
+    QFile pythonFile(frame.GetLexerDefinitions().GetDefinition(python).GetPath());
     ASSERT_TRUE(pythonFile.open(QIODevice::ReadOnly));
     const QByteArray pythonBytes = pythonFile.readAll();
     pythonFile.close();
@@ -190,7 +190,7 @@ TEST_F(OptionsSheetTest, SyntaxColoursReachTheEditorsWithoutStylingTheTextAgain)
     EXPECT_EQ(EditorOf(py).Call(QsciScintillaBase::SCI_STYLEGETFORE, 1), pythonComment);
     ASSERT_TRUE(pythonFile.open(QIODevice::ReadOnly));
     EXPECT_EQ(pythonFile.readAll(), pythonBytes);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 // The Backup Manager against a store of real backups made by saves.
@@ -246,7 +246,7 @@ TEST_F(BackupManagerTest, SwitchingBackupsOffWipesTheStoreAndNumberingStartsAgai
     EXPECT_FALSE(frame.GetEditorSettings().GetBackupSettings().enabled);
     EXPECT_TRUE(StoreEntries().isEmpty());
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("BackupSettings", "NextFolderId", -1), 0);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(BackupManagerTest, AStoreFolderThatHoldsOtherFilesIsNotWiped) {
@@ -260,8 +260,8 @@ TEST_F(BackupManagerTest, AStoreFolderThatHoldsOtherFilesIsNotWiped) {
         Click(Find<QAbstractButton>(ShowPage<CPageVersion>(sheet), 3010));
         Press(sheet, QDialogButtonBox::Ok);
     });
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.first().contains(m_store)) << m_messages.first().toStdString();
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList().first().contains(m_store)) << m_boxes.TextList().first().toStdString();
     EXPECT_EQ(StoreEntries(), QStringList({"0", "mine.txt"}));
     EXPECT_EQ(StoreEntries("/0"), before);
 }
@@ -271,11 +271,11 @@ TEST_F(BackupManagerTest, DeleteFilesAsksFirstAndActsWhateverTheSheetsEnd) {
     CQuireDoc* doc = SavedTimes(frame, 2);
     RunSheet([&](CPropertiesSheet& sheet) {
         QWidget& page = ShowPage<CPageVersion>(sheet);
-        m_answer = platform::IDNO;
+        m_boxes.Answer(platform::IDNO);
         Find<QPushButton>(page, 1002)->click();
-        EXPECT_EQ(m_messages, QStringList({"Delete all file backups?"}));
+        EXPECT_EQ(m_boxes.TextList(), QStringList({"Delete all file backups?"}));
         EXPECT_EQ(StoreEntries(), QStringList({"0"}));
-        m_answer = platform::IDYES;
+        m_boxes.Answer(platform::IDYES);
         Find<QPushButton>(page, 1002)->click();
         Press(sheet, QDialogButtonBox::Cancel);
     });

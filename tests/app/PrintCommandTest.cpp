@@ -11,17 +11,13 @@
 #include "FrameTestSupport.h"
 #include "app/ModalDialog.h"
 #include "resources/CommandIds.h"
+#include "tests/support/PdfPages.h"
 
 using apptest::FrameWithDocumentsTest;
 
 namespace {
 
-int PdfPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
+using testsupport::PdfPageCount;
 
 std::string Lines(int count) {
     std::string text;
@@ -50,7 +46,7 @@ TEST_F(PrintCommandTest, PrintUsesTheFramesSettingsAndKeepsItsPageSetup) {
     frame.GetPrinter().setPageMargins(QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter);
     CEditorSettings& settings = frame.GetEditorSettings();
     settings.SetPrintSwitches(true, true, settings.GetPrintOptions().lineNumbers);
-    frame.m_strPrintHeader = QStringLiteral("previous job");
+    frame.SetPrintHeader(QStringLiteral("previous job"));
     CQuireDoc* doc = NewText(Lines(120));
     ASSERT_TRUE(doc);
 
@@ -72,7 +68,7 @@ TEST_F(PrintCommandTest, PrintUsesTheFramesSettingsAndKeepsItsPageSetup) {
     EXPECT_GE(pages[0], 1);
     EXPECT_GT(pages[1], pages[0]);
     // An untitled document has no path: the header of the job is empty.
-    EXPECT_EQ(frame.m_strPrintHeader, QString());
+    EXPECT_EQ(frame.GetPrintHeader(), QString());
     const QMarginsF kept = frame.GetPrinter().pageLayout().margins(QPageLayout::Millimeter);
     EXPECT_NEAR(kept.left(), 20, 0.1);
     EXPECT_NEAR(kept.top(), 20, 0.1);

@@ -2,6 +2,7 @@
 // Find and Replace dialogs come and go as the user and the frame ask, and Navigate Backward and
 // Forward step through the caret history across views.
 #include "FrameTestSupport.h"
+#include "app/SearchRouting.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "search/FindDialog.h"
@@ -39,24 +40,24 @@ TEST_F(SearchRoutingTest, FindAndMarkAllGoToTheActiveTextViewOnly) {
     frame.FindInActiveView("beta", false, false, false, false, false);
     EXPECT_EQ(Selection(EditorOf(active)), std::make_pair(4L, 8L));
     EXPECT_EQ(Selection(EditorOf(other)), std::make_pair(0L, 0L));
-    EXPECT_EQ(frame.m_strLastSearch, "beta");
+    EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "beta");
 
     frame.FindInActiveView("gamma", false, false, false, false, true);
-    EXPECT_EQ(m_messages, QStringList{kNotFound});
-    EXPECT_EQ(frame.m_strLastSearch, "gamma");
+    EXPECT_EQ(m_boxes.TextList(), QStringList{kNotFound});
+    EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "gamma");
 
     frame.MarkAllInActiveView("beta", true, true, false);
     EXPECT_EQ(EditorOf(active).Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), 0);
     EXPECT_EQ(EditorOf(active).Call(QsciScintillaBase::SCI_MARKERNEXT, 1, CMFCScintilla::BOOKMARK_MASK), 1);
     EXPECT_EQ(EditorOf(other).Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), -1);
 
-    m_messages.clear();
+    m_boxes.Clear();
     NewHex();
     frame.FindInActiveView("beta", false, false, false, false, true);
     frame.MarkAllInActiveView("beta", false, false, false);
     EXPECT_EQ(frame.ReplaceInActiveView("beta", "x", false, false, false, false, true, -1), -1);
     frame.FindInActiveHexView("beta", false, false, true);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
     EXPECT_EQ(TextOf(EditorOf(active)), "one beta\nbeta two\n");
 }
 
@@ -64,9 +65,9 @@ TEST_F(SearchRoutingTest, WithoutADocumentOnlyTheHexFindComplains) {
     CMainFrame& frame = ShownFrame();
     frame.FindInActiveView("x", false, false, false, false, true);
     frame.FindInActiveHexView("x", false, false, true);
-    EXPECT_EQ(m_messages, QStringList{"Error: No Active Document to Search"});
-    EXPECT_EQ(frame.m_strLastSearch, "x");
-    EXPECT_EQ(frame.GetFocusedViewKind(), CSearchHost::ViewKind::None);
+    EXPECT_EQ(m_boxes.TextList(), QStringList{"Error: No Active Document to Search"});
+    EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "x");
+    EXPECT_EQ(frame.GetSearchRouting().GetFocusedViewKind(), CSearchHost::ViewKind::None);
 }
 
 TEST_F(SearchRoutingTest, ReplaceStartsAfreshInAViewOtherThanTheLastOne) {
@@ -104,8 +105,8 @@ TEST_F(SearchRoutingTest, ReplaceAllReportsItsCountOrTheMissingSelection) {
     EXPECT_EQ(TextOf(EditorOf(doc)), "bb1 bb2\nbb3\n");
     EXPECT_EQ(frame.ReplaceInActiveView("z", "y", false, false, false, false, true, -1), -1);
     EXPECT_EQ(frame.ReplaceInActiveView("b", "c", false, false, false, true, true, -1), -1);
-    EXPECT_EQ(m_messages, (QStringList{"3 occurrence(s) replaced", "0 occurrence(s) replaced",
-                                       "Could not replace in selection as nothing was selected."}));
+    EXPECT_EQ(m_boxes.TextList(), (QStringList{"3 occurrence(s) replaced", "0 occurrence(s) replaced",
+                                               "Could not replace in selection as nothing was selected."}));
     EditorOf(doc).Undo();
     EXPECT_EQ(TextOf(EditorOf(doc)), "a1 a2\na3\n");
 }
@@ -114,18 +115,18 @@ TEST_F(SearchRoutingTest, DialogsSwapAndOnlyTheUsersCloseStoresTheSwitches) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* doc = NewText("text\n");
     frame.ShowFindDialog(ViewOf(doc), "seed");
-    CFindDialog* find = frame.GetSearchDialogs().GetFindDialog();
+    CFindDialog* find = frame.GetSearchRouting().GetSearchDialogs().GetFindDialog();
     ASSERT_NE(find, nullptr);
     find->findChild<QCheckBox*>("matchCase")->click();
     frame.ShowFindDialog(ViewOf(doc), "other");
-    EXPECT_EQ(frame.GetSearchDialogs().GetFindDialog(), find);
+    EXPECT_EQ(frame.GetSearchRouting().GetSearchDialogs().GetFindDialog(), find);
     EXPECT_EQ(find->GetFindBox()->currentText(), "seed");
 
     frame.ShowReplaceDialog(ViewOf(doc), "seed");
     Settle();
-    EXPECT_EQ(frame.GetSearchDialogs().GetFindDialog(), nullptr);
+    EXPECT_EQ(frame.GetSearchRouting().GetSearchDialogs().GetFindDialog(), nullptr);
     EXPECT_FALSE(HasSwitches());
-    CReplaceDialog* replace = frame.GetSearchDialogs().GetReplaceDialog();
+    CReplaceDialog* replace = frame.GetSearchRouting().GetSearchDialogs().GetReplaceDialog();
     ASSERT_NE(replace, nullptr);
     replace->findChild<QCheckBox*>("matchCase")->click();
 
@@ -136,10 +137,10 @@ TEST_F(SearchRoutingTest, DialogsSwapAndOnlyTheUsersCloseStoresTheSwitches) {
 
     CMainFrame& again = ShownFrame();
     again.ShowFindDialog(nullptr, {});
-    again.GetSearchDialogs().GetFindDialog()->findChild<QCheckBox*>("wholeWord")->click();
-    again.GetSearchDialogs().GetFindDialog()->reject();
+    again.GetSearchRouting().GetSearchDialogs().GetFindDialog()->findChild<QCheckBox*>("wholeWord")->click();
+    again.GetSearchRouting().GetSearchDialogs().GetFindDialog()->reject();
     Settle();
-    EXPECT_EQ(again.GetSearchDialogs().GetFindDialog(), nullptr);
+    EXPECT_EQ(again.GetSearchRouting().GetSearchDialogs().GetFindDialog(), nullptr);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("FindReplace", "MatchWord", -1), 1);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("FindReplace", "MatchCase", -1), 0);
 }
@@ -149,7 +150,7 @@ TEST_F(SearchRoutingTest, TheToolbarBoxSearchesTheFocusedTextViewAndKeepsItsHist
     CQuireDoc* doc = NewText("xx needle yy needle\n");
     ViewOf(doc)->setFocus();
     QApplication::processEvents();
-    EXPECT_EQ(frame.GetFocusedViewKind(), CSearchHost::ViewKind::Text);
+    EXPECT_EQ(frame.GetSearchRouting().GetFocusedViewKind(), CSearchHost::ViewKind::Text);
     CToolbarFindComboBox* box = frame.GetFindCombo();
     EXPECT_EQ(box->GetOwnerFrame(), &frame);
     box->setFocus();
@@ -171,10 +172,10 @@ TEST_F(SearchRoutingTest, TheToolbarBoxStaysUsableAndTakesTheKeyboardWhenClicked
     frame.OnIdleUpdateCmdUI();
     EXPECT_TRUE(box->isEnabled()) << "no document";
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    EXPECT_TRUE(m_messages.isEmpty()) << "Enter with an empty text does nothing";
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << "Enter with an empty text does nothing";
     box->setEditText("x");
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
-    EXPECT_EQ(m_messages, QStringList{res::LoadString(res::IDS_FIND_NOTHING_TO_DO)});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{res::LoadString(res::IDS_FIND_NOTHING_TO_DO)});
 
     CQuireDoc* doc = NewText("keep this text\n");
     ViewOf(doc)->setFocus();
@@ -205,14 +206,14 @@ TEST_F(SearchRoutingTest, TheViewsSearchCommandsUseTheFindBoxAndTheDialogs) {
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FIND_PREVIOUS));
     EXPECT_EQ(Selection(EditorOf(doc)), std::make_pair(0L, 3L));
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FIND_PREVIOUS));
-    EXPECT_EQ(m_messages, QStringList{kNotFound});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{kNotFound});
 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_FIND));
-    EXPECT_NE(frame.GetSearchDialogs().GetFindDialog(), nullptr);
+    EXPECT_NE(frame.GetSearchRouting().GetSearchDialogs().GetFindDialog(), nullptr);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_REPLACE));
     Settle();
-    EXPECT_EQ(frame.GetSearchDialogs().GetFindDialog(), nullptr);
-    EXPECT_NE(frame.GetSearchDialogs().GetReplaceDialog(), nullptr);
+    EXPECT_EQ(frame.GetSearchRouting().GetSearchDialogs().GetFindDialog(), nullptr);
+    EXPECT_NE(frame.GetSearchRouting().GetSearchDialogs().GetReplaceDialog(), nullptr);
 }
 
 // Answers the next modal dialog (the Go To Line box) by typing into it and pressing a key.

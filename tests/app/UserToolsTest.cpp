@@ -61,7 +61,7 @@ protected:
     }
     CProcessOutputView* ToolOutput() { return Frame().GetOutputPane()->GetToolOutput(); }
     bool WaitToolEnded() {
-        return QTest::qWaitFor([this] { return !Frame().m_bToolRunning; }, kTimeoutMs) && (Settle(), true);
+        return QTest::qWaitFor([this] { return !Frame().IsToolRunning(); }, kTimeoutMs) && (Settle(), true);
     }
     bool StopEnabled() { return Frame().IsCommandEnabled(res::ID_TOOLS_STOP_USER_TOOL); }
     QString Folder(const QString& name) {
@@ -96,12 +96,12 @@ TEST_F(UserToolsTest, ADockedWindowToolGetsTheDocumentPathAsOneArgumentInItsFold
     const QString folder = Folder("start here");
 
     ASSERT_TRUE(Run("print -f $FileName $appdir \"x=$FileName\"", folder, TOOL_OUTPUT_DOCKED_WINDOW));
-    EXPECT_TRUE(frame.m_bToolRunning);
+    EXPECT_TRUE(frame.IsToolRunning());
     ASSERT_TRUE(WaitToolEnded());
     EXPECT_EQ(ToolOutput()->GetText(),
               Expected(folder, {"-f", doc->GetPathName(), "$appdir", "x=" + doc->GetPathName()}));
     EXPECT_TRUE(frame.GetOutputBar()->isVisible());
-    EXPECT_TRUE(frame.m_bShowOutput);
+    EXPECT_TRUE(frame.IsOutputShown());
     EXPECT_EQ(frame.GetOutputPane()->GetTabControl()->currentIndex(),
               frame.GetOutputPane()->GetToolTabIndex());
     EXPECT_FALSE(StopEnabled());
@@ -137,7 +137,7 @@ TEST_F(UserToolsTest, AProgramToolStartsOnItsOwnOrOpensADocumentAndIsNeverCaptur
     const QString folder = Folder("program");
     const QString record = m_dir.filePath("record.txt");
     ASSERT_TRUE(Run("record \"" + record + "\" \"one two\" $FileName", folder, TOOL_OUTPUT_PROGRAM));
-    EXPECT_FALSE(Frame().m_bToolRunning);
+    EXPECT_FALSE(Frame().IsToolRunning());
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo(record).size() > 0; }, kTimeoutMs));
     QFile file(record);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -150,24 +150,24 @@ TEST_F(UserToolsTest, AProgramToolStartsOnItsOwnOrOpensADocumentAndIsNeverCaptur
     ASSERT_TRUE(Run({}, {}, TOOL_OUTPUT_PROGRAM, page));
     ASSERT_TRUE(Run({}, {}, TOOL_OUTPUT_PROGRAM, "https://example.invalid/x"));
     EXPECT_EQ(urls.opened, QList<QUrl>({QUrl::fromLocalFile(page), QUrl("https://example.invalid/x")}));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 
     ASSERT_TRUE(Run({}, {}, TOOL_OUTPUT_PROGRAM, "/nonexistent/tool"));
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains("/nonexistent/tool"));
-    EXPECT_FALSE(Frame().m_bToolRunning);
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("/nonexistent/tool"));
+    EXPECT_FALSE(Frame().IsToolRunning());
 }
 
 TEST_F(UserToolsTest, AMissingCommandIsShownInToolResultsAndAMissingFolderStopsTheStart) {
     ASSERT_TRUE(Run("x", {}, TOOL_OUTPUT_DOCKED_WINDOW, "/nonexistent/tool"));
-    EXPECT_FALSE(Frame().m_bToolRunning);
+    EXPECT_FALSE(Frame().IsToolRunning());
     Settle();
     EXPECT_EQ(ToolOutput()->GetText(), "\r\nError message: Redirect console error: 2\r\n");
     EXPECT_FALSE(StopEnabled());
 
     ASSERT_TRUE(Run("print", m_dir.filePath("no such folder"), TOOL_OUTPUT_DOCKED_WINDOW));
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains("no such folder"));
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("no such folder"));
     EXPECT_FALSE(ToolOutput()->IsRunning());
     EXPECT_EQ(ToolOutput()->GetText(), "\r\nError message: Redirect console error: 2\r\n");
 }

@@ -1,5 +1,6 @@
 #include "common/Registry.h"
 #include "common/RegistryNames.h"
+#include "tests/support/FileBytes.h"
 
 #include "tests/support/FileSystemFaults.h"
 
@@ -32,14 +33,9 @@ protected:
     QString UserFile() const { return m_dir.path() + "/Mirelight/Scrivora.conf"; }
     void WriteUserFile(const QByteArray& content) {
         QDir().mkpath(m_dir.path() + "/Mirelight");
-        QFile f(UserFile());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(content);
+        ASSERT_TRUE(testsupport::WriteFileData(UserFile(), content));
     }
-    QByteArray ReadUserFile() const {
-        QFile f(UserFile());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray ReadUserFile() const { return testsupport::ReadFileData(UserFile()); }
 
     QTemporaryDir m_dir;
 };

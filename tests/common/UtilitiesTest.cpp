@@ -4,8 +4,11 @@
 #include "common/FileFilters.h"
 #include "common/FileUtils.h"
 #include "common/Registry.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/ScopedUnprivileged.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QComboBox>
 #include <QDir>
@@ -146,11 +149,15 @@ TEST_F(UtilitiesTest, FilesAndFolders) {
     EXPECT_FALSE(common::CreateFolderPath(folder));
     EXPECT_FALSE(common::IsFileReadOnly(m_dir.path() + "/missing"));
     const QString file = m_dir.path() + "/f.txt";
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
+    ASSERT_TRUE(testsupport::WriteFileBytes(file, std::string()));
+    // Root may write any file: the check runs as a plain user who owns the file.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), testsupport::ScopedUnprivileged::kNobody, 0),
+                  0);
+    }
+    const testsupport::ScopedUnprivileged user;
     EXPECT_FALSE(common::IsFileReadOnly(file));
-    if (geteuid() == 0) return;  // root may write any file
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     EXPECT_TRUE(common::IsFileReadOnly(file));
 }

@@ -68,19 +68,19 @@ TEST_F(CompareDialogTest, ChecksThePathsInOrderAndStoresNothingUntilBothAreFiles
     dialog.show();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        m_boxes.clear();
+        m_boxes.Clear();
         EXPECT_FALSE(PressCompare(dialog, c.first, c.second));
-        ASSERT_EQ(m_boxes.size(), 1u);
-        EXPECT_EQ(m_boxes[0].text, c.message);
-        EXPECT_EQ(m_boxes[0].caption, "Compare");
-        EXPECT_EQ(m_boxes[0].type, platform::MB_OK);
+        ASSERT_EQ(m_boxes.Count(), 1u);
+        EXPECT_EQ(m_boxes.Boxes()[0].text, c.message);
+        EXPECT_EQ(m_boxes.Boxes()[0].caption, "Compare");
+        EXPECT_EQ(m_boxes.Boxes()[0].type, platform::MB_OK);
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_EQ(Stored(kFirstValue), "<none>");
         EXPECT_EQ(Stored(kSecondValue), "<none>");
     }
-    m_boxes.clear();
+    m_boxes.Clear();
     EXPECT_TRUE(PressCompare(dialog, m_first, m_second));
-    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
     EXPECT_EQ(dialog.GetFirstFile(), m_first);
     EXPECT_EQ(dialog.GetSecondFile(), m_second);
     EXPECT_EQ(Stored(kFirstValue), m_first);

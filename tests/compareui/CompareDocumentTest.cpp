@@ -41,10 +41,6 @@ protected:
         const QMimeData* mime = QApplication::clipboard()->mimeData();
         return mime ? mime->data(QStringLiteral("text/plain")) : QByteArray();
     }
-    static QByteArray ReadFile(const QByteArray& path) {
-        QFile file(QFile::decodeName(path));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-    }
     // The file a listing path reaches, as the system names it (" (deleted)" once it has no name).
     static QString FileBehind(const QByteArray& path) {
         char target[4096];
@@ -86,7 +82,7 @@ TEST_F(CompareDocumentTest, SelectAllAndCopyCommandsPutEveryByteOnTheClipboard) 
     const QString right = Write(QStringLiteral("right.txt"), "same\r\nright only\r\n\tend");
     CCompareView* view = Compare(left, right);
     ASSERT_NE(view, nullptr);
-    const QByteArray listing = ReadFile(view->GetListingPath());
+    const QByteArray listing = testsupport::ReadFileData(QFile::decodeName(view->GetListingPath()));
     ASSERT_TRUE(listing.contains(" <! left only\r\n"));
     ASSERT_TRUE(listing.contains(" !> right only\r\n"));
 
@@ -111,7 +107,7 @@ TEST_F(CompareDocumentTest, KeysOfTheAcceleratorTableReachTheView) {
     QApplication::clipboard()->clear();
     QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(window, Qt::Key_Insert, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), ReadFile(view->GetListingPath()));
+    EXPECT_EQ(Clipboard(), testsupport::ReadFileData(QFile::decodeName(view->GetListingPath())));
 }
 
 TEST_F(CompareDocumentTest, ContextMenuOffersCopyOnlyOnceSomethingIsSelected) {
@@ -145,7 +141,7 @@ TEST_F(CompareDocumentTest, ContextMenuOffersCopyOnlyOnceSomethingIsSelected) {
     QApplication::clipboard()->clear();
     rightClick();
     EXPECT_EQ(shown, QStringList({"Copy+", "Select All+"}));
-    EXPECT_EQ(Clipboard(), ReadFile(view->GetListingPath()));
+    EXPECT_EQ(Clipboard(), testsupport::ReadFileData(QFile::decodeName(view->GetListingPath())));
 }
 
 TEST_F(CompareDocumentTest, ASecondCompareReplacesTheListingAndItsFile) {
@@ -166,7 +162,7 @@ TEST_F(CompareDocumentTest, ASecondCompareReplacesTheListingAndItsFile) {
 
     view->GetCompareWindow().SelectAll();
     view->GetCompareWindow().Copy();
-    EXPECT_EQ(Clipboard(), ReadFile(secondListing));
+    EXPECT_EQ(Clipboard(), testsupport::ReadFileData(QFile::decodeName(secondListing)));
     EXPECT_TRUE(Clipboard().startsWith("    3\n"));
 }
 
@@ -209,7 +205,7 @@ TEST_F(CompareDocumentTest, ALinkInPlaceOfTheListingsNameRedirectsNothing) {
     ASSERT_TRUE(window.Create(&parent));
     ASSERT_TRUE(window.Compare(QFile::encodeName(Write(QStringLiteral("a.txt"), "same\n")),
                                QFile::encodeName(Write(QStringLiteral("b.txt"), "same\n")), listing->Path()));
-    EXPECT_EQ(ReadFile(QFile::encodeName(victim)), "keep me\n");
+    EXPECT_EQ(testsupport::ReadFileData(victim), "keep me\n");
     window.SelectAll();
     window.Copy();
     EXPECT_EQ(Clipboard(), "    same\n");
@@ -222,9 +218,10 @@ TEST_F(CompareDocumentTest, AnUnusableTemporaryFolderIsReportedAndNothingIsCompa
     CCompareView* view =
         Compare(Write(QStringLiteral("a.txt"), "1\n"), Write(QStringLiteral("b.txt"), "2\n"));
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].caption, "Compare");
-    EXPECT_EQ(m_boxes[0].text.rfind("Cannot create a temporary file in ", 0), 0u) << m_boxes[0].text;
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].caption, "Compare");
+    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind("Cannot create a temporary file in ", 0), 0u)
+        << m_boxes.Boxes()[0].text;
     EXPECT_TRUE(view->GetListingPath().isEmpty());
     EXPECT_EQ(platform::SendMessage(view->GetCompareWindow().GetWindow(), CMPWM_HASSELECTION), 0);
 }

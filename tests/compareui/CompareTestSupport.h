@@ -1,6 +1,6 @@
 #pragma once
 // A main frame with the compare document kind, settings and temporary files in a fresh folder,
-// and a message-box answerer that records every box.
+// and the message-box answerer, which records every box.
 #include "common/Registry.h"
 #include "compareui/CompareDocument.h"
 #include "compareui/CompareDocumentKind.h"
@@ -13,6 +13,8 @@
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "tests/support/CommandFrame.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -26,12 +28,6 @@
 
 namespace comparetest {
 
-struct Box {
-    std::string text;
-    std::string caption;
-    unsigned type;
-};
-
 class CompareTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,15 +36,9 @@ protected:
         QDir(m_dir.path()).mkdir(QStringLiteral("tmp"));
         m_oldTmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", TempFolder().toLocal8Bit());
-        platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string& caption, unsigned type) {
-                m_boxes.push_back({text, caption, type});
-                return platform::IDOK;
-            });
     }
     void TearDown() override {
         CloseMain();
-        platform::SetMessageBoxHandler({});
         qputenv("TMPDIR", m_oldTmp);
         common::SetRegistryFolder({});
     }
@@ -58,9 +48,7 @@ protected:
     QString Write(const QString& name, const QByteArray& bytes) const {
         const QString path = m_dir.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
         return path;
     }
 
@@ -105,7 +93,7 @@ protected:
     CWinApp m_app;
     QTemporaryDir m_dir;
     QByteArray m_oldTmp;
-    std::vector<Box> m_boxes;
+    testsupport::MessageBoxAnswerer m_boxes;
     std::unique_ptr<CMDIFrameWnd> m_main;
     std::unique_ptr<CMultiDocTemplate> m_template;
 };

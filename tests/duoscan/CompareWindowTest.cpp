@@ -4,6 +4,9 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowClassRegistry.h"
 #include "tests/duoscan/EngineTestSupport.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -16,8 +19,8 @@
 namespace duoscan {
 namespace {
 
-using test::ReadAll;
-using test::TempFolder;
+using testsupport::ReadFileBytes;
+using testsupport::TempFolder;
 
 class CompareWindowTest : public testing::Test {
 protected:
@@ -28,12 +31,15 @@ protected:
         m_window->setGeometry(0, 0, 400, 200);
         m_parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
-        platform::SetMessageBoxHandler([this](const std::string& text, const std::string& caption, unsigned) {
-            m_boxes.push_back(caption + ": " + text);
-            return platform::IDOK;
-        });
     }
-    void TearDown() override { platform::SetMessageBoxHandler({}); }
+
+    // Each box shown as "caption: text".
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> boxes;
+        for (const testsupport::ShownBox& box : m_boxes.Boxes())
+            boxes.push_back(box.caption + ": " + box.text);
+        return boxes;
+    }
 
     CListingView& View() { return static_cast<CCompareWindow*>(m_window)->View(); }
     QWidget* Viewport() { return static_cast<CCompareWindow*>(m_window)->viewport(); }
@@ -74,7 +80,7 @@ protected:
     QWidget m_parent;
     QWidget* m_window = nullptr;
     std::string m_output;
-    std::vector<std::string> m_boxes;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 TEST_F(CompareWindowTest, AnswersItsMessagesAndReplacesTheListing) {
@@ -86,7 +92,7 @@ TEST_F(CompareWindowTest, AnswersItsMessagesAndReplacesTheListing) {
     EXPECT_EQ(Send(CMPWM_HASSELECTION), 0);
 
     EXPECT_EQ(Compare("a\nb\n", "a\nc\n"), 1);
-    EXPECT_EQ(ReadAll(m_output), "    a\n <! b\n !> c\n");
+    EXPECT_EQ(ReadFileBytes(m_output), "    a\n <! b\n !> c\n");
     EXPECT_EQ(View().LineCount(), 4);  // the empty line after the last LF
     EXPECT_EQ(Send(CMPWM_SELECTALL), 0);
     EXPECT_EQ(Send(CMPWM_HASSELECTION), 1);
@@ -94,14 +100,14 @@ TEST_F(CompareWindowTest, AnswersItsMessagesAndReplacesTheListing) {
     EXPECT_EQ(Compare("x\n", "x\n"), 1);
     EXPECT_EQ(View().LineCount(), 2);
     EXPECT_EQ(Send(CMPWM_HASSELECTION), 0);
-    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(CompareWindowTest, AListingThatCannotBeWrittenIsReportedAndTheOldOneStays) {
     ASSERT_EQ(Compare("a\n", "b\n"), 1);
     EXPECT_EQ(Compare("a\n", "a\n", m_folder.Path("missing/listing")), 0);
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0].rfind("Compare: Cannot write the comparison listing", 0), 0u) << m_boxes[0];
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0].rfind("Compare: Cannot write the comparison listing", 0), 0u) << Boxes()[0];
     EXPECT_EQ(View().LineCount(), 3);
 }
 
@@ -111,8 +117,8 @@ TEST_F(CompareWindowTest, AMissingFileIsReportedAndShowsAnEmptyListing) {
     const std::string output = m_folder.Path("listing");
     CompareRequest request{missing.c_str(), missing.c_str(), output.c_str()};
     EXPECT_EQ(Send(CMPWM_COMPARE, reinterpret_cast<platform::WPARAM>(&request)), 1);
-    ASSERT_EQ(m_boxes.size(), 1u);
-    EXPECT_EQ(m_boxes[0], "Compare: \"" + missing + "\" is not a file that can be compared.");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0], "Compare: \"" + missing + "\" is not a file that can be compared.");
     EXPECT_EQ(View().LineCount(), 0);
     Send(CMPWM_SELECTALL);
     EXPECT_EQ(Send(CMPWM_HASSELECTION), 0);
@@ -124,7 +130,7 @@ TEST_F(CompareWindowTest, SelectAllThenCopyTakesEveryByte) {
         ASSERT_EQ(Compare(left, ""), 1);
         Send(CMPWM_SELECTALL);
         Send(CMPWM_COPY);
-        EXPECT_EQ(Clipboard().toStdString(), ReadAll(m_output));
+        EXPECT_EQ(Clipboard().toStdString(), ReadFileBytes(m_output));
     }
 }
 
@@ -243,7 +249,7 @@ TEST_F(CompareWindowTest, DraggingBelowTheWindowScrollsUntilReleased) {
 
 TEST_F(CompareWindowTest, RowsAreColouredByTheirMarkers) {
     ASSERT_EQ(Compare("only left\n\nsame\n", "same\nonly right\n"), 1);
-    ASSERT_EQ(ReadAll(m_output), " <! only left\n <! \n    same\n !> only right\n");
+    ASSERT_EQ(ReadFileBytes(m_output), " <! only left\n <! \n    same\n !> only right\n");
     const int x = 200;  // beyond every text
     EXPECT_EQ(PixelAtRow(0, x), QColor(248, 133, 118));
     EXPECT_EQ(PixelAtRow(1, x), QColor(Qt::white));  // nothing after the marker

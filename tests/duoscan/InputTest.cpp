@@ -4,6 +4,9 @@
 
 #include "platform/MessageBox.h"
 #include "tests/duoscan/EngineTestSupport.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +15,8 @@
 namespace duoscan {
 namespace {
 
-using test::ReadAll;
-using test::TempFolder;
+using testsupport::ReadFileBytes;
+using testsupport::TempFolder;
 
 class ComparePathsTest : public testing::Test {
 protected:
@@ -23,7 +26,7 @@ protected:
         const std::string r = m_folder.Write("right", right);
         const CompareStatus s = ComparePaths(l.c_str(), r.c_str(), Output().c_str());
         if (status) *status = s;
-        return ReadAll(Output());
+        return ReadFileBytes(Output());
     }
     std::string Output() const { return m_folder.Path("listing"); }
 
@@ -80,7 +83,7 @@ TEST_F(ComparePathsTest, Utf16LinesNeverMergeAcrossUnits) {
 TEST_F(ComparePathsTest, TheSamePathTwiceIsAllUnchanged) {
     const std::string path = m_folder.Write("same", "x\ny\n");
     EXPECT_EQ(ComparePaths(path.c_str(), path.c_str(), Output().c_str()).result, COMPARE_OK);
-    EXPECT_EQ(ReadAll(Output()), "    x\n    y\n");
+    EXPECT_EQ(ReadFileBytes(Output()), "    x\n    y\n");
 }
 
 TEST_F(ComparePathsTest, PathsThatNameNoFileGiveAnEmptyListing) {
@@ -94,7 +97,7 @@ TEST_F(ComparePathsTest, PathsThatNameNoFileGiveAnEmptyListing) {
         const CompareStatus status = ComparePaths(file.c_str(), other.c_str(), Output().c_str());
         EXPECT_EQ(status.result, COMPARE_NOT_FOUND);
         EXPECT_EQ(status.path, other);
-        EXPECT_EQ(ReadAll(Output()), "");
+        EXPECT_EQ(ReadFileBytes(Output()), "");
     }
 }
 
@@ -112,7 +115,7 @@ TEST_F(ComparePathsTest, AFolderStandsForItsFirstFileDepthFirst) {
     const std::string tree = m_folder.Path("tree");
     const std::string only = m_folder.Path("only");
     EXPECT_EQ(ComparePaths(tree.c_str(), only.c_str(), Output().c_str()).result, COMPARE_OK);
-    EXPECT_EQ(ReadAll(Output()), " <! first\n !> inner\n");
+    EXPECT_EQ(ReadFileBytes(Output()), " <! first\n !> inner\n");
 }
 
 TEST_F(ComparePathsTest, AListingThatCannotBeWrittenIsReported) {
@@ -136,7 +139,8 @@ TEST_F(ComparePathsTest, IgnoredMemoryGivesAnEmptyListingAndOneComparisonRunsAtA
     std::string big;
     for (int i = 0; i < 20000; ++i) big += "line " + std::to_string(i) + "\n";
     CompareStatus nested;
-    platform::SetMessageBoxHandler([&](const std::string&, const std::string&, unsigned) {
+    testsupport::MessageBoxAnswerer boxes;
+    boxes.Respond([&](const testsupport::ShownBox&) {
         // The box runs inside the first comparison; a second one must not start.
         nested = ComparePaths("/dev/null", "/dev/null", Output().c_str());
         return platform::IDIGNORE;
@@ -145,7 +149,6 @@ TEST_F(ComparePathsTest, IgnoredMemoryGivesAnEmptyListingAndOneComparisonRunsAtA
     CompareStatus status;
     const std::string listing = Compare(big, big, &status);
     SetSystemAllocationFailureHook({});
-    platform::SetMessageBoxHandler({});
     EXPECT_EQ(status.result, COMPARE_OUT_OF_MEMORY);
     EXPECT_EQ(listing, "");
     EXPECT_EQ(nested.result, COMPARE_BUSY);

@@ -3,6 +3,7 @@
 #include "duoscan/MemoryPool.h"
 
 #include "platform/MessageBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,7 @@ public:
     explicit RefusingSystem(int refusals) : m_left(refusals) {
         SetSystemAllocationFailureHook([this](size_t) { return m_left-- > 0; });
     }
-    ~RefusingSystem() {
-        SetSystemAllocationFailureHook({});
-        platform::SetMessageBoxHandler({});
-    }
+    ~RefusingSystem() { SetSystemAllocationFailureHook({}); }
 
 private:
     int m_left;
@@ -77,25 +75,22 @@ TEST(MemoryPool, ReusedMemoryIsZeroFilledAndNeighboursStayIntact) {
 
 TEST(MemoryPool, RefusedMemoryAsksAbortRetryIgnore) {
     auto pool = MemoryPool::Create();
-    std::vector<std::string> boxes;
-    std::vector<int> answers{platform::IDRETRY, platform::IDIGNORE};
-    platform::SetMessageBoxHandler([&](const std::string& text, const std::string& caption, unsigned type) {
-        boxes.push_back(text + "|" + caption + "|" + std::to_string(type));
-        const int answer = answers.front();
-        answers.erase(answers.begin());
-        return answer;
-    });
+    testsupport::MessageBoxAnswerer answerer;
+    answerer.Queue(platform::IDRETRY);
+    answerer.Queue(platform::IDIGNORE);
     RefusingSystem refusing(2);
     EXPECT_EQ(pool->Allocate(30000), nullptr);  // refused, Retry, refused, Ignore
     const std::string expected =
         "||" + std::to_string(platform::MB_ABORTRETRYIGNORE | platform::MB_ICONERROR);
+    std::vector<std::string> boxes;
+    for (const testsupport::ShownBox& box : answerer.Boxes())
+        boxes.push_back(box.text + "|" + box.caption + "|" + std::to_string(box.type));
     EXPECT_EQ(boxes, (std::vector<std::string>{expected, expected}));
     EXPECT_NE(pool->Allocate(30000), nullptr);  // the system gives again
 }
 
 TEST(MemoryPool, RetryGetsTheMemoryOnceTheSystemGivesIt) {
-    platform::SetMessageBoxHandler(
-        [](const std::string&, const std::string&, unsigned) { return platform::IDRETRY; });
+    testsupport::MessageBoxAnswerer retry(platform::IDRETRY);
     RefusingSystem refusing(3);
     auto pool = MemoryPool::Create();
     EXPECT_TRUE(pool);
@@ -105,8 +100,7 @@ TEST(MemoryPoolDeathTest, AbortEndsTheProcessWithCodeOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            platform::SetMessageBoxHandler(
-                [](const std::string&, const std::string&, unsigned) { return platform::IDABORT; });
+            testsupport::MessageBoxAnswerer abort(platform::IDABORT);
             SetSystemAllocationFailureHook([](size_t) { return true; });
             MemoryPool::Create();
         },

@@ -13,6 +13,7 @@
 #include "panes/OutputBar.h"
 #include "resources/CommandIds.h"
 #include "search/ToolbarFindComboBox.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ protected:
         FrameWithDocumentsTest::SetUp();
         ASSERT_TRUE(m_files.isValid());
         m_path = m_files.filePath("hits.txt");
-        QFile file(m_path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("first line\nsecond line\n\tthird needle line\n\xC3\xA9\xF0\x9F\x98\x80\tneedle\n");
+        ASSERT_TRUE(testsupport::WriteFileData(
+            m_path, "first line\nsecond line\n\tthird needle line\n\xC3\xA9\xF0\x9F\x98\x80\tneedle\n"));
     }
     void TearDown() override {
         SetModalDialogRunner({});

@@ -14,6 +14,8 @@
 #include "findui/FindInFilesDlg.h"
 #include "panes/FindInFilesResults.h"
 #include "platform/MessageBox.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 
@@ -36,24 +38,19 @@ QStringList StoredHistory(const QString& section) {
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    ASSERT_TRUE(testsupport::WriteFileData(path, bytes));
 }
 
 class FindInFilesDlgTest : public ::testing::Test {
 protected:
     FindInFilesDlgTest() {
         common::SetRegistryFolder(m_registry.path());
-        m_oldBoxes = platform::SetMessageBoxHandler(
-            [](const std::string&, const std::string&, unsigned) { return platform::IDYES; });
         WriteFile(m_files.filePath("a.c"), "int needle;\nint other;\nneedle();\n");
         WriteFile(m_files.filePath("b.h"), "needle here\n");
         WriteFile(m_files.filePath("c.txt"), "no match\n");
     }
     ~FindInFilesDlgTest() override {
         m_dialog.reset();
-        platform::SetMessageBoxHandler(m_oldBoxes);
         common::SetRegistryFolder({});
     }
 
@@ -91,7 +88,7 @@ protected:
 
     QTemporaryDir m_registry;
     QTemporaryDir m_files;
-    platform::MessageBoxHandler m_oldBoxes;
+    testsupport::MessageBoxAnswerer m_boxes{platform::IDYES};
     CFindInFilesResults m_results;
     int m_provided = 0;
     std::unique_ptr<CFindInFilesDlg> m_dialog;

@@ -1,6 +1,7 @@
 #include "TestTypes.h"
 #include "framework/RecentFileList.h"
 #include "platform/MessageBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -24,16 +25,8 @@ protected:
         m_app.AddDocTemplate(MakeTemplate(999, "\nOdd\n\n\n\n\n"));
         m_main = std::make_unique<TestMain>();
         m_main->show();
-        platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-            m_questions.push_back(QString::fromStdString(text));
-            if (m_answers.empty()) return int(platform::IDNO);
-            const int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        });
     }
     void TearDown() override {
-        platform::SetMessageBoxHandler({});
         m_app.CloseAllDocuments();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_main.reset();
@@ -52,8 +45,7 @@ protected:
 
     TestApp m_app;
     std::unique_ptr<TestMain> m_main;
-    std::deque<int> m_answers;
-    QStringList m_questions;
+    testsupport::MessageBoxAnswerer m_boxes{platform::IDNO};
 };
 
 TEST_F(FrameworkTest, CommandsTravelViewDocumentFrameMainFrameApplication) {
@@ -124,14 +116,16 @@ TEST_F(FrameworkTest, CloseAllAsksEveryDocumentFirstAndCancelClosesNothing) {
     CDocument* b = Open(0);
     CDocument* c = Open(1);
     for (CDocument* d : {a, b, c}) d->SetModifiedFlag(true);
-    m_answers = {platform::IDYES, platform::IDCANCEL};
+    m_boxes.Queue(platform::IDYES);
+    m_boxes.Queue(platform::IDCANCEL);
     EXPECT_FALSE(m_app.CloseAllDocumentsAsking());
     Settle();
-    EXPECT_EQ(m_questions, (QStringList{"Save changes to Untitled1?", "Save changes to Untitled2?"}));
+    EXPECT_EQ(m_boxes.TextList(), (QStringList{"Save changes to Untitled1?", "Save changes to Untitled2?"}));
     EXPECT_EQ(Log(), QStringList{"save Untitled1"});
     EXPECT_EQ(m_main->GetChildFrames().size(), 3);
 
-    m_answers = {platform::IDNO, platform::IDNO};
+    m_boxes.Queue(platform::IDNO);
+    m_boxes.Queue(platform::IDNO);
     EXPECT_TRUE(m_app.CloseAllDocumentsAsking());
     Settle();
     EXPECT_TRUE(m_main->GetChildFrames().isEmpty());
@@ -142,11 +136,11 @@ TEST_F(FrameworkTest, ClosingTheLastFrameOfAModifiedDocumentAsks) {
     CDocument* doc = Open(0);
     doc->SetModifiedFlag(true);
     CMDIChildWnd* frame = doc->GetFirstView()->GetParentFrame();
-    m_answers = {platform::IDCANCEL};
+    m_boxes.Queue(platform::IDCANCEL);
     EXPECT_FALSE(frame->close());
     Settle();
     EXPECT_EQ(Template(0).GetDocuments().size(), 1);
-    m_answers = {platform::IDYES};
+    m_boxes.Queue(platform::IDYES);
     EXPECT_TRUE(m_main->ExecuteCommand(framework::ID_FILE_CLOSE));
     Settle();
     EXPECT_TRUE(Template(0).GetDocuments().isEmpty());

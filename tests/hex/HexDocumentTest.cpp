@@ -32,7 +32,7 @@ TEST_F(HexDocumentTest, OpeningShowsTheBytesAndRecordsTheFileByKind) {
     ASSERT_EQ(m_host.added.size(), 2u);
     EXPECT_EQ(m_host.added[0], std::make_pair(binary->GetPathName(), CHexHost::FILE_TYPE_BINARY));
     EXPECT_EQ(m_host.added[1], std::make_pair(text->GetPathName(), CHexHost::FILE_TYPE_TEXT));
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 // A failed load is reported and leaves no document behind, so nothing can be saved over the file.
@@ -53,8 +53,8 @@ TEST_F(HexDocumentTest, AFileThatCannotBeLoadedMakesNoDocumentAndSaysWhy) {
     for (const auto& c : cases) {
         m_messages.Clear();
         EXPECT_EQ(Open(c.path), nullptr) << c.path.toStdString();
-        ASSERT_EQ(m_messages.Messages().size(), 1u);
-        EXPECT_NE(m_messages.Last().find(c.reason), std::string::npos) << m_messages.Last();
+        ASSERT_EQ(m_messages.Boxes().size(), 1u);
+        EXPECT_NE(m_messages.LastText().find(c.reason), std::string::npos) << m_messages.LastText();
     }
     EXPECT_TRUE(m_template->GetDocuments().isEmpty());
     EXPECT_TRUE(m_main->GetChildFrames().isEmpty());
@@ -124,8 +124,9 @@ TEST_F(HexDocumentTest, AFailedSaveIsReportedAndChangesNothing) {
         return int(QDialog::Accepted);
     };
     EXPECT_TRUE(Run(framework::ID_FILE_SAVE_AS));
-    ASSERT_EQ(m_messages.Messages().size(), 1u);
-    EXPECT_NE(m_messages.Last().find("No such file or directory"), std::string::npos) << m_messages.Last();
+    ASSERT_EQ(m_messages.Boxes().size(), 1u);
+    EXPECT_NE(m_messages.LastText().find("No such file or directory"), std::string::npos)
+        << m_messages.LastText();
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), path);
     EXPECT_EQ(Read(path), kBinary);
@@ -141,13 +142,13 @@ TEST_F(HexDocumentTest, FindNextSearchesTheFindBoxTextAsHexBytes) {
     EXPECT_TRUE(hex.HasSelection());
     Run(res::ID_FIND_NEXT);
     EXPECT_EQ(hex.GetPos(), 10u);
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Boxes().empty());
     Run(res::ID_FIND_NEXT);
-    EXPECT_EQ(m_messages.Last(), "The search text was not found");
+    EXPECT_EQ(m_messages.LastText(), "The search text was not found");
     m_messages.Clear();
     m_host.findComboText.clear();
     Run(res::ID_FIND_NEXT);
-    EXPECT_TRUE(m_messages.Messages().empty()) << "an empty find box does nothing";
+    EXPECT_TRUE(m_messages.Boxes().empty()) << "an empty find box does nothing";
 }
 
 // As text the letters match either case unless asked; as hex an odd digit is dropped and the

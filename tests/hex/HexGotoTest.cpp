@@ -9,7 +9,7 @@
 
 #include "common/Registry.h"
 #include "hex/HexGoto.h"
-#include "tests/support/MessageRecorder.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 
@@ -20,7 +20,7 @@ protected:
     static int StoredHex() { return common::CRegistryManager().GetProfileInt("HexGoto", "Hex", -1); }
 
     QTemporaryDir m_dir;
-    testsupport::MessageRecorder m_messages;
+    testsupport::MessageBoxAnswerer m_messages;
 };
 
 TEST_F(HexGotoTest, TheOffsetIsReadInTheChosenBase) {
@@ -52,7 +52,7 @@ TEST_F(HexGotoTest, TheOffsetIsReadInTheChosenBase) {
         EXPECT_EQ(dialog.GetOffset(), c.offset) << c.text;
         const std::string expected =
             !c.valid ? (c.hex ? "Invalid hex digit" : "Invalid decimal digit. Numeric only.") : std::string();
-        EXPECT_EQ(m_messages.Last(), expected) << c.text;
+        EXPECT_EQ(m_messages.LastText(), expected) << c.text;
     }
 }
 
@@ -65,7 +65,7 @@ TEST_F(HexGotoTest, ItShowsTheOffsetAndLengthInTheStoredBaseAndAcceptsItsOwnText
     EXPECT_EQ(decimal.LengthLabel()->text(), "File Length: 4294967295");
     decimal.accept();
     EXPECT_EQ(decimal.result(), QDialog::Accepted);
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Boxes().empty());
 
     decimal.HexButton()->click();
     EXPECT_EQ(decimal.OffsetEdit()->text(), "80000000");
@@ -80,7 +80,7 @@ TEST_F(HexGotoTest, OkRefusesOffsetsPastTheEndAndStoresTheBaseEitherWay) {
     dialog.HexButton()->click();
     dialog.OffsetEdit()->setText("10");
     dialog.accept();
-    EXPECT_EQ(m_messages.Last(), "Selected offset larger than file length.");
+    EXPECT_EQ(m_messages.LastText(), "Selected offset larger than file length.");
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(StoredHex(), 1) << "stored before the checks";
     dialog.OffsetEdit()->setText("f");
@@ -92,7 +92,8 @@ TEST_F(HexGotoTest, OkRefusesOffsetsPastTheEndAndStoresTheBaseEitherWay) {
     EXPECT_TRUE(empty.HexButton()->isChecked());
     m_messages.Clear();
     empty.accept();
-    EXPECT_EQ(m_messages.Last(), "Selected offset larger than file length.") << "an empty file has no offset";
+    EXPECT_EQ(m_messages.LastText(), "Selected offset larger than file length.")
+        << "an empty file has no offset";
 }
 
 }  // namespace

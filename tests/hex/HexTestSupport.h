@@ -28,7 +28,8 @@
 #include "search/AcceleratorTable.h"
 #include "search/SearchHost.h"
 #include "tests/support/CommandFrame.h"
-#include "tests/support/MessageRecorder.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace hextest {
 
@@ -128,15 +129,11 @@ protected:
     }
 
     QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
+        return path;
     }
-    QByteArray Read(const QString& path) const {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Read(const QString& path) const { return testsupport::ReadFileData(path); }
     CHexDocument* Open(const QString& path) {
         auto* doc = qobject_cast<CHexDocument*>(m_template->OpenDocumentFile(path));
         if (doc) {
@@ -154,7 +151,7 @@ protected:
     CWinApp m_app;
     QTemporaryDir m_dir;
     RecordingHexHost m_host;
-    testsupport::MessageRecorder m_messages;
+    testsupport::MessageBoxAnswerer m_messages;
     std::unique_ptr<CMDIFrameWnd> m_main;
     CMultiDocTemplate* m_template = nullptr;
 };

@@ -13,37 +13,24 @@
 #include <vector>
 
 #include "nibblestone/HexBuffer.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/TempFolder.h"
 
 namespace hextest {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class TempFolder {
+// The shared temporary folder, written and read as byte vectors.
+class TempFolder : public testsupport::TempFolder {
 public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "nibblestone-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        m_root = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-    std::string Path(const std::string& name) const { return (m_root / name).string(); }
     std::string Write(const std::string& name, const Bytes& bytes) const {
-        const std::string path = Path(name);
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return testsupport::TempFolder::Write(name, std::string(bytes.begin(), bytes.end()));
     }
-
-private:
-    std::filesystem::path m_root;
 };
 
 inline Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = testsupport::ReadFileBytes(path);
+    return {bytes.begin(), bytes.end()};
 }
 
 inline Bytes RandomBytes(std::size_t size, std::mt19937& random) {

@@ -18,6 +18,8 @@
 #include "common/DialogDefaults.h"
 #include "common/Registry.h"
 #include "platform/MessageBox.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 
@@ -38,16 +40,8 @@ protected:
         machine.DeleteKey("FileFilter");
         machine.WriteProfileString("FileFilter", "*.c;*.h", "Source Files");
         machine.WriteProfileString("FileFilter", "*.txt", "Text Files");
-        m_oldHandler =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_questions.push_back(text);
-                return m_answer;
-            });
     }
-    void TearDown() override {
-        platform::SetMessageBoxHandler(m_oldHandler);
-        common::SetRegistryFolder(QString());
-    }
+    void TearDown() override { common::SetRegistryFolder(QString()); }
 
     std::unique_ptr<CFileDialogEx> Show(bool open, const QString& fileName = {}) {
         auto dialog = std::make_unique<CFileDialogEx>(open, fileName, nullptr, m_files.path());
@@ -56,10 +50,9 @@ protected:
         return dialog;
     }
     QString File(const QString& name, const QByteArray& content = "x") const {
-        QFile file(QDir(m_files.path()).filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-        return file.fileName();
+        const QString path = QDir(m_files.path()).filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileData(path, content));
+        return path;
     }
     static QComboBox* List(CFileDialogEx& dialog, const char* name) {
         return dialog.findChild<QComboBox*>(QString::fromLatin1(name));
@@ -95,9 +88,7 @@ protected:
 
     QTemporaryDir m_settings;
     QTemporaryDir m_files;
-    std::vector<std::string> m_questions;
-    int m_answer = platform::IDYES;
-    platform::MessageBoxHandler m_oldHandler;
+    testsupport::MessageBoxAnswerer m_boxes{platform::IDYES};
 };
 
 TEST_F(FileDialogExTest, OpenStartsAtAutoWithTheFirstFileType) {
@@ -173,7 +164,7 @@ TEST_F(FileDialogExTest, SaveShowsThePresetEncodingAndLineEnding) {
         EXPECT_EQ(dialog->GetEncoding(), c.reported);
         EXPECT_EQ(dialog->GetLineEnding(), c.lineEnding);
     }
-    EXPECT_TRUE(m_questions.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 TEST_F(FileDialogExTest, SaveReportsTheListsAsPicked) {
@@ -203,13 +194,13 @@ TEST_F(FileDialogExTest, SaveStartsInTheFolderWithTheFileName) {
 TEST_F(FileDialogExTest, ReplacingAFileIsAskedFirst) {
     const QString existing = File("old.txt", "keep");
     for (const int answer : {platform::IDNO, platform::IDYES}) {
-        m_answer = answer;
-        m_questions.clear();
+        m_boxes.Answer(answer);
+        m_boxes.Clear();
         auto dialog = Show(false);
         TypeName(*dialog, "old.txt");
         Confirm(*dialog);
-        ASSERT_EQ(m_questions.size(), 1u);
-        EXPECT_EQ(m_questions[0], "old.txt already exists.\nDo you want to replace it?");
+        ASSERT_EQ(m_boxes.Count(), 1u);
+        EXPECT_EQ(m_boxes.Texts()[0], "old.txt already exists.\nDo you want to replace it?");
         EXPECT_EQ(dialog->result() == QDialog::Accepted, answer == platform::IDYES);
         EXPECT_EQ(dialog->isVisible(), answer == platform::IDNO);
     }
@@ -219,7 +210,7 @@ TEST_F(FileDialogExTest, SavingIntoAMissingFolderIsRefused) {
     auto dialog = Show(false);
     TypeName(*dialog, QDir(m_files.path()).filePath("missing/new.txt"));
     Confirm(*dialog);
-    EXPECT_EQ(m_questions.size(), 1u);
+    EXPECT_EQ(m_boxes.Count(), 1u);
     EXPECT_NE(dialog->result(), QDialog::Accepted);
     EXPECT_TRUE(dialog->isVisible());
 }

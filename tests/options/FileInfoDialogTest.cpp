@@ -2,7 +2,7 @@
 // size and time texts under a fixed time zone, and OK, which changes nothing but the owner's write
 // permission and says so when it cannot.
 #include "options/FileInfoDialog.h"
-#include "tests/support/MessageRecorder.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/ScopedUnprivileged.h"
 
 #include <fcntl.h>
@@ -85,7 +85,7 @@ protected:
 
     QTemporaryDir m_dir;
     QByteArray m_root;
-    testsupport::MessageRecorder m_messages;
+    testsupport::MessageBoxAnswerer m_messages;
 };
 
 TEST(FileInfoDialogTexts, TimesInTheCurrentZoneWithTheLocalesMonthNames) {
@@ -168,7 +168,7 @@ TEST_F(FileInfoDialogTest, APathThatIsNotThereShowsEmptyFields) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.isVisible());
     }
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Boxes().empty());
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(m_root + "/missing")));
 }
 
@@ -191,7 +191,7 @@ TEST_F(FileInfoDialogTest, OkChangesOnlyTheOwnersWriteBit) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_EQ(ModeOf(path), c.after) << std::oct << c.before;
     }
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 // Cancel writes nothing.
@@ -213,8 +213,8 @@ TEST_F(FileInfoDialogTest, AWriteThatFailsIsReportedAndTheDialogStays) {
     Box(dialog, CFileInfoDialog::kReadOnlyName)->click();
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
-    ASSERT_EQ(m_messages.Messages().size(), 1u);
-    EXPECT_EQ(QString::fromStdString(m_messages.Messages().front().text),
+    ASSERT_EQ(m_messages.Boxes().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(m_messages.Boxes().front().text),
               QStringLiteral("Cannot change the attributes of \"%1\": Operation not permitted").arg(path));
     EXPECT_EQ(ModeOf(path), 0644u);
 }

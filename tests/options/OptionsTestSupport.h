@@ -20,6 +20,7 @@
 #include "options/PropertiesSheet.h"
 #include "options/PropertyPage.h"
 #include "platform/MessageBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/EditorSettings.h"
 
 namespace optionstest {
@@ -27,8 +28,9 @@ namespace optionstest {
 class TestHost : public COptionsHost {
 public:
     CEditorSettings& GetEditorSettings() override { return settings; }
-    QList<CQuireFrame*> GetTextFrames() const override { return {}; }
-    QList<CQuireDoc*> GetTextDocuments() const override { return {}; }
+    void ApplyTabSettings(const ViewSettings&) override {}
+    void ResetDocumentBackups() override {}
+    void PruneDocumentBackups() override {}
     QString GetLexerFolder() const override { return lexerFolder; }
     void ReloadLexers(bool reapply) override { reloads += reapply ? 1 : 0; }
     int RunDialog(QDialog& dialog) override { return dialogs ? dialogs(dialog) : int(QDialog::Rejected); }
@@ -44,15 +46,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         common::SetRegistryFolder(m_dir.path());
-        m_previous =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return m_answer;
-            });
     }
     void TearDown() override {
         m_sheet.reset();
-        platform::SetMessageBoxHandler(m_previous);
         common::SetRegistryFolder({});
     }
 
@@ -93,9 +89,7 @@ protected:
     QTemporaryDir m_dir;
     TestHost m_host;
     std::unique_ptr<CPropertiesSheet> m_sheet;
-    QStringList m_messages;
-    int m_answer = platform::IDOK;
-    platform::MessageBoxHandler m_previous;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 }  // namespace optionstest

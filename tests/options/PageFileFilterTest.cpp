@@ -67,7 +67,7 @@ TEST_F(PageFileFilterTest, AddWritesTheSectionAtOnceAndCancelKeepsIt) {
     Add(page, "", "*.x");
     Add(page, "X files", "");
     EXPECT_EQ(Rows(page).size(), 2);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 
     Add(page, "C files", "*.c");
     Add(page, "Sources", "*.c");
@@ -95,7 +95,7 @@ TEST_F(PageFileFilterTest, DeleteRemovesEverySelectedRowAndItsValue) {
     CPageFileFilter& page = Page();
     Add(page, "C files", "*.c");
     Find<QPushButton>(page, 3006)->click();
-    ASSERT_EQ(m_messages, QStringList({"Please select one or more filters before pressing Delete."}));
+    ASSERT_EQ(m_boxes.TextList(), QStringList({"Please select one or more filters before pressing Delete."}));
 
     auto* list = Find<QTableWidget>(page, 3004);
     list->setFocus();
@@ -119,7 +119,7 @@ TEST_F(PageFileFilterTest, AFilterTheSectionRefusesShowsTheMessageAndKeepsTheTex
     common::SetRegistryFolder(m_dir.path());
     CPageFileFilter& page = Page();
     Add(page, "C files", "*.c");
-    EXPECT_EQ(m_messages, QStringList({"Failed to save the file extension"}));
+    EXPECT_EQ(m_boxes.TextList(), QStringList({"Failed to save the file extension"}));
     EXPECT_EQ(Find<QLineEdit>(page, 3008)->text(), "C files");
     EXPECT_EQ(Find<QLineEdit>(page, 3009)->text(), "*.c");
     EXPECT_TRUE(Rows(page).isEmpty());

@@ -10,6 +10,7 @@
 #include "OptionsTestSupport.h"
 #include "options/FileManagerEntry.h"
 #include "options/PageGeneralMore.h"
+#include "tests/support/FileBytes.h"
 
 namespace {
 
@@ -48,10 +49,7 @@ protected:
         m_sheet->accept();
         m_sheet->ApplyShownPages();
     }
-    static QByteArray EntryFile() {
-        QFile file(options::FileManagerEntryPath());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray EntryFile() { return testsupport::ReadFileData(options::FileManagerEntryPath()); }
 };
 
 TEST_F(PageGeneralMoreTest, WithoutTheKeyTheEntryIsOffAndNothingIsWritten) {
@@ -59,7 +57,7 @@ TEST_F(PageGeneralMoreTest, WithoutTheKeyTheEntryIsOffAndNothingIsWritten) {
     ClickEntryAndPressOk();
     EXPECT_FALSE(QFile::exists(m_dir.path() + "/Mirelight/Scrivora-classes.conf"));
     EXPECT_FALSE(QFile::exists(options::FileManagerEntryPath()));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(PageGeneralMoreTest, TheEntryIsWrittenWhenSwitchedOnAndRemovedWhenOff) {
@@ -78,7 +76,7 @@ TEST_F(PageGeneralMoreTest, TheEntryIsWrittenWhenSwitchedOnAndRemovedWhenOff) {
     ClickEntryAndPressOk();
     EXPECT_EQ(StoredValue(), "");
     EXPECT_FALSE(QFile::exists(options::FileManagerEntryPath()));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(PageGeneralMoreTest, AValueAlreadyPresentIsNotRewritten) {

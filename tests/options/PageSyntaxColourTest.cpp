@@ -15,6 +15,7 @@
 #include "options/ColourPicker.h"
 #include "options/PageSyntaxColour.h"
 #include "options/SampleWnd.h"
+#include "tests/support/FileBytes.h"
 #include "tests/text/TextTestSupport.h"
 
 namespace {
@@ -41,14 +42,9 @@ protected:
         Write("2.config", Definition("Alpha", "Default", "Comment"));
     }
     void Write(const QString& name, const QByteArray& bytes) {
-        QFile file(m_folder + "/" + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(testsupport::WriteFileData(m_folder + "/" + name, bytes));
     }
-    QByteArray Read(const QString& name) {
-        QFile file(m_folder + "/" + name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Read(const QString& name) { return testsupport::ReadFileData(m_folder + "/" + name); }
     ino_t Inode(const QString& name) {
         struct stat info {};
         return ::stat(QFile::encodeName(m_folder + "/" + name).constData(), &info) == 0 ? info.st_ino : 0;
@@ -110,7 +106,7 @@ TEST_F(PageSyntaxColourTest, APickedColourShowsAtOnceAndApplyRewritesOnlyThatFil
     EXPECT_EQ(Read("1.config"), untouched);
     EXPECT_EQ(Inode("1.config"), untouchedInode);
     EXPECT_EQ(m_host.reloads, 1);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 
     // Nothing changed since: OK applies the page again and writes nothing, reloads nothing.
     const ino_t written = Inode("2.config");
@@ -155,8 +151,9 @@ TEST_F(PageSyntaxColourTest, AReadOnlyFolderKeepsTheFilesAndSaysWhichFailed) {
     QFile::setPermissions(m_folder, readable | search | QFileDevice::WriteOwner);
     EXPECT_EQ(Read("2.config"), before);
     EXPECT_EQ(m_host.reloads, 0);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.first().contains(m_folder + "/2.config")) << m_messages.first().toStdString();
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList().first().contains(m_folder + "/2.config"))
+        << m_boxes.TextList().first().toStdString();
     EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 

@@ -114,7 +114,7 @@ TEST_F(PropertiesSheetTest, CancelAfterChangesOnEveryPageChangesNothing) {
     EXPECT_FALSE(m_host.settings.GetPrintOptions().header);
     EXPECT_TRUE(m_host.settings.GetResetUndoOnSave());
     EXPECT_EQ(m_host.settings.GetBackupSettings().enabled, backup.enabled);
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(PropertiesSheetTest, ApplyIsEnabledByAChangeAndAppliesWithoutClosing) {

@@ -5,7 +5,7 @@
 #include "panes/FileSysTreeCtrl.h"
 #include "resources/CommandIds.h"
 #include "tests/support/InotifyRoom.h"
-#include "tests/support/MessageRecorder.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/ScopedUnprivileged.h"
 
 #include <fcntl.h>
@@ -141,7 +141,7 @@ protected:
     QByteArray m_root;
     RecordingHost m_host;
     CFileSysTreeCtrl m_tree;
-    testsupport::MessageRecorder m_messages;
+    testsupport::MessageBoxAnswerer m_messages;
 };
 
 TEST_F(FileExplorerTest, TheTopItemsAreTheHomeFolderAndTheRoot) {
@@ -196,8 +196,8 @@ TEST_F(FileExplorerTest, NamesWithANewlineOrBytesThatAreNotUtf8ShowAndOpen) {
     m_tree.setCurrentItem(ChildNamed(fixture, "bad\xFF.txt"));
     EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_FILE_OPEN, nullptr));
     EXPECT_EQ(m_host.opened.size(), 1);
-    ASSERT_EQ(m_messages.Messages().size(), 1u);
-    EXPECT_TRUE(QString::fromStdString(m_messages.Last())
+    ASSERT_EQ(m_messages.Boxes().size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(m_messages.LastText())
                     .contains("bad\\xFF.txt\" cannot be opened: its name is not valid UTF-8"));
     EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_ITEM_PROPERTIES, nullptr));
     EXPECT_EQ(m_host.properties, QList<QByteArray>{PathOf("bad\xFF.txt")});
@@ -231,9 +231,9 @@ TEST_F(FileExplorerTest, OnlyRegularFilesOpen) {
     for (framework::UINT id : {res::ID_FILE_OPEN, res::ID_FILE_OPEN_AS_HEX}) m_tree.OnCmdMsg(id, nullptr);
     EXPECT_TRUE(m_host.opened.isEmpty());
     EXPECT_TRUE(m_host.openedAsHex.isEmpty());
-    ASSERT_EQ(m_messages.Messages().size(), 2u);
+    ASSERT_EQ(m_messages.Boxes().size(), 2u);
     EXPECT_EQ(
-        QString::fromStdString(m_messages.Messages().front().text),
+        QString::fromStdString(m_messages.Boxes().front().text),
         QStringLiteral("Cannot open \"%1\": it is a named pipe, not a regular file.").arg(PathOf("fifo")));
 }
 
@@ -351,7 +351,7 @@ TEST_F(FileExplorerTest, AFolderThatCannotBeReadShowsNoChildren) {
     ::chmod(PathOf("locked").constData(), 0755);
     EXPECT_EQ(locked->childCount(), 0);
     EXPECT_FALSE(HasButton(locked));
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 // Selecting a file watches the folder that holds it; names made there appear on their own. The file
@@ -391,7 +391,7 @@ TEST_F(FileExplorerTest, AWatchedFolderThatIsDeletedEmptiesAndGoesAtTheNextRefre
     EXPECT_TRUE(WaitFor([&] { return doomed->childCount() == 0; }));
     m_tree.RefreshFolder(fixture, false);
     EXPECT_EQ(ChildNamed(fixture, "doomed"), nullptr);
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 // Expanding or collapsing any folder stops the watcher until the selection changes.

@@ -9,39 +9,29 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <set>
 #include <string>
 
+#include "tests/support/FileBytes.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/ScopedUnprivileged.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 using platform::CAtomicSave;
 using platform::SaveFileAtomically;
+using testsupport::ReadFileBytes;
 using testsupport::RunWithFileSizeLimit;
 using testsupport::ScopedTmpfs;
 using testsupport::ScopedUnprivileged;
+using testsupport::TempFolder;
 
 constexpr gid_t kOtherGroup = 1234;
 
-std::string ReadBytes(const std::string& path) {
-    std::string bytes;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return "<unreadable>";
-    char buffer[4096];
-    for (ssize_t got; (got = ::read(fd, buffer, sizeof(buffer))) > 0;) bytes.append(buffer, got);
-    ::close(fd);
-    return bytes;
-}
-
 void WriteBytes(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    ASSERT_GE(fd, 0) << path;
-    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    ASSERT_EQ(::fchmod(fd, mode), 0);
-    ::close(fd);
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes)) << path;
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
 }
 
 std::set<std::string> Names(const std::string& folder) {
@@ -68,24 +58,6 @@ std::string Pattern(std::size_t size, char first) {
     return bytes;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        char name[] = "/tmp/atomicsave.XXXXXX";
-        m_path = ::mkdtemp(name) ? name : "";
-        ::chmod(m_path.c_str(), 0755);
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    const std::string& path() const { return m_path; }
-    std::string Path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
-
 TEST(AtomicSave, WritesNewAndExistingFilesAndLeavesNoTemporary) {
     TempFolder folder;
     const std::string existing = folder.Path("existing.txt");
@@ -96,17 +68,17 @@ TEST(AtomicSave, WritesNewAndExistingFilesAndLeavesNoTemporary) {
 
     std::string error;
     EXPECT_TRUE(SaveFileAtomically(fresh, "new file", &error)) << error;
-    EXPECT_EQ(ReadBytes(fresh), "new file");
+    EXPECT_EQ(ReadFileBytes(fresh), "new file");
     EXPECT_TRUE(SaveFileAtomically(existing, "replaced", &error)) << error;
-    EXPECT_EQ(ReadBytes(existing), "replaced");
+    EXPECT_EQ(ReadFileBytes(existing), "replaced");
     EXPECT_EQ(StatOf(existing).st_mode & 07777, 0640u);
     // Through a symbolic link the file it points at is saved and the link stays a link.
     EXPECT_TRUE(SaveFileAtomically(link, "through the link", &error)) << error;
-    EXPECT_EQ(ReadBytes(existing), "through the link");
+    EXPECT_EQ(ReadFileBytes(existing), "through the link");
     struct stat linkStat {};
     ASSERT_EQ(::lstat(link.c_str(), &linkStat), 0);
     EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
-    EXPECT_EQ(Names(folder.path()), (std::set<std::string>{"existing.txt", "fresh.txt", "link.txt"}));
+    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"existing.txt", "fresh.txt", "link.txt"}));
 }
 
 TEST(AtomicSave, AbortKeepsTheOldFile) {
@@ -118,8 +90,8 @@ TEST(AtomicSave, AbortKeepsTheOldFile) {
         ASSERT_TRUE(save.Open());
         ASSERT_TRUE(save.Write("half of the new", 15));
     }
-    EXPECT_EQ(ReadBytes(target), "old text");
-    EXPECT_EQ(Names(folder.path()), std::set<std::string>{"kept.txt"});
+    EXPECT_EQ(ReadFileBytes(target), "old text");
+    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"kept.txt"});
 }
 
 TEST(AtomicSave, RefusesWhatIsNoFile) {
@@ -127,7 +99,7 @@ TEST(AtomicSave, RefusesWhatIsNoFile) {
     const std::string fifo = folder.Path("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string error;
-    EXPECT_FALSE(SaveFileAtomically(folder.path(), "x", &error));
+    EXPECT_FALSE(SaveFileAtomically(folder.Path(), "x", &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(SaveFileAtomically(fifo, "x", &error));
     EXPECT_FALSE(SaveFileAtomically(folder.Path("missing/child.txt"), "x", &error));
@@ -150,10 +122,10 @@ protected:
         m_names = Names(folder);
     }
     void ExpectOldFileKept(const std::string& folder) {
-        EXPECT_EQ(ReadBytes(m_target), m_old);
+        EXPECT_EQ(ReadFileBytes(m_target), m_old);
         EXPECT_EQ(StatOf(m_target).st_nlink, GetParam() ? 2u : 1u);
         if (GetParam()) {
-            EXPECT_EQ(ReadBytes(folder + "/second-name.txt"), m_old);
+            EXPECT_EQ(ReadFileBytes(folder + "/second-name.txt"), m_old);
         }
         EXPECT_EQ(Names(folder), m_names) << "a temporary file was left behind";
     }
@@ -172,23 +144,23 @@ std::string SaveOutcome(const std::string& target, const std::string& bytes) {
 // A small tmpfs filled up: needs root to mount, skipped otherwise.
 TEST_P(AtomicSaveFailure, FullFileSystemKeepsTheOldFileAndSaysWhy) {
     TempFolder mountPoint;
-    ScopedTmpfs tmpfs(mountPoint.path());
+    ScopedTmpfs tmpfs(mountPoint.Path());
     if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
-    MakeTarget(mountPoint.path());
+    MakeTarget(mountPoint.Path());
     tmpfs.Fill();
-    m_names = Names(mountPoint.path());
+    m_names = Names(mountPoint.Path());
     EXPECT_EQ(SaveOutcome(m_target, Pattern(kNewSize, 'A')), "No space left on device");
-    ExpectOldFileKept(mountPoint.path());
+    ExpectOldFileKept(mountPoint.Path());
 }
 
 // A file size limit in a forked child makes a write fail part way, for any user.
 TEST_P(AtomicSaveFailure, FileSizeLimitKeepsTheOldFileAndSaysWhy) {
     TempFolder folder;
-    MakeTarget(folder.path());
+    MakeTarget(folder.Path());
     const std::string outcome =
         RunWithFileSizeLimit(4096, [this] { return SaveOutcome(m_target, Pattern(kNewSize, 'A')); });
     EXPECT_EQ(outcome, "File too large");
-    ExpectOldFileKept(folder.path());
+    ExpectOldFileKept(folder.Path());
 }
 
 INSTANTIATE_TEST_SUITE_P(Links, AtomicSaveFailure, ::testing::Bool(),
@@ -205,7 +177,7 @@ TEST(AtomicSave, RootKeepsTheOwnerGroupAndModeOfAUsersFile) {
     EXPECT_EQ(st.st_uid, ScopedUnprivileged::kNobody);
     EXPECT_EQ(st.st_gid, kOtherGroup);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_EQ(ReadBytes(target), "new");
+    EXPECT_EQ(ReadFileBytes(target), "new");
 }
 
 // A user's saves of files whose identity a rename would change, or that a rename would wrongly replace.
@@ -234,7 +206,7 @@ TEST_P(AtomicSaveAsUser, KeepsIdentityOrRefuses) {
         ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
     }
     if (c.folderWritable) {
-        ASSERT_EQ(::chown(folder.path().c_str(), kUser, 0), 0);
+        ASSERT_EQ(::chown(folder.Path().c_str(), kUser, 0), 0);
     }
     const ino_t inode = StatOf(target).st_ino;
 
@@ -247,18 +219,18 @@ TEST_P(AtomicSaveAsUser, KeepsIdentityOrRefuses) {
     }
     EXPECT_EQ(saved, c.saved) << error;
     const struct stat st = StatOf(target);
-    EXPECT_EQ(ReadBytes(target), c.saved ? "new" : "old");
+    EXPECT_EQ(ReadFileBytes(target), c.saved ? "new" : "old");
     EXPECT_EQ(st.st_uid, c.fileOwner);
     EXPECT_EQ(st.st_gid, c.fileGroup);
     EXPECT_EQ(st.st_mode & 07777, c.fileMode);
     if (c.hardLinked) {
         EXPECT_EQ(st.st_ino, inode);
-        EXPECT_EQ(ReadBytes(second), ReadBytes(target));
+        EXPECT_EQ(ReadFileBytes(second), ReadFileBytes(target));
     }
     if (!c.saved) {
         EXPECT_EQ(error, "Permission denied");
     }
-    EXPECT_LE(Names(folder.path()).size(), 2u) << "a temporary file was left behind";
+    EXPECT_LE(Names(folder.Path()).size(), 2u) << "a temporary file was left behind";
 }
 
 constexpr uid_t kUser = ScopedUnprivileged::kNobody;
@@ -280,7 +252,7 @@ TEST(AtomicSave, NewFileInReadOnlyFolderIsRefused) {
         EXPECT_FALSE(SaveFileAtomically(folder.Path("new.txt"), "new", &error));
     }
     EXPECT_EQ(error, "Permission denied");
-    EXPECT_TRUE(Names(folder.path()).empty());
+    EXPECT_TRUE(Names(folder.Path()).empty());
 }
 
 }  // namespace

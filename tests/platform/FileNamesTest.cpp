@@ -11,22 +11,13 @@
 #include <QTemporaryDir>
 
 #include "platform/MessageBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 namespace {
 
 class FileNames : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_previous =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return platform::IDOK;
-            });
-    }
-    void TearDown() override { platform::SetMessageBoxHandler(m_previous); }
-
-    QStringList m_messages;
-    platform::MessageBoxHandler m_previous;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 TEST_F(FileNames, CommandLineRefusesNamesThatAreNotUtf8) {
@@ -37,8 +28,8 @@ TEST_F(FileNames, CommandLineRefusesNamesThatAreNotUtf8) {
     char* argv[] = {program, latin, plain, utf8, nullptr};
     EXPECT_EQ(platform::FileArguments(4, argv),
               (QStringList{"plain.txt", QString::fromUtf8("caf\xC3\xA9.txt")}));
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_messages.first(),
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_EQ(m_boxes.TextList().first(),
               "\"lat\\xE9.txt\" cannot be opened: its name is not valid UTF-8, and file names are handled as "
               "UTF-8 text. Rename the file with a UTF-8 name and open it again.");
 }
@@ -57,10 +48,10 @@ TEST_F(FileNames, DialogNamesThatLostTheirBytesAreRefused) {
     real.close();
 
     EXPECT_FALSE(platform::IsOpenableFileName(QFile::decodeName(latinName)));
-    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_boxes.TextList().size(), 1);
     EXPECT_TRUE(platform::IsOpenableFileName(QFile::decodeName(withReplacement)));
     EXPECT_TRUE(platform::IsOpenableFileName(folder.path() + "/missing.txt"));
-    EXPECT_EQ(m_messages.size(), 1);
+    EXPECT_EQ(m_boxes.TextList().size(), 1);
 }
 
 // Lists and fields show every name on one line, odd bytes and control characters as \xNN.

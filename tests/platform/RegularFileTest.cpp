@@ -1,5 +1,6 @@
 // The one read path: only regular files are read, and opening something else never waits.
 #include "platform/RegularFile.h"
+#include "tests/support/TempFolder.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -17,17 +17,8 @@ using platform::ReadRegularFile;
 
 class RegularFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char name[] = "/tmp/regularfile.XXXXXX";
-        ASSERT_NE(::mkdtemp(name), nullptr);
-        m_folder = name;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_folder, ignored);
-    }
-    std::string Path(const char* name) const { return m_folder + "/" + name; }
-    std::string m_folder;
+    std::string Path(const char* name) const { return m_folder.Path(name); }
+    testsupport::TempFolder m_folder;
 };
 
 TEST_F(RegularFileTest, OpensOnlyRegularFilesWithoutWaiting) {
@@ -50,7 +41,7 @@ TEST_F(RegularFileTest, OpensOnlyRegularFilesWithoutWaiting) {
         int error;
         const char* text;
     } cases[] = {{Path("fifo"), true, 0, "not a regular file"},
-                 {m_folder, true, 0, "not a regular file"},
+                 {m_folder.Path(), true, 0, "not a regular file"},
                  {Path("missing"), false, ENOENT, "No such file or directory"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);

@@ -3,15 +3,14 @@
 #include <QTest>
 
 #include "SearchTestSupport.h"
+#include "common/SmartComboBox.h"
 #include "search/FindEditCtrl.h"
 #include "search/ReplaceDialog.h"
-#include "search/SmartComboBox.h"
 #include "search/ToolbarFindComboBox.h"
 
 namespace {
 
 using common::CRegistryManager;
-using searchtest::MessageRecorder;
 using searchtest::RegistryFolder;
 using searchtest::TestSearchHost;
 
@@ -34,7 +33,7 @@ QStringList Items(const QComboBox& box) {
 class FindBoxTest : public ::testing::Test {
 protected:
     RegistryFolder m_registry;
-    MessageRecorder m_messages;
+    testsupport::MessageBoxAnswerer m_messages;
     TestSearchHost m_host{"foo bar foo\nFoo"};
 };
 
@@ -142,9 +141,9 @@ TEST_F(FindBoxTest, EnterSearchesTheFocusedView) {
 
     m_host.focused = CSearchHost::ViewKind::None;
     QTest::keyClick(&box, Qt::Key_Return);
-    ASSERT_EQ(m_messages.Messages().size(), 1u);
-    EXPECT_EQ(m_messages.Last(), "Find has nothing to do");
-    EXPECT_EQ(m_messages.Messages()[0].type & platform::MB_ICONMASK, platform::MB_ICONWARNING);
+    ASSERT_EQ(m_messages.Boxes().size(), 1u);
+    EXPECT_EQ(m_messages.LastText(), "Find has nothing to do");
+    EXPECT_EQ(m_messages.Boxes()[0].type & platform::MB_ICONMASK, platform::MB_ICONWARNING);
 }
 
 TEST_F(FindBoxTest, EnterDoesNothingWhenIgnoredOrEmpty) {
@@ -154,7 +153,7 @@ TEST_F(FindBoxTest, EnterDoesNothingWhenIgnoredOrEmpty) {
     CToolbarFindComboBox empty(m_host, false);
     QTest::keyClick(&empty, Qt::Key_Return);
     EXPECT_EQ(m_host.findRequests, 0);
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_TRUE(m_messages.Boxes().empty());
     EXPECT_TRUE(Stored(kSearch).isEmpty());
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 using common::CRegistryManager;
 using searchtest::BookmarkedLines;
-using searchtest::MessageRecorder;
 using searchtest::RegistryFolder;
 using searchtest::TestSearchHost;
 using searchtest::Text;
@@ -52,7 +51,7 @@ protected:
     }
 
     RegistryFolder m_registry;
-    MessageRecorder m_messages;
+    testsupport::MessageBoxAnswerer m_messages;
     QWidget m_owner;
     TestSearchHost m_host{"one foo\nFoo two foo\nthree"};
 };
@@ -179,7 +178,7 @@ TEST_F(SearchDialogsTest, MarkAllBookmarksOrSaysNotFound) {
     EXPECT_TRUE(StoredHistory("SearchHistory").isEmpty());
     dialog->GetFindBox()->setEditText("absent");
     Child<QPushButton>(dialog, "markAll")->click();
-    EXPECT_EQ(m_messages.Last(), "The search text was not found");
+    EXPECT_EQ(m_messages.LastText(), "The search text was not found");
 }
 
 TEST_F(SearchDialogsTest, ReplaceFindsFirstThenReplacesOnlyASelectedMatch) {
@@ -199,7 +198,7 @@ TEST_F(SearchDialogsTest, ReplaceFindsFirstThenReplacesOnlyASelectedMatch) {
     replace->click();
     EXPECT_EQ(Text(*m_host.editor), "one X\nFoo two X\nthree");
     replace->click();
-    EXPECT_EQ(m_messages.Last(), "The search text was not found");
+    EXPECT_EQ(m_messages.LastText(), "The search text was not found");
     EXPECT_EQ(dialog->GetReplacePosition(), -1);
     EXPECT_EQ(StoredHistory("SearchHistory"), QStringList{"foo"});
     EXPECT_EQ(StoredHistory("ReplaceHistory"), QStringList{"X"});
@@ -208,7 +207,7 @@ TEST_F(SearchDialogsTest, ReplaceFindsFirstThenReplacesOnlyASelectedMatch) {
 TEST_F(SearchDialogsTest, ReplaceAllReportsTheCountAsOneUndoStep) {
     CReplaceDialog* dialog = OpenReplace("foo");
     Child<QPushButton>(dialog, "replaceAll")->click();
-    EXPECT_EQ(m_messages.Last(), "3 occurrence(s) replaced");
+    EXPECT_EQ(m_messages.LastText(), "3 occurrence(s) replaced");
     EXPECT_EQ(Text(*m_host.editor), "one \n two \nthree");
     EXPECT_EQ(dialog->GetReplacePosition(), -1);
     EXPECT_TRUE(StoredHistory("ReplaceHistory").isEmpty());
@@ -218,7 +217,7 @@ TEST_F(SearchDialogsTest, ReplaceAllReportsTheCountAsOneUndoStep) {
 
     dialog->GetFindBox()->setEditText("absent");
     Child<QPushButton>(dialog, "replaceAll")->click();
-    EXPECT_EQ(m_messages.Last(), "0 occurrence(s) replaced");
+    EXPECT_EQ(m_messages.LastText(), "0 occurrence(s) replaced");
 }
 
 TEST_F(SearchDialogsTest, SelectedTextScopeWorksOnTheSelectedLinesOnly) {
@@ -229,10 +228,10 @@ TEST_F(SearchDialogsTest, SelectedTextScopeWorksOnTheSelectedLinesOnly) {
     EXPECT_FALSE(Child<QPushButton>(dialog, "replace")->isEnabled());
 
     Child<QPushButton>(dialog, "replaceAll")->click();
-    EXPECT_EQ(m_messages.Last(), "Could not replace in selection as nothing was selected.");
+    EXPECT_EQ(m_messages.LastText(), "Could not replace in selection as nothing was selected.");
     m_host.editor->SetSel(9, 10);
     Child<QPushButton>(dialog, "replaceAll")->click();
-    EXPECT_EQ(m_messages.Last(), "5 occurrence(s) replaced");
+    EXPECT_EQ(m_messages.LastText(), "5 occurrence(s) replaced");
     EXPECT_EQ(Text(*m_host.editor), "one foo\nF00 tw0 f00\nthree");
 
     QTest::keyClick(Child<QCheckBox>(dialog, "matchCase"), Qt::Key_F3);
@@ -250,9 +249,9 @@ TEST_F(SearchDialogsTest, ReplaceWithoutSearchTextAsksForOne) {
     dialog->GetFindBox()->setEditText({});
     Child<QPushButton>(dialog, "replace")->click();
     Child<QPushButton>(dialog, "replaceAll")->click();
-    ASSERT_EQ(m_messages.Messages().size(), 2u);
-    EXPECT_EQ(m_messages.Last(), "Please provide a search value");
-    EXPECT_EQ(m_messages.Messages()[0].type & platform::MB_ICONMASK, platform::MB_ICONWARNING);
+    ASSERT_EQ(m_messages.Boxes().size(), 2u);
+    EXPECT_EQ(m_messages.LastText(), "Please provide a search value");
+    EXPECT_EQ(m_messages.Boxes()[0].type & platform::MB_ICONMASK, platform::MB_ICONWARNING);
     EXPECT_EQ(Text(*m_host.editor), "one foo\nFoo two foo\nthree");
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the search tests: a registry in a per-test folder, a message-box recorder, an
+// Shared pieces of the search tests: a registry in a per-test folder, the message-box answerer, an
 // editor holding a given text, and a main frame stand-in that routes requests to that editor.
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -18,14 +18,11 @@
 #include "search/SearchHost.h"
 #include "search/SearchIds.h"
 #include "search/SearchRequests.h"
-#include "search/TextSearch.h"
-#include "tests/support/MessageRecorder.h"
+#include "search/TextViewSearch.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/MFCScintilla.h"
 
 namespace searchtest {
-
-using testsupport::MessageRecorder;
-using testsupport::ShownMessage;
 
 // Points the registry at a fresh folder for the life of the test.
 class RegistryFolder {
@@ -116,7 +113,7 @@ public:
     const CAcceleratorTable& GetAcceleratorTable() const override { return accelerators; }
 
     std::unique_ptr<CMFCScintilla> editor;
-    CTextSearch search;
+    CTextViewSearch search;
     CSearchDialogs dialogs;
     CAcceleratorTable accelerators;
     ViewKind focused = ViewKind::Text;

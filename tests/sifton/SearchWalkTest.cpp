@@ -238,7 +238,7 @@ TEST(SearchWalkFiles, AsksBeforeSearchingALargeFile) {
     for (int answer : {platform::IDYES, platform::IDNO}) {
         MessageBoxAnswerer boxes(answer);
         WalkRun run(Settings(u"x", u"*.bin", dir));
-        const auto calls = boxes.Calls();
+        const auto calls = boxes.Boxes();
         ASSERT_EQ(calls.size(), 1u);
         EXPECT_EQ(calls[0].text,
                   "File size is 5024001 bytes for file: big.file   .\r\nDo you want to search the file?");
@@ -253,7 +253,7 @@ TEST(SearchWalkFiles, CancelAtTheLargeFileQuestionEndsTheSearch) {
     MakeSizedFile(dir / "big.bin", CSearchWalk::LARGE_FILE_PROMPT_BYTES + 1);
     MessageBoxAnswerer boxes(platform::IDCANCEL);
     WalkRun run(Settings(u"x", u"*.bin;*", dir));
-    EXPECT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
     // The second mask is never walked; the totals still come.
     EXPECT_EQ(run.Totals(), Totals(0, 0, 3));
 }
@@ -267,7 +267,7 @@ TEST(SearchWalkExpressions, CompileErrorIsShownOncePerSelectedFile) {
     SearchSettings settings = Settings(u"\\(x", u"*.txt", dir);
     settings.regularExpressions = true;
     WalkRun run(settings);
-    const auto calls = boxes.Calls();
+    const auto calls = boxes.Boxes();
     ASSERT_EQ(calls.size(), 2u);
     for (const auto& call : calls) {
         EXPECT_EQ(call.text, "Unmatched \\(");

@@ -1,35 +1,19 @@
 #include "SiftonTestSupport.h"
 
+#include "tests/support/FileBytes.h"
+
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 namespace sifton_test {
 
-TempDir::TempDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/sifton-test-XXXXXX";
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    m_path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(m_path, ignored);
-}
-
 std::u16string TempDir::Text() const {
-    return U16(m_path);
+    return U16(Path());
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    ASSERT_TRUE(out.good()) << path;
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes)) << path;
 }
 
 void MakeFolder(const std::string& path) {
@@ -141,32 +125,6 @@ int RecordingReceiver::Finished() const {
 std::u16string RecordingReceiver::Totals() const {
     std::lock_guard lock(m_mutex);
     return m_texts.empty() ? std::u16string() : m_texts.back();
-}
-
-MessageBoxAnswerer::MessageBoxAnswerer(int defaultAnswer) : m_default(defaultAnswer) {
-    m_previous = platform::SetMessageBoxHandler(
-        [this](const std::string& text, const std::string& caption, unsigned type) {
-            std::lock_guard lock(m_mutex);
-            m_calls.push_back({text, caption, type});
-            if (m_answers.empty()) return m_default;
-            const int answer = m_answers.front();
-            m_answers.pop_front();
-            return answer;
-        });
-}
-
-MessageBoxAnswerer::~MessageBoxAnswerer() {
-    platform::SetMessageBoxHandler(std::move(m_previous));
-}
-
-void MessageBoxAnswerer::Queue(int answer) {
-    std::lock_guard lock(m_mutex);
-    m_answers.push_back(answer);
-}
-
-std::vector<MessageBoxCall> MessageBoxAnswerer::Calls() const {
-    std::lock_guard lock(m_mutex);
-    return m_calls;
 }
 
 }  // namespace sifton_test

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the sifton tests: a temporary folder, file writers, a receiver that records what a
-// search reports, and a message-box answerer.
+// Helpers of the sifton tests: a temporary folder, file writers and a receiver that records what a
+// search reports.
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -12,22 +12,18 @@
 
 #include "platform/MessageBox.h"
 #include "sifton/CallBackClass.h"
+#include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/TempFolder.h"
 
 namespace sifton_test {
 
-// A fresh folder below the system's temporary folder, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::u16string Text() const;
-    std::string operator/(const std::string& name) const { return m_path + "/" + name; }
+using testsupport::MessageBoxAnswerer;
 
-private:
-    std::string m_path;
+// The shared temporary folder, with its path as the engine takes it and a join of names.
+class TempDir : public testsupport::TempFolder {
+public:
+    std::u16string Text() const;
+    std::string operator/(const std::string& name) const { return Path(name); }
 };
 
 void WriteFile(const std::string& path, const std::string& bytes);
@@ -71,29 +67,6 @@ private:
     std::vector<std::u16string> m_texts;
     std::vector<Hit> m_hits;
     int m_finished = 0;
-};
-
-struct MessageBoxCall {
-    std::string text;
-    std::string caption;
-    unsigned type;
-};
-
-// Installs a thread-safe answerer for the lifetime of the object: answers come from the queue,
-// then the default answer; every call is recorded.
-class MessageBoxAnswerer {
-public:
-    explicit MessageBoxAnswerer(int defaultAnswer = platform::IDOK);
-    ~MessageBoxAnswerer();
-    void Queue(int answer);
-    std::vector<MessageBoxCall> Calls() const;
-
-private:
-    mutable std::mutex m_mutex;
-    std::deque<int> m_answers;
-    int m_default;
-    std::vector<MessageBoxCall> m_calls;
-    platform::MessageBoxHandler m_previous;
 };
 
 }  // namespace sifton_test

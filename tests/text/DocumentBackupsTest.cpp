@@ -23,6 +23,8 @@
 #include "framework/StandardIds.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/BackupHistoryDlg.h"
 #include "text/DocumentBackups.h"
 
@@ -31,12 +33,10 @@
 
 namespace {
 
-using texttest::ReadFile;
+using testsupport::ReadFileBytes;
 
 void WriteFile(const QString& path, const std::string& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes));
 }
 
 // Runs work in a forked child; true when it ended by itself within the time.
@@ -54,7 +54,7 @@ bool FinishesWithin(unsigned seconds, const std::function<void()>& work) {
 
 std::string ContentsOf(const CDocumentBackups& backups) {
     std::string all;
-    for (int i = 0; i < backups.GetCount(); ++i) all += ReadFile(backups.GetEntry(i).path) + "|";
+    for (int i = 0; i < backups.GetCount(); ++i) all += ReadFileBytes(backups.GetEntry(i).path) + "|";
     return all;
 }
 
@@ -65,17 +65,8 @@ protected:
         m_settings.folder = m_root.path() + "/store";
         QDir().mkpath(m_settings.folder);
         m_document = m_files.path() + "/notes.txt";
-        m_previous = platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string&, unsigned type) {
-                m_messages.push_back(text);
-                m_types.push_back(type);
-                return platform::IDOK;
-            });
     }
-    void TearDown() override {
-        platform::SetMessageBoxHandler(m_previous);
-        common::SetRegistryFolder({});
-    }
+    void TearDown() override { common::SetRegistryFolder({}); }
     CDocumentBackups Manager() {
         return CDocumentBackups([this] { return m_settings; });
     }
@@ -91,9 +82,7 @@ protected:
     QTemporaryDir m_registry, m_root, m_files;
     BackupSettings m_settings;
     QString m_document;
-    std::vector<std::string> m_messages;
-    std::vector<unsigned> m_types;
-    platform::MessageBoxHandler m_previous;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 TEST_F(DocumentBackups, FolderNumbersAreAllocatedOncePerPathAndKeptInTheRegistry) {
@@ -147,7 +136,7 @@ TEST_F(DocumentBackups, EachBackupCopiesTheFileAndTheOldestGoesWhenTheListIsFull
     EXPECT_EQ(ContentsOf(backups), "two|three|four|");
     EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files).size(), 3);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("BackupFolders", "0", -1), 5);
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 TEST_F(DocumentBackups, ALaterAttachListsTheFolderOldestFirstAndPrunesToTheKeptNumber) {
@@ -189,7 +178,7 @@ TEST_F(DocumentBackups, SwitchedOffTheManagerForgetsTheStoreAndTouchesNoFile) {
     EXPECT_EQ(backups.GetCount(), 0);
     EXPECT_EQ(backups.GetFolderId(), -1);
     EXPECT_TRUE(backups.GetFolder().isEmpty());
-    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "kept");
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "kept");
 
     CDocumentBackups off = Manager();
     off.AttachToDocument(m_files.path() + "/new.txt");
@@ -218,7 +207,7 @@ TEST_F(DocumentBackups, DeleteOnExitRemovesOnlyTheStoresFilesAndTheBookkeeping) 
     SaveSequence(next, {"y"});
     WriteFile(next.GetFolder() + "/notes", "mine");
     next.DeleteDocumentBackups();
-    EXPECT_EQ(ReadFile(next.GetFolder() + "/notes"), "mine");
+    EXPECT_EQ(ReadFileBytes(next.GetFolder() + "/notes"), "mine");
     EXPECT_FALSE(QFile::exists(next.GetFolder() + "/0"));
     EXPECT_TRUE(QFile::exists(m_document));
 }
@@ -235,7 +224,7 @@ TEST_F(DocumentBackups, DeleteAllRemovesTheNumberedFoldersAndResetsTheCounters) 
     EXPECT_EQ(a.DeleteAllBackups(), 0);
     EXPECT_FALSE(QFile::exists(Folder(0)));
     EXPECT_FALSE(QFile::exists(Folder(1)));
-    EXPECT_EQ(ReadFile(m_settings.folder + "/keep.txt"), "user file");
+    EXPECT_EQ(ReadFileBytes(m_settings.folder + "/keep.txt"), "user file");
     EXPECT_TRUE(QFileInfo(m_settings.folder + "/photos").isDir());
     const common::CRegistryManager reg;
     EXPECT_TRUE(reg.EnumValues("BackupFolders").isEmpty());
@@ -283,9 +272,9 @@ TEST_F(DocumentBackups, AFailedCopyIsShownAndLeavesTheListButTheCounterMovesOn) 
     WriteFile(Folder(0), "in the way");
     WriteFile(m_document, "next");
     EXPECT_FALSE(backups.MakeBackup());
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].rfind("failed with error 20: ", 0), 0u) << m_messages[0];
-    EXPECT_EQ(m_types[0], platform::MB_OK);
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0].rfind("failed with error 20: ", 0), 0u) << m_boxes.Texts()[0];
+    EXPECT_EQ(m_boxes.Boxes()[0].type, platform::MB_OK);
     EXPECT_EQ(backups.GetCount(), 1);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("BackupFolders", "0", -1), 2);
 }
@@ -295,7 +284,7 @@ TEST_F(DocumentBackups, AMissingRootIsMadeAgainAndALostCounterReplacesNoBackup) 
     CDocumentBackups backups = Manager();
     backups.AttachToDocument(m_document);
     SaveSequence(backups, {"first"});
-    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "first");
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "first");
 
     // The bookkeeping is lost while the folder stays: neither the folder nor its files are reused.
     common::CRegistryManager().DeleteKey("BackupFolders");
@@ -306,9 +295,9 @@ TEST_F(DocumentBackups, AMissingRootIsMadeAgainAndALostCounterReplacesNoBackup) 
     common::CRegistryManager().WriteProfileInt("BackupFolders", "0", 0);
     m_settings.versions = 2;
     SaveSequence(backups, {"second"});
-    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "first");
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "first");
     EXPECT_EQ(ContentsOf(backups), "first|second|");
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 // The bookkeeping cannot be read or written: backups are off for the session, the user hears it
@@ -334,11 +323,11 @@ TEST_F(DocumentBackups, AnUnreadableSettingsFileTurnsBackupsOffOnceAndHangsNothi
     second.AttachToDocument(other);
     EXPECT_FALSE(first.IsActive());
     EXPECT_FALSE(second.IsActive());
-    ASSERT_EQ(m_messages.size(), 1u);
-    EXPECT_EQ(m_messages[0].rfind("Backups are off for this session: the settings file ", 0), 0u)
-        << m_messages[0];
+    ASSERT_EQ(m_boxes.Count(), 1u);
+    EXPECT_EQ(m_boxes.Texts()[0].rfind("Backups are off for this session: the settings file ", 0), 0u)
+        << m_boxes.Texts()[0];
     EXPECT_EQ(QDir(m_settings.folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"0"});
-    EXPECT_EQ(ReadFile(Folder(0) + "/0"), "kept");
+    EXPECT_EQ(ReadFileBytes(Folder(0) + "/0"), "kept");
 }
 
 // Counters behind what the store holds (lost, or never written) hand out the highest number on
@@ -407,7 +396,7 @@ TEST_F(DocumentBackups, ACopyKilledHalfwayLeavesTheCompleteBackup) {
     m_settings.deleteOnExit = true;
     later.DeleteDocumentBackups();
     EXPECT_FALSE(QFile::exists(Folder(0)));
-    EXPECT_TRUE(m_messages.empty());
+    EXPECT_TRUE(m_boxes.Texts().empty());
 }
 
 TEST_F(DocumentBackups, TheRootResolvesAgainstTheUsersDataFolder) {
@@ -450,7 +439,7 @@ TEST_F(DocumentWithBackups, SavesKeepThePreviousVersionsAndCloseCanDeleteThem) {
         Append(doc, more);
         ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
     }
-    EXPECT_EQ(ReadFile(path), "v1234");
+    EXPECT_EQ(ReadFileBytes(path), "v1234");
     EXPECT_EQ(ContentsOf(backups), "v12|v123|");
 
     // Save As moves to the new path's folder, which holds nothing yet.
@@ -472,8 +461,8 @@ TEST_F(DocumentWithBackups, SavesKeepThePreviousVersionsAndCloseCanDeleteThem) {
     Settle();
     EXPECT_FALSE(QFile::exists(folder));
     EXPECT_TRUE(QFile::exists(m_store.path() + "/0"));
-    EXPECT_EQ(ReadFile(renamed), "v12345");
-    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+    EXPECT_EQ(ReadFileBytes(renamed), "v12345");
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join("\n").toStdString();
 }
 
 TEST_F(DocumentWithBackups, AFailedBackupDoesNotStopTheSave) {
@@ -484,10 +473,11 @@ TEST_F(DocumentWithBackups, AFailedBackupDoesNotStopTheSave) {
     WriteFile(doc->GetBackups().GetFolder(), "in the way");
     Append(doc, "+");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(path), "old+");
+    EXPECT_EQ(ReadFileBytes(path), "old+");
     EXPECT_FALSE(doc->IsModified());
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].startsWith("failed with error ")) << m_messages[0].toStdString();
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList()[0].startsWith("failed with error "))
+        << m_boxes.TextList()[0].toStdString();
 }
 
 TEST_F(DocumentWithBackups, WithBackupsOffASaveMakesNoCopy) {
@@ -550,7 +540,7 @@ TEST_F(BackupHistory, CompareTakesExactlyTwoRowsUpperFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "rows " << c.rows.size() << " first " << c.first);
-        m_messages.clear();
+        m_boxes.Clear();
         CBackupHistoryDlg dialog(backups);
         dialog.show();
         Select(dialog, c.rows);
@@ -560,12 +550,12 @@ TEST_F(BackupHistory, CompareTakesExactlyTwoRowsUpperFirst) {
         EXPECT_EQ(dialog.GetFirstSelection(), c.first);
         EXPECT_EQ(dialog.GetSecondSelection(), c.second);
         if (c.accepted) {
-            EXPECT_TRUE(m_messages.empty());
+            EXPECT_TRUE(m_boxes.Texts().empty());
         } else {
-            ASSERT_EQ(m_messages.size(), 1u);
-            EXPECT_EQ(m_messages[0],
+            ASSERT_EQ(m_boxes.Count(), 1u);
+            EXPECT_EQ(m_boxes.Texts()[0],
                       "Please ensure that just two items are selected before requesting a compare.");
-            EXPECT_EQ(m_types[m_types.size() - 1], platform::MB_OK | platform::MB_ICONWARNING);
+            EXPECT_EQ(m_boxes.Boxes().back().type, platform::MB_OK | platform::MB_ICONWARNING);
         }
     }
 }

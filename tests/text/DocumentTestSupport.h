@@ -16,9 +16,12 @@
 
 #include "framework/DocTemplate.h"
 #include "framework/MDIFrameWnd.h"
+#include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
 #include "platform/MessageBox.h"
-#include "search/NavigationHistory.h"
+#include "search/SearchRequests.h"
+#include "search/TextViewSearch.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/FileDetection.h"
 #include "text/QuireDoc.h"
 #include "text/QuireFrame.h"
@@ -47,6 +50,10 @@ public:
     void ShowFindDialog(CView*, const QString& seed) override { dialogs << "find:" + seed; }
     void ShowReplaceDialog(CView*, const QString& seed) override { dialogs << "replace:" + seed; }
     QString GetFindComboText() const override { return findText; }
+    void FindFromFindBox(CMFCScintilla& editor, bool searchUp) override {
+        CTextViewSearch search(&editor);
+        search::FindFromFindBox(search, findText, searchUp);
+    }
     bool PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) override {
         saveAsOffered = folder + fileName;
         if (!saveAs) return false;
@@ -106,18 +113,12 @@ protected:
         m_app.AddDocTemplate(std::move(docTemplate));
         m_main->resize(900, 700);
         m_main->show();
-        m_previousHandler =
-            platform::SetMessageBoxHandler([this](const std::string& text, const std::string&, unsigned) {
-                m_messages << QString::fromStdString(text);
-                return m_answer;
-            });
     }
     void TearDown() override {
         m_app.CloseAllDocuments();
         Settle();
         m_main.reset();
         Settle();
-        platform::SetMessageBoxHandler(m_previousHandler);
         SetTextHost(nullptr);
     }
     static void Settle() {
@@ -169,9 +170,7 @@ protected:
     RecordingHost m_host;
     std::unique_ptr<CMDIFrameWnd> m_main;
     CMultiDocTemplate* m_template = nullptr;
-    QStringList m_messages;
-    int m_answer = platform::IDOK;
-    platform::MessageBoxHandler m_previousHandler;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 }  // namespace texttest

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "platform/MessageBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "text/EditorContextMenu.h"
 #include "text/MFCScintilla.h"
 
@@ -218,12 +219,7 @@ TEST_F(Editor, DroppedFilesAreHandedOn) {
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile("/tmp/a.txt"), QUrl::fromEncoded("file:///tmp/lat%E9.txt"),
                   QUrl::fromLocalFile("/tmp/b c.txt")});
-    QStringList messages;
-    const platform::MessageBoxHandler previous =
-        platform::SetMessageBoxHandler([&messages](const std::string& text, const std::string&, unsigned) {
-            messages << QString::fromStdString(text);
-            return platform::IDOK;
-        });
+    testsupport::MessageBoxAnswerer boxes;
     QSignalSpy dropped(&m_editor, &CMFCScintilla::filesDropped);
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(m_editor.viewport(), &enter);
@@ -233,7 +229,7 @@ TEST_F(Editor, DroppedFilesAreHandedOn) {
     ASSERT_EQ(dropped.count(), 1);
     EXPECT_EQ(dropped.first().first().toStringList(), (QStringList{"/tmp/a.txt", "/tmp/b c.txt"}));
     EXPECT_EQ(m_editor.GetLength(), 0);
-    platform::SetMessageBoxHandler(previous);
+    const QStringList messages = boxes.TextList();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(
         messages.first().startsWith("\"/tmp/lat\\xE9.txt\" cannot be opened: its name is not valid UTF-8"))

@@ -13,6 +13,7 @@
 #include "DocumentTestSupport.h"
 #include "TextTestSupport.h"
 #include "resources/CommandIds.h"
+#include "tests/support/PdfPages.h"
 #include "text/PrintHost.h"
 #include "text/PrintLayout.h"
 #include "text/QuirePrinter.h"
@@ -42,13 +43,7 @@ public:
     int dialogsRun = 0;
 };
 
-// The pages of a PDF file that Qt wrote: one "/Type /Page" object each.
-int PdfPageCount(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return -1;
-    const QString text = QString::fromLatin1(file.readAll());
-    return static_cast<int>(text.count(QRegularExpression(QStringLiteral("/Type\\s*/Page(?![s\\w])"))));
-}
+using testsupport::PdfPageCount;
 
 std::string Lines(int count) {
     std::string text;
@@ -349,8 +344,8 @@ TEST_F(Printing, RefusedGeometryTellsTheUserAndRestoresTheScreen) {
     m_print.options.margins = QMargins(1000, 15000, 1000, 15000);
     m_print.options.lineNumbers = true;
     EXPECT_EQ(PrinterOf(doc).PrintJob(m_print.printer, false), -1);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains(QStringLiteral("no room")));
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList()[0].contains(QStringLiteral("no room")));
     EXPECT_EQ(LineNumberMarginWidth(doc), 0);
     EXPECT_EQ(PrinterOf(doc).GetLayout().GetPageCount(), 0);
 }

@@ -20,8 +20,8 @@
 namespace {
 
 using namespace std::string_literals;
+using testsupport::ReadFileBytes;
 using texttest::EncodeAs;
-using texttest::ReadFile;
 using texttest::TempFolder;
 using texttest::TextDocumentTest;
 
@@ -79,14 +79,14 @@ TEST_F(TextDocument, SavingAnUnchangedDocumentGivesBackTheFileBytes) {
                 EXPECT_FALSE(doc->IsModified());
                 EXPECT_FALSE(EditorOf(doc).CanUndo());
                 ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-                EXPECT_TRUE(ReadFile(path) == bytes);
+                EXPECT_TRUE(ReadFileBytes(path) == bytes);
                 EXPECT_FALSE(doc->IsModified());
                 doc->OnCloseDocument();
                 Settle();
             }
         }
     }
-    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("\n").toStdString();
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join("\n").toStdString();
 }
 
 TEST_F(TextDocument, AnEditIsSavedInTheFilesEncodingAndLineEnd) {
@@ -108,7 +108,7 @@ TEST_F(TextDocument, AnEditIsSavedInTheFilesEncodingAndLineEnd) {
         Type(editor, "2\r3");
         EXPECT_TRUE(doc->IsModified());
         ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-        EXPECT_TRUE(ReadFile(path) == Bytes(c.variant, U"\u20AC1" + c.eol + U"2" + c.eol + U"3"));
+        EXPECT_TRUE(ReadFileBytes(path) == Bytes(c.variant, U"\u20AC1" + c.eol + U"2" + c.eol + U"3"));
         doc->OnCloseDocument();
         Settle();
     }
@@ -121,7 +121,7 @@ TEST_F(TextDocument, AnEncodingChosenByHandSkipsOnlyARealMark) {
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(TextOf(EditorOf(doc)), "abc\n");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(path), "abc\n");
+    EXPECT_EQ(ReadFileBytes(path), "abc\n");
 }
 
 // A save that fails (a full file system, a folder that is gone) leaves the file as it was; the
@@ -152,20 +152,20 @@ TEST_F(TextDocument, AFailedSaveKeepsTheFileAndTheDocumentModified) {
         CMFCScintilla& editor = EditorOf(doc);
         editor.setFocus();
         Type(editor, "new");
-        m_messages.clear();
+        m_boxes.Clear();
         if (c.breakIt) c.breakIt(folder);
         if (tmpfs) tmpfs->Fill();
         Run(framework::ID_FILE_SAVE);
         if (c.needsTmpfs) {
-            EXPECT_TRUE(ReadFile(path) == original);
+            EXPECT_TRUE(ReadFileBytes(path) == original);
             EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"f.txt", "filler"}));
         }
         EXPECT_TRUE(doc->IsModified());
         EXPECT_EQ(doc->GetTitle(), "f.txt*");
         EXPECT_TRUE(editor.CanUndo());
-        ASSERT_EQ(m_messages.size(), 1);
-        EXPECT_TRUE(m_messages.first().startsWith(res::LoadString(res::IDS_FILE_CREATE_FAILED)));
-        EXPECT_TRUE(m_messages.first().endsWith(c.says)) << m_messages.first().toStdString();
+        ASSERT_EQ(m_boxes.TextList().size(), 1);
+        EXPECT_TRUE(m_boxes.TextList().first().startsWith(res::LoadString(res::IDS_FILE_CREATE_FAILED)));
+        EXPECT_TRUE(m_boxes.TextList().first().endsWith(c.says)) << m_boxes.TextList().first().toStdString();
         doc->SetModifiedFlag(false);
         doc->OnCloseDocument();
         Settle();
@@ -213,7 +213,7 @@ TEST_F(TextDocument, ReadOnlyDocumentSavesAsANewEditableFile) {
     EXPECT_EQ(doc->GetTitle(), "copy.txt");
     EXPECT_EQ(doc->GetPathName(), copy);
     EXPECT_FALSE(EditorOf(doc).GetReadOnly());
-    EXPECT_EQ(ReadFile(copy), "abc");
+    EXPECT_EQ(ReadFileBytes(copy), "abc");
     EXPECT_TRUE(m_host.workspace.contains(copy));
 }
 
@@ -235,11 +235,11 @@ TEST_F(TextDocument, NewDocumentSavesAsPlainBytesUnderTheChosenName) {
     };
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
     EXPECT_EQ(m_host.saveAsOffered, "Untitled1");
-    EXPECT_EQ(ReadFile(path), "caf\xC3\xA9\n");
+    EXPECT_EQ(ReadFileBytes(path), "caf\xC3\xA9\n");
     EXPECT_EQ(doc->GetTitle(), "new.txt");
     Type(editor, "\rx");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(path), "caf\xC3\xA9\n\nx");
+    EXPECT_EQ(ReadFileBytes(path), "caf\xC3\xA9\n\nx");
 }
 
 // Ansi bytes saved in a Unicode encoding are converted from Windows-1252; the editor then holds the
@@ -268,10 +268,10 @@ TEST_F(TextDocument, AnsiDocumentSavedAsUnicodeIsConverted) {
             choice.encoding = c.encoding;
             return true;
         };
-        m_messages.clear();
+        m_boxes.Clear();
         ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
-        EXPECT_TRUE(m_messages.isEmpty());
-        EXPECT_TRUE(ReadFile(other) == c.file);
+        EXPECT_TRUE(m_boxes.TextList().isEmpty());
+        EXPECT_TRUE(ReadFileBytes(other) == c.file);
         CMFCScintilla& editor = EditorOf(doc);
         EXPECT_EQ(TextOf(editor), "caf\xC3\xA9\xE2\x82\xAC");
         EXPECT_FALSE(doc->IsModified());
@@ -279,7 +279,7 @@ TEST_F(TextDocument, AnsiDocumentSavedAsUnicodeIsConverted) {
         editor.setFocus();
         Type(editor, "!");
         ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-        EXPECT_TRUE(ReadFile(other) == c.afterTyping);
+        EXPECT_TRUE(ReadFileBytes(other) == c.afterTyping);
         doc->OnCloseDocument();
         Settle();
     }
@@ -299,18 +299,18 @@ TEST_F(TextDocument, SaveAsAsksBeforeConvertingStrayBytes) {
         choice.encoding = ENCODING_UTF16LE;
         return true;
     };
-    m_answer = platform::IDNO;
+    m_boxes.Answer(platform::IDNO);
     Run(framework::ID_FILE_SAVE_AS);
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.first().contains("1 byte(s) that are not valid text"))
-        << m_messages.first().toStdString();
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList().first().contains("1 byte(s) that are not valid text"))
+        << m_boxes.TextList().first().toStdString();
     EXPECT_FALSE(QFileInfo::exists(other));
     EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF8);
 
-    m_answer = platform::IDYES;
+    m_boxes.Answer(platform::IDYES);
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
-    EXPECT_EQ(m_messages.size(), 2);
-    EXPECT_TRUE(ReadFile(other) == "\xFF\xFE\x61\x00\xFF\x00\x62\x00"s);
+    EXPECT_EQ(m_boxes.TextList().size(), 2);
+    EXPECT_TRUE(ReadFileBytes(other) == "\xFF\xFE\x61\x00\xFF\x00\x62\x00"s);
     EXPECT_EQ(TextOf(EditorOf(doc)),
               "a\xC3\xBF"
               "b");
@@ -328,15 +328,15 @@ TEST_F(TextDocument, SaveAsInAnotherEncodingWritesItsMarkAndKeepsIt) {
         return true;
     };
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE_AS));
-    EXPECT_EQ(ReadFile(other), std::string("\xFE\xFF\0x\0\n", 6));
+    EXPECT_EQ(ReadFileBytes(other), std::string("\xFE\xFF\0x\0\n", 6));
     EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF16BE);
     CMFCScintilla& editor = EditorOf(doc);
     editor.GotoPos(editor.GetLength());
     editor.setFocus();
     Type(editor, "\ry");
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(other), std::string("\xFE\xFF\0x\0\n\0\r\0\n\0y", 12));
-    EXPECT_EQ(ReadFile(path), "x\n");
+    EXPECT_EQ(ReadFileBytes(other), std::string("\xFE\xFF\0x\0\n\0\r\0\n\0y", 12));
+    EXPECT_EQ(ReadFileBytes(path), "x\n");
 
     m_host.saveAs = {};
     Run(framework::ID_FILE_SAVE_AS);
@@ -353,12 +353,12 @@ TEST_F(TextDocument, AnEncodingThatCannotBeWrittenOpensReadOnly) {
     EXPECT_EQ(TextOf(EditorOf(doc)), "hi");
     EXPECT_TRUE(EditorOf(doc).GetReadOnly());
     EXPECT_EQ(doc->GetTitle(), "wide.txt [Read Only]");
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages.first().contains("UTF-32"));
+    ASSERT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_TRUE(m_boxes.TextList().first().contains("UTF-32"));
     m_host.saveAs = {};
     Run(framework::ID_FILE_SAVE);
     EXPECT_FALSE(m_host.saveAsOffered.isEmpty());
-    EXPECT_TRUE(ReadFile(path) == utf32);
+    EXPECT_TRUE(ReadFileBytes(path) == utf32);
 }
 
 // Missing, special and unreadable files: a message, and no document bound to the path.
@@ -377,11 +377,11 @@ TEST_F(TextDocument, FilesThatCannotBeReadOpenNoDocument) {
                  {locked, "Permission denied"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
-        m_messages.clear();
+        m_boxes.Clear();
         texttest::ScopedUnprivileged user;
         EXPECT_EQ(OpenAs(c.path, ENCODING_ANSI, 0), nullptr);
-        ASSERT_EQ(m_messages.size(), 1);
-        EXPECT_TRUE(m_messages.first().contains(c.says)) << m_messages.first().toStdString();
+        ASSERT_EQ(m_boxes.TextList().size(), 1);
+        EXPECT_TRUE(m_boxes.TextList().first().contains(c.says)) << m_boxes.TextList().first().toStdString();
     }
     Settle();
     EXPECT_TRUE(m_template->GetDocuments().isEmpty());
@@ -396,7 +396,7 @@ TEST_F(TextDocument, SaveCopesWithAFileChangedUnderneath) {
     ASSERT_NE(doc, nullptr);
     QFile::remove(path);
     ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-    EXPECT_EQ(ReadFile(path), "abc");
+    EXPECT_EQ(ReadFileBytes(path), "abc");
 
     ::chmod(path.toUtf8().constData(), 0444);
     m_host.saveAs = {};
@@ -405,7 +405,7 @@ TEST_F(TextDocument, SaveCopesWithAFileChangedUnderneath) {
         Run(framework::ID_FILE_SAVE);
     }
     EXPECT_EQ(m_host.saveAsOffered, m_folder.path() + "/gone.txt");
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
 TEST_F(TextDocument, LoadingShowsProgressAndPutsTheCaretAtTheStart) {
@@ -474,17 +474,17 @@ TEST_F(TextDocument, EmailHandsTheFileOrACopyToTheMailProgram) {
     // Both runs of the mail program have written their two arguments.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            const std::string written = ReadFile(log);
+            const std::string written = ReadFileBytes(log);
             return std::count(written.begin(), written.end(), '\n') == 4;
         },
         5000));
     qputenv("PATH", oldPath);
-    const QStringList lines = QString::fromStdString(ReadFile(log)).split('\n', Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromStdString(ReadFileBytes(log)).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines[1], path);
     EXPECT_NE(lines[3], path);
-    EXPECT_EQ(ReadFile(lines[3]), "dear friend");
-    EXPECT_EQ(ReadFile(path), "dear");
+    EXPECT_EQ(ReadFileBytes(lines[3]), "dear friend");
+    EXPECT_EQ(ReadFileBytes(path), "dear");
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(doc->GetTitle(), "letter.txt*");
 }
@@ -510,8 +510,9 @@ TEST_F(TextDocument, TheMailProgramSeesOnlyItsStandardStreams) {
     qputenv("PATH", oldPath);
     ASSERT_TRUE(ran);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(log); }, 5000));
-    EXPECT_EQ(testsupport::ListedDescriptors(QString::fromStdString(ReadFile(log))), (std::set<int>{0, 1, 2}))
-        << ReadFile(log);
+    EXPECT_EQ(testsupport::ListedDescriptors(QString::fromStdString(ReadFileBytes(log))),
+              (std::set<int>{0, 1, 2}))
+        << ReadFileBytes(log);
 }
 
 TEST_F(TextDocument, GoToLineColumnMovesTheCaret) {

@@ -6,17 +6,17 @@
 #include <functional>
 
 #include "TextTestSupport.h"
+#include "codec/EncodingDetector.h"
 #include "tests/support/FileSystemFaults.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
 #include "text/TextFileLoader.h"
 #include "text/TextFileWriter.h"
-#include "text/codec/EncodingDetector.h"
 
 namespace {
 
+using testsupport::ReadFileBytes;
 using texttest::EncodeAs;
-using texttest::ReadFile;
 using texttest::TempFolder;
 
 constexpr char32_t kGrin = 0x1F600;
@@ -140,7 +140,7 @@ TEST_F(TextRoundTrip, SavingAnUnchangedFileGivesBackItsBytes) {
                 TextSaveResult saved =
                     CTextFileWriter::Save(m_editor, path, variant.encoding, loaded.byteOrderMark);
                 ASSERT_TRUE(saved.ok) << saved.error.toStdString();
-                EXPECT_TRUE(ReadFile(path) == bytes);
+                EXPECT_TRUE(ReadFileBytes(path) == bytes);
             }
         }
     }
@@ -230,7 +230,7 @@ TEST_F(TextSave, AWriteThatFailsPartWayLeavesTheOriginalAndSaysWhy) {
     };
     m_folder.Write("small/f", original);
     EXPECT_EQ(testsupport::RunWithFileSizeLimit(4096, save), "File too large");
-    EXPECT_TRUE(ReadFile(path) == original);
+    EXPECT_TRUE(ReadFileBytes(path) == original);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"f"});
 
     testsupport::ScopedTmpfs tmpfs(folder.toStdString());
@@ -238,7 +238,7 @@ TEST_F(TextSave, AWriteThatFailsPartWayLeavesTheOriginalAndSaysWhy) {
     m_folder.Write("small/f", original);
     tmpfs.Fill();
     EXPECT_EQ(save(), "No space left on device");
-    EXPECT_TRUE(ReadFile(path) == original);
+    EXPECT_TRUE(ReadFileBytes(path) == original);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"f", "filler"}));
 }
 
@@ -256,7 +256,7 @@ TEST_F(TextSave, AWritableFileInAReadOnlyFolderIsSaved) {
         const TextSaveResult saved = CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, false);
         EXPECT_TRUE(saved.ok) << saved.error.toStdString();
     }
-    EXPECT_EQ(ReadFile(path), "changed");
+    EXPECT_EQ(ReadFileBytes(path), "changed");
     ::chmod(folder.toUtf8().constData(), 0755);
 }
 
@@ -269,7 +269,7 @@ TEST_F(TextSave, AFileThisUserMayNotWriteIsNotReplaced) {
         texttest::ScopedUnprivileged user;
         EXPECT_FALSE(CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, false).ok);
     }
-    EXPECT_EQ(ReadFile(path), "original");
+    EXPECT_EQ(ReadFileBytes(path), "original");
 }
 
 TEST_F(TextSave, KeepsPermissionsAndWritesThroughASymlink) {
@@ -280,7 +280,7 @@ TEST_F(TextSave, KeepsPermissionsAndWritesThroughASymlink) {
     m_editor.AddText("new");
     ASSERT_TRUE(CTextFileWriter::Save(m_editor, link, ENCODING_UTF8, false).ok);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(ReadFile(target), "new");
+    EXPECT_EQ(ReadFileBytes(target), "new");
     struct stat info {};
     ASSERT_EQ(::stat(target.toUtf8().constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
@@ -290,7 +290,7 @@ TEST_F(TextSave, RefusesAnEncodingItCannotWrite) {
     QString path = m_folder.Write("f", "original");
     m_editor.AddText("changed");
     EXPECT_FALSE(CTextFileWriter::Save(m_editor, path, ENCODING_UTF32LE, false).ok);
-    EXPECT_EQ(ReadFile(path), "original");
+    EXPECT_EQ(ReadFileBytes(path), "original");
 }
 
 TEST_F(TextSave, AnExplicitUtf8ChoiceWritesTheMarkOnce) {
@@ -298,7 +298,7 @@ TEST_F(TextSave, AnExplicitUtf8ChoiceWritesTheMarkOnce) {
     std::string text = std::string(TEXT_CHUNK_SIZE - 1, 'a') + "\xE2\x82\xAC" + "b";
     m_editor.AddText(text.data(), static_cast<CMFCScintilla::Position>(text.size()));
     ASSERT_TRUE(CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, true).ok);
-    EXPECT_TRUE(ReadFile(path) == "\xEF\xBB\xBF" + text);
+    EXPECT_TRUE(ReadFileBytes(path) == "\xEF\xBB\xBF" + text);
 }
 
 }  // namespace

@@ -3,37 +3,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <string>
 
+#include "codec/TextEncoding.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/ScopedUnprivileged.h"
-#include "text/codec/TextEncoding.h"
+#include "tests/support/TempFolder.h"
 
 namespace texttest {
 
+// The shared temporary folder, with the Qt paths the text tests pass around.
 class TempFolder {
 public:
-    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString Path(const QString& name) const { return FromBytes(m_folder.Path(ToBytes(name))); }
     QString Write(const QString& name, const std::string& bytes) const {
-        QFile file(Path(name));
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        return file.fileName();
+        return FromBytes(m_folder.Write(ToBytes(name), bytes));
     }
-    QString path() const { return m_dir.path(); }
+    QString path() const { return FromBytes(m_folder.Path()); }
 
 private:
-    QTemporaryDir m_dir;
-};
+    static std::string ToBytes(const QString& name) { return QFile::encodeName(name).toStdString(); }
+    static QString FromBytes(const std::string& path) {
+        return QFile::decodeName(QByteArray::fromStdString(path));
+    }
 
-inline std::string ReadFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
-    QByteArray bytes = file.readAll();
-    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
-}
+    testsupport::TempFolder m_folder;
+};
 
 // UTF-8 of a code point.
 inline std::string Utf8(char32_t c) {

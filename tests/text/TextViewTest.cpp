@@ -167,7 +167,7 @@ TEST_F(TextView, FindNextSearchesForTheFindBoxText) {
     EXPECT_EQ(editor.GetSelectionStart(), 0);
     m_host.findText = "gamma";
     Run(res::ID_FIND_NEXT);
-    EXPECT_EQ(m_messages, QStringList{res::LoadString(res::IDS_TEXT_NOT_FOUND)});
+    EXPECT_EQ(m_boxes.TextList(), QStringList{res::LoadString(res::IDS_TEXT_NOT_FOUND)});
 }
 
 TEST_F(TextView, CaretPlacesGoToTheNavigationHistoryUntilTheViewCloses) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "codec/Utf8.h"
 #include "text/editing/UndoGroup.h"
 
 namespace editing {
@@ -11,38 +12,10 @@ namespace {
 using Position = CMFCScintilla::Position;
 using Sci = QsciScintillaBase;
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
-// The length of the valid UTF-8 sequence at i (no overlong forms, surrogates or values beyond
-// U+10FFFF), or 0 when the bytes there are not one.
+// The length of the valid UTF-8 sequence at i, or 0 when the bytes there are not one.
 qsizetype SequenceLength(const QByteArray& text, qsizetype i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    if (lead < 0x80) return 1;
-    qsizetype length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (i + length > text.size()) return 0;
-    const auto second = static_cast<unsigned char>(text[i + 1]);
-    if (second < low || second > high) return 0;
-    for (qsizetype k = 2; k < length; ++k) {
-        if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return 0;
-    }
-    return length;
+    const utf8::FormClass form = utf8::Classify(text.constData() + i, static_cast<size_t>(text.size() - i));
+    return form.kind == utf8::Form::Valid ? static_cast<qsizetype>(form.length) : 0;
 }
 
 QByteArray MapRun(const QByteArray& run, bool upper) {

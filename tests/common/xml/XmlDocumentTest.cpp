@@ -13,6 +13,7 @@
 
 #include "common/xml/XmlDocument.h"
 #include "common/xml/XmlNodeFunctions.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/ScopedUnprivileged.h"
 
@@ -20,15 +21,10 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::ReadFileData;
 
 void WriteAll(const QString& path, const QByteArray& data) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(data);
+    ASSERT_TRUE(testsupport::WriteFileData(path, data));
 }
 
 std::vector<std::string> Ids(CXmlNodeList& list) {
@@ -131,7 +127,7 @@ TEST_F(XmlFileTest, SaveKeepsAttributeOrderWhiteSpaceAndDeclaresUtf8) {
     ASSERT_TRUE(doc.Load(path)) << doc.GetLastError().toStdString();
     EXPECT_EQ(GetNodeText(doc.SelectSingleNode("R/E")), QString::fromUtf8("caf\xc3\xa9 & more"));
     ASSERT_TRUE(doc.Save());
-    EXPECT_EQ(ReadAll(path),
+    EXPECT_EQ(ReadFileData(path),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
               "<!-- head -->\n"
               "<R z=\"1\" a=\"2\" m=\"&lt;&amp;&quot;\">\n"
@@ -234,7 +230,7 @@ TEST_F(XmlFileTest, FailedSaveKeepsTheOldFile) {
     SetNodeValue(attribute, QString("control \x01 character"));
     ASSERT_TRUE(SetNodeAttribute(doc.GetDocumentElement(), attribute));
     EXPECT_FALSE(doc.Save());
-    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(ReadFileData(path), original);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList{"keep.xml"});
 }
 
@@ -245,7 +241,7 @@ TEST_F(XmlFileTest, SaveIntoAPlaceThatCannotHoldFilesFails) {
     ASSERT_TRUE(doc.LoadXml("<ROOT/>"));
     EXPECT_FALSE(doc.Save(blocker + "/out.xml"));
     EXPECT_FALSE(doc.GetLastError().isEmpty());
-    EXPECT_EQ(ReadAll(blocker), "x");
+    EXPECT_EQ(ReadFileData(blocker), "x");
 }
 
 // A writable file in a folder the user cannot write is still saved (in place).
@@ -264,7 +260,7 @@ TEST_F(XmlFileTest, SaveOfAWritableFileInAReadOnlyFolderSucceeds) {
         testsupport::ScopedUnprivileged user;
         EXPECT_TRUE(doc.Save(path)) << doc.GetLastError().toStdString();
     }
-    EXPECT_EQ(ReadAll(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NEW/>\n");
+    EXPECT_EQ(ReadFileData(path), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NEW/>\n");
 }
 
 // A write that fails part way (full file system, file size limit) keeps the old file and says why.
@@ -282,7 +278,7 @@ TEST_F(XmlFileTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
     const std::string limited = testsupport::RunWithFileSizeLimit(
         4096, [&doc] { return doc.Save() ? std::string("saved") : doc.GetLastError().toStdString(); });
     EXPECT_EQ(limited, "File too large");
-    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(ReadFileData(path), original);
 
     testsupport::ScopedTmpfs tmpfs(folder.toStdString());
     if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
@@ -290,7 +286,7 @@ TEST_F(XmlFileTest, AWriteThatFailsKeepsTheOldFileAndSaysWhy) {
     tmpfs.Fill();
     EXPECT_FALSE(doc.Save());
     EXPECT_EQ(doc.GetLastError(), "No space left on device");
-    EXPECT_EQ(ReadAll(path), original);
+    EXPECT_EQ(ReadFileData(path), original);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"filler", "keep.xml"}));
 }
 
@@ -302,7 +298,7 @@ TEST_F(XmlFileTest, DocumentFromTextHasNoPathUntilSavedWithOne) {
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
     ASSERT_TRUE(doc.Save(Path("new.xml")));
     EXPECT_EQ(doc.GetPath(), Path("new.xml"));
-    EXPECT_EQ(ReadAll(Path("new.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT/>\n");
+    EXPECT_EQ(ReadFileData(Path("new.xml")), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ROOT/>\n");
 }
 
 TEST_F(XmlFileTest, AFailedLoadNeverSavesOverAFile) {
@@ -311,7 +307,7 @@ TEST_F(XmlFileTest, AFailedLoadNeverSavesOverAFile) {
     CXmlDocument doc;
     EXPECT_FALSE(doc.Load(path));
     EXPECT_FALSE(doc.Save());
-    EXPECT_EQ(ReadAll(path), "<A>");
+    EXPECT_EQ(ReadFileData(path), "<A>");
 }
 
 TEST_F(XmlFileTest, ASecondLoadReplacesTheFirst) {
@@ -422,7 +418,7 @@ TEST_F(XmlFileTest, DeeplyNestedDocumentsAreHandledWithoutRecursion) {
     EXPECT_EQ(doc.SelectNodes("//X")->GetLength(), kDepth);
     EXPECT_EQ(GetNodeText(doc.GetDocumentElement()), "deep");
     ASSERT_TRUE(doc.Save());
-    EXPECT_EQ(ReadAll(Path("deep.xml")).size(), text.size() + 40);
+    EXPECT_EQ(ReadFileData(Path("deep.xml")).size(), text.size() + 40);
 }
 
 }  // namespace

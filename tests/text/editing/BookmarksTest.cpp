@@ -3,37 +3,26 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/text/editing/EditingTestSupport.h"
 
 namespace {
 
 using namespace editingtest;
 
-struct ShownBox {
-    std::string text;
-    unsigned type;
-};
-
 class BookmarksTest : public EditorTest {
 protected:
     void SetUp() override {
         EditorTest::SetUp();
-        m_oldHandler = platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string&, unsigned type) {
-                m_boxes.push_back({text, type});
-                return platform::IDOK;
-            });
         SetText("l0\nl1\nl2\nl3\nl4\nl5\n");
     }
-    void TearDown() override { platform::SetMessageBoxHandler(m_oldHandler); }
     bool HasBookmark(Position line) const {
         return (m_editor.Call(Sci::SCI_MARKERGET, static_cast<uintptr_t>(line)) &
                 CMFCScintilla::BOOKMARK_MASK) != 0;
     }
     void CaretToLine(Position line) { SetCaret(m_editor.PositionFromLine(line)); }
 
-    std::vector<ShownBox> m_boxes;
-    platform::MessageBoxHandler m_oldHandler;
+    testsupport::MessageBoxAnswerer m_boxes;
 };
 
 TEST_F(BookmarksTest, ToggleSetsAndClearsTheLinesBookmark) {
@@ -60,7 +49,7 @@ TEST_F(BookmarksTest, NextAndPreviousWrapRoundTheText) {
         EXPECT_EQ(m_editor.GetCurrentLine(), step.line);
         EXPECT_EQ(m_editor.GetCurrentPos(), m_editor.PositionFromLine(step.line));
     }
-    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
 TEST_F(BookmarksTest, NoOtherBookmarkShowsTheMessageAndKeepsTheCaret) {
@@ -72,11 +61,11 @@ TEST_F(BookmarksTest, NoOtherBookmarkShowsTheMessageAndKeepsTheCaret) {
         m_editor.ClearBookmarks();
         if (c.bookmark >= 0) editing::ToggleBookmark(m_editor, c.bookmark);
         m_editor.SetSel(m_editor.PositionFromLine(3), m_editor.PositionFromLine(3) + 1);
-        m_boxes.clear();
+        m_boxes.Clear();
         EXPECT_FALSE(editing::GotoBookmark(m_editor, c.next));
-        ASSERT_EQ(m_boxes.size(), 1u);
-        EXPECT_EQ(m_boxes[0].text, "No more bookmarks have been found");
-        EXPECT_EQ(m_boxes[0].type & platform::MB_ICONMASK, platform::MB_ICONWARNING);
+        ASSERT_EQ(m_boxes.Count(), 1u);
+        EXPECT_EQ(m_boxes.Boxes()[0].text, "No more bookmarks have been found");
+        EXPECT_EQ(m_boxes.Boxes()[0].type & platform::MB_ICONMASK, platform::MB_ICONWARNING);
         EXPECT_EQ(m_editor.GetSelectionStart(), m_editor.PositionFromLine(3));
         EXPECT_EQ(m_editor.GetSelectionEnd(), m_editor.PositionFromLine(3) + 1);
     }

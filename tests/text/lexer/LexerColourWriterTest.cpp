@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "tests/support/FileBytes.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/lexer/LexerColourWriter.h"
 
@@ -20,15 +21,10 @@ namespace {
 class LexerColourWriter : public ::testing::Test {
 protected:
     QString Write(const QByteArray& content) {
-        QFile file(Path());
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        EXPECT_TRUE(testsupport::WriteFileData(Path(), content));
         return Path();
     }
-    QByteArray Read() const {
-        QFile file(Path());
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Read() const { return testsupport::ReadFileData(Path()); }
     QString Path() const { return m_dir.filePath("one.config"); }
     static ino_t Inode(const QString& path) {
         struct stat info {};

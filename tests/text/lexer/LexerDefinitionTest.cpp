@@ -6,6 +6,7 @@
 #include <climits>
 #include <optional>
 
+#include "tests/support/FileBytes.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 namespace {
@@ -14,15 +15,10 @@ class LexerFiles : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& content) {
         const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        EXPECT_TRUE(testsupport::WriteFileData(path, content));
         return path;
     }
-    QByteArray Read(const QString& name) {
-        QFile file(m_dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    QByteArray Read(const QString& name) { return testsupport::ReadFileData(m_dir.filePath(name)); }
     // The one definition the text yields, if any.
     std::optional<CLexerDefinition> Parse(const QByteArray& xml) {
         CLexerDefinitionList list;

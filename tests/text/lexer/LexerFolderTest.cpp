@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "tests/support/FileBytes.h"
 #include "text/lexer/LexerFolder.h"
 
 namespace {
@@ -21,14 +22,9 @@ protected:
     QString Shipped() const { return m_root.filePath("shipped"); }
     QString Data() const { return m_root.filePath("data"); }
     static void Write(const QString& path, const QByteArray& content) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        ASSERT_TRUE(testsupport::WriteFileData(path, content));
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return testsupport::ReadFileData(path); }
     QTemporaryDir m_root;
 };
 
