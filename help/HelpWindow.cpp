@@ -1,6 +1,6 @@
 #include "help/HelpWindow.h"
 
-#include "common/Registry.h"
+#include "common/DialogPlacement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -20,7 +20,6 @@
 namespace {
 
 const QString kPlacementSection = QStringLiteral("HelpWindow");
-const QString kPlacementValue = QStringLiteral("Placement");
 constexpr int kTopicRole = Qt::UserRole;
 constexpr int kDefaultWidth = 820;
 constexpr int kDefaultHeight = 560;
@@ -286,9 +285,7 @@ void CHelpWindow::Present(int tab) {
     }
     if (!m_bPlaced) {
         m_bPlaced = true;
-        const QByteArray placement =
-            common::CRegistryManager().GetProfileBinary(kPlacementSection, kPlacementValue);
-        if (!placement.isEmpty()) restoreGeometry(placement);
+        RestoreDialogPlacement(*this, kPlacementSection);
     }
     show();
     raise();
@@ -296,7 +293,7 @@ void CHelpWindow::Present(int tab) {
 }
 
 void CHelpWindow::SavePlacement() const {
-    common::CRegistryManager().WriteProfileBinary(kPlacementSection, kPlacementValue, saveGeometry());
+    SaveDialogPlacement(*this, kPlacementSection);
 }
 
 void CHelpWindow::closeEvent(QCloseEvent* event) {
