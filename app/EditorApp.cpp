@@ -1,6 +1,7 @@
 #include "app/EditorApp.h"
 
 #include "app/EditorHexHost.h"
+#include "app/EditorLibraryHost.h"
 #include "app/EditorPrintHost.h"
 #include "app/EditorTextHost.h"
 #include "app/HandOff.h"
@@ -42,7 +43,9 @@ CEditorApp::CEditorApp()
     SetTextHost(m_pTextHost.get());
     SetHexHost(m_pHexHost.get());
     SetPrintHost(&EditorPrintHost());
+    SetLibraryHost(&EditorLibraryHost());
     AddCommand(res::ID_FILE_SAVE_ALL, [this] { OnSaveAll(); });
+    AddCommand(res::ID_FILE_NEW_FROM_TEMPLATE, [this] { OnFileNewFromTemplate(); });
     AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     AddCommand(res::ID_FILE_OPEN_AS_HEX, [this] { OnFileOpenAsHex(); });
     AddCommand(res::ID_TOOLS_COMPARE_FILES, [this] { OnToolsCompareFiles(); });
@@ -53,6 +56,7 @@ CEditorApp::~CEditorApp() {
     if (TextHost() == m_pTextHost.get()) SetTextHost(nullptr);
     if (HexHost() == m_pHexHost.get()) SetHexHost(nullptr);
     if (PrintHost() == &EditorPrintHost()) SetPrintHost(nullptr);
+    if (LibraryHost() == &EditorLibraryHost()) SetLibraryHost(nullptr);
 }
 
 bool CEditorApp::InitInstance() {

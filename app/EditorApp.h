@@ -131,6 +131,8 @@ private:
     void OnSaveAll();
     void OnFileOpen();
     void OnFileOpenAsHex();
+    // File > New > From Template: a new text document beginning with the chosen template.
+    void OnFileNewFromTemplate();
     void OnToolsCompareFiles();
     // After an open from a pane, the frame that had the focus gets it back.
     void FocusActiveChildFrame();

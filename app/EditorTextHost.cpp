@@ -6,6 +6,8 @@
 #include "framework/View.h"
 #include "framework/WorkspaceFiles.h"
 #include "options/FileDialogEx.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarTemplateTree.h"
 #include "search/GotoDialog.h"
 #include "search/SearchRequests.h"
 #include "search/TextViewSearch.h"
@@ -123,4 +125,8 @@ int CEditorTextHost::RunTextDialog(QDialog& dialog) {
 
 void CEditorTextHost::OpenCompareDocument(const QString& first, const QString& second) {
     theApp.OpenCompareDocument(first, second);
+}
+
+void CEditorTextHost::CreateTemplate(const QByteArray& text) {
+    GetCodeLibrary().ShowTemplateManager({}, text, nullptr);
 }

@@ -25,6 +25,7 @@ public:
     BackupSettings GetBackupSettings() const override;
     int RunTextDialog(QDialog& dialog) override;
     void OpenCompareDocument(const QString& first, const QString& second) override;
+    void CreateTemplate(const QByteArray& text) override;
     CEditorSettings* GetEditorSettings() override;
 
 private:

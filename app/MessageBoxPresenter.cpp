@@ -64,9 +64,25 @@ int AnswerOf(int button, unsigned type) {
     }
 }
 
+QMessageBox::StandardButton SecondButtonOf(unsigned type) {
+    switch (type & platform::MB_BUTTONMASK) {
+        case platform::MB_OKCANCEL:
+        case platform::MB_RETRYCANCEL:
+            return QMessageBox::Cancel;
+        case platform::MB_ABORTRETRYIGNORE:
+            return QMessageBox::Retry;
+        case platform::MB_YESNOCANCEL:
+        case platform::MB_YESNO:
+            return QMessageBox::No;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
 int ShowOnThisThread(const std::string& text, const std::string& caption, unsigned type) {
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
                     ButtonsOf(type), AfxGetMainWnd());
+    if (type & platform::MB_DEFBUTTON2) box.setDefaultButton(SecondButtonOf(type));
     return AnswerOf(box.exec(), type);
 }
 

@@ -369,7 +369,7 @@ void CBaseTreeCtrl::Drop() {
     const bool allowed = m_bDropAllowed;
     EndDrag();
     if (!dragged || !target || dragged == target || !allowed) return;
-    OnItemDropped(dragged, target);
+    if (!OnItemDropped(dragged, target)) return;
     InsertPosition position = InsertPosition::AtLast();
     if (!IsFolderItem(dragged)) {
         QTreeWidgetItem* parent = target->parent();

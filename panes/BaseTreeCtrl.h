@@ -88,8 +88,8 @@ protected:
     // The copy of an item (or of one below it) was made; the derived tree gives it its block.
     virtual void OnItemCopied(QTreeWidgetItem* parent, QTreeWidgetItem* newItem,
                               const TreeItemData& oldData) = 0;
-    // Once per drop, before anything is copied.
-    virtual void OnItemDropped(QTreeWidgetItem* dragged, QTreeWidgetItem* target) = 0;
+    // Once per drop, before anything is copied; false leaves the tree as it was.
+    virtual bool OnItemDropped(QTreeWidgetItem* dragged, QTreeWidgetItem* target) = 0;
     // The item is about to be deleted with its block.
     virtual void OnItemDeleting(QTreeWidgetItem*) {}
     // Folders other than the root may be renamed in place.

@@ -1,8 +1,22 @@
 #include "panes/SolutionBarList.h"
 
+#include "codec/TextEncoding.h"
+#include "panes/LibraryHost.h"
+#include "panes/ListTables.h"
+
+#include <QMouseEvent>
+
+namespace {
+constexpr int kInsertRole = Qt::UserRole;
+}  // namespace
+
 CSolutionBarList::CSolutionBarList(QWidget* parent) : QListWidget(parent) {
     setObjectName(QStringLiteral("ListExplorer"));
     setAccessibleName(QStringLiteral("List Explorer"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSortingEnabled(false);
+    setUniformItemSizes(true);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 bool CSolutionBarList::CreatePane(QWidget* parent) {
@@ -10,6 +24,28 @@ bool CSolutionBarList::CreatePane(QWidget* parent) {
     return true;
 }
 
-void CSolutionBarList::FillList(int) {
+void CSolutionBarList::FillList(int table) {
     clear();
+    for (const ListEntry& entry : GetListTable(table)) AddEntry(entry.display, entry.insert);
+}
+
+void CSolutionBarList::AddEntry(const QString& display, const QByteArray& insert) {
+    auto* item = new QListWidgetItem(display, this);
+    item->setData(kInsertRole, insert);
+}
+
+// The table's bytes go as they are into an Ansi document, as characters into any other.
+bool CSolutionBarList::InsertSelected() {
+    const QListWidgetItem* item = currentItem();
+    CLibraryHost* host = LibraryHost();
+    if (!item || !item->isSelected() || !host) return false;
+    const QByteArray insert = item->data(kInsertRole).toByteArray();
+    const std::optional<std::int32_t> encoding = host->GetFocusedTextEncoding();
+    if (insert.isEmpty() || !encoding) return false;
+    return host->InsertSnippet(ListInsertText(insert, *encoding == ENCODING_ANSI));
+}
+
+void CSolutionBarList::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListWidget::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) InsertSelected();
 }

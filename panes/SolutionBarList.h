@@ -1,8 +1,10 @@
 #pragma once
-// The List Explorer pane: a list of HTML tags, HTML entities or ASCII codes, chosen with the
-// explorer bar's list selector. Its tables come with their own work; until then the list is empty.
+// The List Explorer pane: one of three fixed tables (HTML tags, HTML entities, character codes),
+// chosen with the explorer bar's list selector. A double click inserts the row's text into the
+// text view that has the focus: a tag goes around the selection, an entity or a code at the caret.
 #include "panes/ExplorerPane.h"
 
+#include <QByteArray>
 #include <QListWidget>
 
 class CSolutionBarList : public QListWidget, public CExplorerPane {
@@ -17,4 +19,11 @@ public:
     QWidget* GetPaneWindow() override { return this; }
     // Empties the list and fills it with the table.
     virtual void FillList(int table);
+    // Appends a row showing the display text that inserts the insert text.
+    void AddEntry(const QString& display, const QByteArray& insert);
+    // Inserts the selected row's text into the focused text view; false when nothing was inserted.
+    bool InsertSelected();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

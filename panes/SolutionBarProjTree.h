@@ -63,7 +63,7 @@ public:
 protected:
     void OnItemCopied(QTreeWidgetItem* parent, QTreeWidgetItem* newItem,
                       const TreeItemData& oldData) override;
-    void OnItemDropped(QTreeWidgetItem*, QTreeWidgetItem*) override {}
+    bool OnItemDropped(QTreeWidgetItem*, QTreeWidgetItem*) override { return true; }
     void OnItemDeleting(QTreeWidgetItem* item) override;
     void OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) override;
 

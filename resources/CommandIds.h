@@ -48,6 +48,8 @@ inline constexpr UINT ID_EDIT_DELETE_WORD = 32786;
 inline constexpr UINT ID_EDIT_DELETE_LINE = 32785;
 inline constexpr UINT ID_EDIT_DELETE_TO_END_OF_LINE = 7001;
 inline constexpr UINT ID_EDIT_DELETE = 32780;
+// The editor's "Create template from Selection" carries the same command as its "Delete".
+inline constexpr UINT ID_TEMPLATE_FROM_SELECTION = ID_EDIT_DELETE;
 inline constexpr UINT ID_INSERT_DATE = 32849;
 inline constexpr UINT ID_INSERT_TIME = 32850;
 inline constexpr UINT ID_INSERT_FILE_NAME = 32799;
@@ -176,8 +178,9 @@ inline constexpr UINT IDR_TOOLBAR_LARGE = 303;
 inline constexpr UINT IDR_TOOLBAR_SMALL = 311;
 inline constexpr UINT IDR_WORKSPACE_TOOLBAR = 6004;
 inline constexpr UINT IDR_FILE_EXPLORER_TOOLBAR = 6010;
-// Image lists: the explorer bar's tab images and the Project Explorer's item images.
+// Image lists: the explorer bar's tab images, the Code Library's and the Project Explorer's item images.
 inline constexpr UINT IDB_EXPLORER_TABS = 150;
+inline constexpr UINT IDB_TEMPLATE_ITEMS = 155;
 inline constexpr UINT IDB_PROJECT_ITEMS = 300;
 
 }  // namespace res

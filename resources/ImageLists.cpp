@@ -25,6 +25,8 @@ std::vector<QIcon> ImageList(UINT bitmapId) {
     switch (bitmapId) {
         case IDB_EXPLORER_TABS:
             return Icons({"projectexplorer", "fileexplorer", "codelibrary", "listexplorer"});
+        case IDB_TEMPLATE_ITEMS:
+            return Icons({"bookopen", "book", "template", "templatechecked"});
         case IDB_PROJECT_ITEMS:
             return Icons({"folder", "folderopen", "binaryfile", "textfile"});
         default:

@@ -439,6 +439,10 @@ void CQuireView::AddEditCommands() {
     AddCommand(res::ID_EDIT_COPY_FILEPATH,
                [this] { common::CopyTextToClipboard(GetDocument()->GetPathName()); });
     AddUpdate(res::ID_EDIT_COPY_FILEPATH, hasPath);
+    AddCommand(res::ID_TEMPLATE_FROM_SELECTION, [this] {
+        if (TextHost()) TextHost()->CreateTemplate(editing::GetSelectedText(m_editor));
+    });
+    AddUpdate(res::ID_TEMPLATE_FROM_SELECTION, [this](CCmdUI* ui) { ui->Enable(m_editor.HasSelection()); });
     AddCommand(res::ID_TOOLS_OPEN_IN_FILE_MANAGER,
                [this] { common::OpenWithShell(GetDocument()->GetPathName()); });
     AddUpdate(res::ID_TOOLS_OPEN_IN_FILE_MANAGER, hasPath);

@@ -2,7 +2,9 @@
 // What text documents, frames and views ask of the application and its main frame: the pending
 // open options, the editor settings and lexer definitions, the status bar, the refresh flags, the
 // navigation history, the search routing with its dialogs, the Save As dialog and the workspace. The
-// application installs one host at start-up; tests install their own.
+// application installs one host at start-up; tests install their own. "Create template from
+// Selection" reaches the Code Library through it.
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -75,6 +77,8 @@ public:
     virtual int RunTextDialog(QDialog& dialog);
     // Opens a comparison of two files.
     virtual void OpenCompareDocument(const QString& /*first*/, const QString& /*second*/) {}
+    // "Create template from Selection": the Template Manager for a new template holding the text.
+    virtual void CreateTemplate(const QByteArray& /*text*/) {}
     // The main frame's editor settings record; null while there is none (at start-up, in tests).
     virtual CEditorSettings* GetEditorSettings() { return nullptr; }
 };

@@ -62,6 +62,11 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
         EXPECT_TRUE(a->isVisible());
     }
     QMenu* file = frame.menuBar()->actions().first()->menu();
+    // A command that nobody handles, in a popup of the File menu.
+    constexpr res::UINT kUnhandled = 0xFFF0;
+    QMenu* popup = file->actions().first()->menu();
+    ASSERT_NE(popup, nullptr);
+    popup->addAction(QStringLiteral("Unhandled"))->setData(kUnhandled);
     emit file->aboutToShow();
     int unhandledSeen = 0;
     for (QAction* a : file->actions()) {
@@ -71,7 +76,7 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
         if (a->menu()) {
             emit a->menu()->aboutToShow();
             for (QAction* item : a->menu()->actions()) {
-                if (CommandIdOf(item) == res::ID_FILE_NEW_FROM_TEMPLATE) {
+                if (CommandIdOf(item) == kUnhandled) {
                     EXPECT_FALSE(item->isEnabled());
                     ++unhandledSeen;
                 }
@@ -163,7 +168,7 @@ TEST_F(MainFrameTest, ADisabledCommandDoesNothingWhenReachedByItsKey) {
     frame.AddUpdate(res::ID_FILE_SAVE_ALL, [](CCmdUI* ui) { ui->Enable(false); });
     Activate(frame);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);  // no handler anywhere
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F1, Qt::ShiftModifier);  // no handler anywhere
     EXPECT_EQ(saves, 0);
 }
 

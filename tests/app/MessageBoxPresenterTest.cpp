@@ -48,4 +48,22 @@ TEST(MessageBoxPresenterTest, AWorkerThreadsQuestionIsAskedOnTheUserInterfaceThr
     platform::SetMessageBoxHandler({});
 }
 
+// A question before a loss can make its second button the one that Enter presses.
+TEST(MessageBoxPresenterTest, EnterPressesTheDefaultButton) {
+    InstallMessageBoxPresenter();
+    for (unsigned type : std::initializer_list<unsigned>{platform::MB_OKCANCEL,
+                                                         platform::MB_OKCANCEL | platform::MB_DEFBUTTON2,
+                                                         platform::MB_YESNO | platform::MB_DEFBUTTON2}) {
+        QTimer::singleShot(10, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+        });
+        const int expected = type == platform::MB_OKCANCEL                            ? platform::IDOK
+                             : (type & platform::MB_BUTTONMASK) == platform::MB_YESNO ? platform::IDNO
+                                                                                      : platform::IDCANCEL;
+        EXPECT_EQ(platform::MessageBox("Delete?", nullptr, type | platform::MB_ICONQUESTION), expected)
+            << type;
+    }
+    platform::SetMessageBoxHandler({});
+}
+
 }  // namespace

@@ -1,8 +1,7 @@
 // The tree base as a user drives it: moving items with their subtrees by drag and drop, folders
-// opening under a resting pointer, renaming folders in place, deleting subtrees. Driven on the Code
-// Library tree, the plainest tree on the base.
+// opening under a resting pointer, renaming folders in place, deleting subtrees. Driven on a tree
+// that takes every drop and keeps its items' blocks as they are.
 #include "PaneTestSupport.h"
-#include "panes/SolutionBarTemplateTree.h"
 
 #include <gtest/gtest.h>
 #include <QLineEdit>
@@ -12,10 +11,18 @@ using namespace panestest;
 
 namespace {
 
+class PlainTree : public CBaseTreeCtrl {
+protected:
+    void OnItemCopied(QTreeWidgetItem*, QTreeWidgetItem* newItem, const TreeItemData& oldData) override {
+        SetItemData(newItem, oldData);
+    }
+    bool OnItemDropped(QTreeWidgetItem*, QTreeWidgetItem*) override { return true; }
+};
+
 class BaseTreeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_tree = std::make_unique<CSolutionBarTemplateTree>();
+        m_tree = std::make_unique<PlainTree>();
         m_tree->resize(300, 500);
         // Root, F1 [a, b], F2 [c, d], x
         m_root = Add(nullptr, "Root", true);
@@ -45,7 +52,7 @@ protected:
         return found.size() == 1 ? found.first() : nullptr;
     }
 
-    std::unique_ptr<CSolutionBarTemplateTree> m_tree;
+    std::unique_ptr<PlainTree> m_tree;
     QTreeWidgetItem* m_root = nullptr;
     QTreeWidgetItem *m_f1 = nullptr, *m_a = nullptr, *m_b = nullptr;
     QTreeWidgetItem *m_f2 = nullptr, *m_c = nullptr, *m_d = nullptr, *m_x = nullptr;

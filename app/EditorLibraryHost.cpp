@@ -1,0 +1,43 @@
+#include "app/EditorLibraryHost.h"
+
+#include "app/EditorApp.h"
+#include "app/ModalDialog.h"
+#include "framework/MDIFrameWnd.h"
+#include "text/QuireDoc.h"
+#include "text/QuireView.h"
+#include "text/editing/Snippet.h"
+
+namespace {
+
+CQuireView* FocusedTextView() {
+    return qobject_cast<CQuireView*>(theApp.m_pActiveView);
+}
+
+}  // namespace
+
+std::optional<std::int32_t> CEditorLibraryHost::GetFocusedTextEncoding() const {
+    const CQuireView* view = FocusedTextView();
+    if (!view) return std::nullopt;
+    const auto* doc = qobject_cast<const CQuireDoc*>(view->GetDocument());
+    return doc ? doc->GetEncoding() : ENCODING_AUTO;
+}
+
+bool CEditorLibraryHost::InsertSnippet(const QByteArray& text) {
+    CQuireView* view = FocusedTextView();
+    if (!view) return false;
+    editing::InsertSnippet(view->GetScintilla(), text);
+    return true;
+}
+
+QWidget* CEditorLibraryHost::GetMainWindow() const {
+    return AfxGetMainWnd();
+}
+
+int CEditorLibraryHost::RunModalDialog(QDialog& dialog) {
+    return ::RunModalDialog(dialog);
+}
+
+CEditorLibraryHost& EditorLibraryHost() {
+    static CEditorLibraryHost host;
+    return host;
+}

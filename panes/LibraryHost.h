@@ -1,0 +1,31 @@
+#pragma once
+// What the Code Library and the List Explorer ask of the program around them: the text view that
+// has the focus, and the main window that owns their dialogs. The application installs one for its
+// whole life; without one nothing is inserted and dialogs run on their own.
+#include <QByteArray>
+#include <cstdint>
+#include <optional>
+
+class QDialog;
+class QWidget;
+
+class CLibraryHost {
+public:
+    virtual ~CLibraryHost() = default;
+
+    // The encoding (TextEncoding) of the document of the view that has the focus; none when that
+    // view is not a text view.
+    virtual std::optional<std::int32_t> GetFocusedTextEncoding() const = 0;
+    // Inserts into that view with "<%REPLACE%>" replaced by its selection; false when there is none.
+    virtual bool InsertSnippet(const QByteArray& text) = 0;
+    // The owner of the panes' dialogs.
+    virtual QWidget* GetMainWindow() const = 0;
+    // QDialog::Accepted or QDialog::Rejected; the application's runner lets tests answer.
+    virtual int RunModalDialog(QDialog& dialog) = 0;
+};
+
+CLibraryHost* LibraryHost();
+void SetLibraryHost(CLibraryHost* host);
+
+// Through the installed host, or exec() without one.
+int RunLibraryDialog(QDialog& dialog);
