@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
@@ -112,6 +113,10 @@ bool CMainFrame::CreateToolBar() {
 void CMainFrame::CreateFindCombo() {
     m_wndFindCombo = new CToolbarFindComboBox(*m_search, false, m_wndToolBar);
     m_wndFindCombo->setObjectName(QStringLiteral("FindCombo"));
+    // No label stands beside it on the toolbar: the name the customise sheet uses for it is its name.
+    const QString name = QStringLiteral("Find Box");
+    m_wndFindCombo->setAccessibleName(name);
+    m_wndFindCombo->lineEdit()->setAccessibleName(name);
     m_wndFindCombo->setFixedWidth(kFindComboWidth);
     m_wndFindCombo->view()->setMinimumWidth(kFindDropDownWidth);
     m_wndFindCombo->LoadSearchHistory();

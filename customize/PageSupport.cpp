@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/MessageBox.h"
@@ -15,6 +16,9 @@ QLabel* AddLabelled(QBoxLayout& layout, const QString& text, QWidget* control) {
     name.remove(u'&');
     if (name.endsWith(u':')) name.chop(1);
     control->setAccessibleName(name);
+    // A control built around an edit of its own (the key field) has that edit read out: it is named too.
+    for (QLineEdit* edit : control->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
+        if (edit->accessibleName().isEmpty()) edit->setAccessibleName(name);
     layout.addWidget(label);
     layout.addWidget(control);
     return label;

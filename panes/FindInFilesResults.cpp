@@ -19,6 +19,7 @@ void SetItemData(QListWidgetItem& rowItem, const QString& path, std::uint32_t li
 }  // namespace
 
 CFindInFilesResults::CFindInFilesResults(QWidget* parent) : QListWidget(parent) {
+    setAccessibleName(QStringLiteral("Find Results"));
     setSortingEnabled(false);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -213,7 +213,9 @@ bool CSolutionBarProjTree::OpenWorkspace(const QString& path) {
     return true;
 }
 
-void CSolutionBarProjTree::ReportUnreadable(const QString& path, const QString& reason) const {
+void CSolutionBarProjTree::ReportUnreadable(const QString& path, QString reason) const {
+    // The parser's own texts end with a full stop; the sentence adds its own.
+    while (reason.endsWith(u'.')) reason.chop(1);
     const QString text = QStringLiteral(
                              "The workspace %1 could not be read: %2.\n\n"
                              "It is opened as an empty workspace; the file is left as it is.")

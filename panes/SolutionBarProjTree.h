@@ -85,7 +85,7 @@ private:
     QTreeWidgetItem* FolderOf(QTreeWidgetItem* item) const;
     QString RootLabel() const;
     QString KeyOf(const QString& path) const;
-    void ReportUnreadable(const QString& path, const QString& reason) const;
+    void ReportUnreadable(const QString& path, QString reason) const;
     bool ConfirmReplacingUnread() const;
 
     CProjectExplorerHost* m_pHost = nullptr;

@@ -322,10 +322,11 @@ void CQuireDoc::ShowTextAsSaved(CMFCScintilla& editor, std::int32_t encoding, st
 }
 
 void CQuireDoc::AfterSave(const QString& path, bool newPath, CMFCScintilla& editor) {
+    // Every save replaces the document's file, so it joins the workspace open now, as a hex one does.
+    TextHost()->AddFileToWorkspace(path, ENCODING_AUTO);
     if (newPath) {
         m_bReadOnly = false;
         editor.SetReadOnly(false);
-        TextHost()->AddFileToWorkspace(path, ENCODING_AUTO);
         SetPathName(path);
         SelectLexerForExtension(CPathParts(path).GetExtension());
     }

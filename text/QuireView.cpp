@@ -5,6 +5,7 @@
 
 #include "common/FileUtils.h"
 #include "framework/CmdUI.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
 #include "resources/CommandIds.h"
@@ -138,7 +139,11 @@ void CQuireView::ConnectEditor() {
 
 void CQuireView::OnInitialUpdate() {
     CQuireDoc* doc = GetQuireDoc();
-    if (doc && doc->GetFirstTextView() == this) doc->SetModifiedFlag(false);
+    if (!doc) return;
+    if (doc->GetFirstTextView() == this) doc->SetModifiedFlag(false);
+    // No label stands beside the editing area: it is read out under its document's name, as on its tab.
+    m_editor.setAccessibleName(doc->GetTitle());
+    connect(doc, &CDocument::titleChanged, &m_editor, &QWidget::setAccessibleName, Qt::UniqueConnection);
 }
 
 void CQuireView::OnActivateView(bool activate, CView*, CView*) {
@@ -239,15 +244,23 @@ void CQuireView::NavigateTo(Position position) {
     m_editor.ScrollCaret();
 }
 
+// Only the pane the user works in speaks for the status bar: a frame still hidden while its file
+// opens (and closed again when that fails) or a pane in the background leaves it alone.
+bool CQuireView::OwnsStatusBar() const {
+    const CMDIFrameWnd* main = AfxGetMainWnd();
+    const CMDIChildWnd* frame = GetParentFrame();
+    return !main || (frame && main->MDIGetActive() == frame && frame->GetActiveView() == this);
+}
+
 void CQuireView::SetStatusLineColumn(std::int64_t line, std::int64_t column) {
-    if (!TextHost()) return;
+    if (!TextHost() || !OwnsStatusBar()) return;
     TextHost()->SetStatusPaneText(CTextHost::PANE_POSITION,
                                   QString::asprintf("Ln %2lld Col %2lld", static_cast<long long>(line),
                                                     static_cast<long long>(column)));
 }
 
 void CQuireView::ShowInsertMode() {
-    if (!TextHost()) return;
+    if (!TextHost() || !OwnsStatusBar()) return;
     const bool overtype = m_editor.Call(QsciScintillaBase::SCI_GETOVERTYPE) != 0;
     TextHost()->SetStatusPaneText(CTextHost::PANE_INSERT,
                                   overtype ? QString() : res::LoadString(res::IDS_INDICATOR_OVR));

@@ -12,6 +12,7 @@
 #include "panes/ProcessOutputView.h"
 #include "resources/CommandIds.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeySequenceEdit>
@@ -105,6 +106,32 @@ TEST_F(CustomizeSheetTest, EachCommandOpensTheSheetOnItsPageAndRemembersThePage)
         });
         EXPECT_EQ(common::CRegistryManager().GetProfileInt("Settings", "Active Page", -1), c.page);
     }
+}
+
+// A screen reader names every control the keyboard reaches on every page, the key field included.
+TEST_F(CustomizeSheetTest, EveryControlCarriesAnAccessibleName) {
+    ShownFrame();
+    Customize(res::ID_CREATE_TOOLBARS, [](CCustomizeSheet& sheet) {
+        const auto nameOf = [](QWidget* widget) {
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+            return accessible ? accessible->text(QAccessible::Name) : QString();
+        };
+        int checked = 0;
+        for (int page = 0; page < sheet.GetTabs()->count(); ++page) {
+            sheet.GetTabs()->setCurrentIndex(page);
+            Settle();
+            for (QWidget* widget : sheet.GetTabs()->widget(page)->findChildren<QWidget*>()) {
+                if (!(widget->focusPolicy() & Qt::TabFocus) || !widget->isVisible() ||
+                    qobject_cast<QComboBox*>(widget) || qobject_cast<QComboBox*>(widget->parentWidget()))
+                    continue;  // a combo box is named by its text, its label by relation
+                EXPECT_FALSE(nameOf(widget).isEmpty())
+                    << page << " " << widget->metaObject()->className() << " "
+                    << widget->parentWidget()->metaObject()->className();
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 20);
+    });
 }
 
 TEST_F(CustomizeSheetTest, AShortcutAssignedOnThePageRunsItsCommandAndSurvivesARestart) {

@@ -116,6 +116,25 @@ TEST_F(ExplorerFrameTest, ALoadedDocumentJoinsTheWorkspaceStartedWithTheFrame) {
     EXPECT_EQ(project.GetRootItem()->text(0), "Project*");
 }
 
+// Saving a document puts it into the open workspace too, so one that was open before the workspace
+// was started joins it when it is saved.
+TEST_F(ExplorerFrameTest, ASavedDocumentJoinsTheWorkspaceOpenAtThatTime) {
+    CMainFrame& frame = ShownFrame();
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    const QString path = Write("c.txt", "text\n");
+    auto* doc = qobject_cast<CQuireDoc*>(theApp.OpenDocumentFile(path));
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(project.NewWorkspace({}));
+    ASSERT_EQ(project.FindFileItem(path), nullptr);
+    doc->GetFirstTextView()->GetScintilla().AddText("x");
+    Settle();
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
+    EXPECT_FALSE(doc->IsModified());
+    QTreeWidgetItem* item = project.FindFileItem(path);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->parent(), project.GetRootItem());
+}
+
 TEST_F(ExplorerFrameTest, DoubleClickingAFileOpensItOnceAndThenBringsItForward) {
     CMainFrame& frame = ShownFrame();
     CSolutionBarProjTree& project = GetProjectExplorer();

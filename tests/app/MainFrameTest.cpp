@@ -1,12 +1,15 @@
 #include "AppTestSupport.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandTable.h"
+#include "search/ToolbarFindComboBox.h"
 #include "tests/support/MessageBoxAnswerer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QDesktopServices>
 #include <QDockWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -43,6 +46,23 @@ TEST_F(MainFrameTest, ToolbarHasItsThirtyThreeEntriesAndTheFindBox) {
     EXPECT_EQ(frame.GetToolBar()->widgetForAction(actions[26]),
               reinterpret_cast<QWidget*>(frame.GetFindCombo()));
     EXPECT_EQ(CommandIdOf(actions[32]), res::ID_WORD_WRAP);
+}
+
+// A screen reader names every control the keyboard reaches on the toolbar, the find box included.
+TEST_F(MainFrameTest, EveryToolbarControlCarriesAnAccessibleName) {
+    CMainFrame& frame = OpenFrame();
+    const auto nameOf = [](QWidget* widget) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    QToolBar* bar = frame.GetToolBar();
+    for (QAction* action : bar->actions()) {
+        QWidget* widget = bar->widgetForAction(action);
+        if (action->isSeparator() || !widget || widget == static_cast<QWidget*>(frame.GetFindCombo()))
+            continue;
+        EXPECT_FALSE(nameOf(widget).isEmpty()) << CommandIdOf(action);
+    }
+    EXPECT_EQ(nameOf(frame.GetFindCombo()->lineEdit()), "Find Box");
 }
 
 TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {

@@ -50,6 +50,26 @@ TEST_F(StatusBarTest, CaretPanesShowTheActivatedDocumentsCaret) {
     EXPECT_EQ(Pane(frame, CMainFrame::PanePosition), "Ln  1 Col  0");
 }
 
+// A file that fails to open leaves the caret panes showing the document that stays active.
+TEST_F(StatusBarTest, AFailedOpenLeavesTheActiveDocumentsCaret) {
+    CMainFrame& frame = ShownFrame();
+    CQuireDoc* doc = NewText("ab\ncdef\n");
+    EditorOf(doc).GotoPos(6);
+    Settle();
+    ASSERT_EQ(Pane(frame, CMainFrame::PanePosition), "Ln  2 Col  3");
+    EditorOf(doc).Call(Sci::SCI_SETOVERTYPE, 1);
+    frame.MDIActivate(FrameOf(doc));
+    Settle();
+    ASSERT_EQ(Pane(frame, CMainFrame::PaneInsert), "");
+
+    EXPECT_EQ(theApp.OpenDocumentFile(m_dir.path()), nullptr);
+    Settle();
+    EXPECT_EQ(m_boxes.Count(), 1U);
+    EXPECT_EQ(frame.GetActiveDocument(), doc);
+    EXPECT_EQ(Pane(frame, CMainFrame::PanePosition), "Ln  2 Col  3");
+    EXPECT_EQ(Pane(frame, CMainFrame::PaneInsert), "");
+}
+
 TEST_F(StatusBarTest, AMessageGivesWayToReady) {
     CMainFrame& frame = ShownFrame();
     const std::string ready = res::LoadString(res::AFX_IDS_IDLEMESSAGE).toStdString();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -39,6 +40,12 @@ TEST_F(OutputBarTest, HoldsToolResultsThenFindResultsWithToolResultsSelected) {
     EXPECT_EQ(tabs->widget(0), m_bar.GetToolOutput());
     EXPECT_EQ(tabs->widget(1), m_bar.GetFindResults());
     EXPECT_EQ(tabs->currentIndex(), 0);
+    // A screen reader names each view after its tab.
+    for (int tab : {m_bar.GetToolTabIndex(), m_bar.GetFindTabIndex()}) {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(tabs->widget(tab));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), tabs->tabText(tab));
+    }
 }
 
 TEST_F(OutputBarTest, TheTabControlStaysOnePixelInsideWhenResized) {

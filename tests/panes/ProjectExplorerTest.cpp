@@ -278,6 +278,7 @@ TEST_F(ProjectExplorerTest, AnUnreadableWorkspaceIsReportedAndItsFileKept) {
         ASSERT_TRUE(m_tree->OpenWorkspace(path));
         ASSERT_EQ(m_messages.size(), 1);
         EXPECT_TRUE(m_messages[0].contains(path));
+        EXPECT_FALSE(m_messages[0].contains("..")) << m_messages[0].toStdString();
         EXPECT_TRUE(m_tree->IsWorkspaceOpen());
         EXPECT_EQ(m_tree->GetWorkspacePath(), path);
         EXPECT_EQ(m_tree->topLevelItemCount(), 0);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include <QAccessible>
 #include <QDir>
 #include <QFileInfo>
 
@@ -197,6 +198,21 @@ TEST_F(TextDocument, TitleShowsModifiedAndReadOnly) {
     Type(lockedEditor, "z");
     EXPECT_EQ(TextOf(lockedEditor), "abc");
     EXPECT_EQ(locked->GetTitle(), "locked.txt [Read Only]");
+}
+
+// A screen reader names the editing area after its document, as its tab shows it.
+TEST_F(TextDocument, TheEditingAreaIsNamedAfterItsDocument) {
+    CQuireDoc* doc = Open(m_folder.Write("notes.txt", "abc"));
+    ASSERT_NE(doc, nullptr);
+    CMFCScintilla& editor = EditorOf(doc);
+    const auto name = [&editor] {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&editor);
+        return accessible ? accessible->text(QAccessible::Name) : QString();
+    };
+    EXPECT_EQ(name(), "notes.txt");
+    editor.setFocus();
+    Type(editor, "x");
+    EXPECT_EQ(name(), "notes.txt*");
 }
 
 // A read-only document saves through Save As; the new file is editable.
