@@ -40,6 +40,11 @@ QMenu* ToolsMenu(QMenu* menu) {
     return nullptr;
 }
 
+// The first of a command's keys as a menu or tip shows it; empty when it has none.
+QString FirstKeyText(const QList<QKeySequence>& keys) {
+    return keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText);
+}
+
 }  // namespace
 
 CFrameCustomizer::CFrameCustomizer(CMainFrame& frame) : QObject(&frame), m_frame(frame) {}
@@ -54,7 +59,6 @@ void CFrameCustomizer::LoadAndApply() {
     ApplyShortcuts();
     ApplyToolbars();
     ApplyPresentation();
-    FillToolsMenus(m_frame.GetBuiltMenus());
     const QString errors = m_customization.LoadErrors();
     if (!errors.isEmpty())
         platform::MessageBox(errors.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
@@ -108,10 +112,7 @@ void CFrameCustomizer::ShowShortcutTexts(const QList<QMenu*>& menus) {
         }
         const res::UINT id = CommandIdOf(action);
         QString key = action->property(kShippedKeyProperty).toString();
-        if (shortcuts.IsChanged(id)) {
-            const QList<QKeySequence> keys = shortcuts.GetKeys(id);
-            key = keys.isEmpty() ? QString() : keys.first().toString(QKeySequence::NativeText);
-        }
+        if (shortcuts.IsChanged(id)) key = FirstKeyText(shortcuts.GetKeys(id));
         const QString label = action->property(kLabelProperty).toString();
         action->setText(key.isEmpty() ? label : label + u'\t' + key);
     });
@@ -129,10 +130,8 @@ void CFrameCustomizer::FillToolsMenus(const QList<QMenu*>& menus) {
         if (tools.empty()) continue;
         menu->addSeparator()->setProperty(kUserToolProperty, true);
         for (const UserTool& tool : tools) {
-            const QList<QKeySequence> keys = m_customization.Shortcuts().GetKeys(tool.nCommandId);
-            const QString text =
-                keys.isEmpty() ? tool.strTitle
-                               : tool.strTitle + u'\t' + keys.first().toString(QKeySequence::NativeText);
+            const QString key = FirstKeyText(m_customization.Shortcuts().GetKeys(tool.nCommandId));
+            const QString text = key.isEmpty() ? tool.strTitle : tool.strTitle + u'\t' + key;
             QAction* action = m_frame.CreateCommandAction(tool.nCommandId, text, menu);
             action->setProperty(kUserToolProperty, true);
             menu->addAction(action);
@@ -193,9 +192,9 @@ QAction* CFrameCustomizer::CreateButton(res::UINT id, QToolBar* bar) {
 QString CFrameCustomizer::ScreenTip(res::UINT id) const {
     const QString tooltip = res::CommandTooltip(id);
     QString tip = tooltip.isEmpty() ? res::CommandName(id) : tooltip;
-    const QList<QKeySequence> keys = m_customization.Shortcuts().GetKeys(id);
-    if (m_customization.Presentation().GetShortcutsInScreenTips() && !keys.isEmpty())
-        tip += QStringLiteral(" (%1)").arg(keys.first().toString(QKeySequence::NativeText));
+    const QString key = FirstKeyText(m_customization.Shortcuts().GetKeys(id));
+    if (m_customization.Presentation().GetShortcutsInScreenTips() && !key.isEmpty())
+        tip += QStringLiteral(" (%1)").arg(key);
     return tip;
 }
 

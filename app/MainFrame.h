@@ -200,8 +200,6 @@ private:
     void LoadLexers();
     // The "View As" popups among the menus are filled each time they open.
     void HookLexerMenus(const QList<QMenu*>& menus);
-    // The editor of the active frame's view when that is a text view.
-    CMFCScintilla* GetActiveTextEditor() const;
     void OnCheckForUpdates();
     void ShowTabsContextMenu(const QPoint& globalPos);
 

@@ -135,11 +135,7 @@ void CMainFrame::OnNavigate(bool back) {
         frame->SetActiveView(entry.view);
     }
     entry.view->setFocus();
-    if (CMFCScintilla* editor =
-            entry.view->findChild<CMFCScintilla*>(QString(), Qt::FindDirectChildrenOnly)) {
-        editor->GotoPos(entry.position);
-        editor->ScrollCaret();
-    }
+    if (auto* view = qobject_cast<CQuireView*>(entry.view)) view->NavigateTo(entry.position);
 }
 
 QPrinter& CMainFrame::GetPrinter() {

@@ -20,6 +20,7 @@
 #include "framework/DocTemplate.h"
 #include "panes/OutputBar.h"
 #include "panes/ProcessOutputView.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
 #include "search/ToolbarFindComboBox.h"
 #include "text/QuireDoc.h"
@@ -123,9 +124,9 @@ bool CMainFrame::OnUserTool(UINT id) {
             return RunToolIntoNewDocument(command);
         case TOOL_OUTPUT_PROGRAM:
             if (const int error = StartProgramTool(command)) {
-                ReportToolError(
-                    QStringLiteral("The tool \"%1\" could not be started:\n%2\n%3")
-                        .arg(tool.strTitle, tool.strCommand, QString::fromLocal8Bit(std::strerror(error))));
+                ReportToolError(QStringLiteral("The tool \"%1\" could not be started:\n%2\n%3")
+                                    .arg(tool.strTitle, tool.strCommand,
+                                         QString::fromLocal8Bit(platform::ErrorText(error).c_str())));
             }
             return true;
         default:
@@ -146,6 +147,8 @@ bool CMainFrame::RunToolIntoNewDocument(const ToolCommand& command) {
     // A document closed while its tool runs ends the run without a report.
     connect(editor, &QObject::destroyed, this, &CMainFrame::OnUserToolFinished,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
+    // Editors closed since their run are forgotten, so the list holds only live ones.
+    m_toolEditors.removeIf([](const QPointer<CMFCScintilla>& known) { return known.isNull(); });
     if (!m_toolEditors.contains(editor)) m_toolEditors.append(editor);
     if (editor->RunCommandLine(command)) m_bToolRunning = true;
     return true;

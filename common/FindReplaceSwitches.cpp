@@ -4,14 +4,20 @@
 
 namespace common {
 
+bool LoadSwitch(const QString& section, const QString& name) {
+    return CRegistryManager().GetProfileInt(section, name, 0) != 0;
+}
+
+void SaveSwitch(const QString& section, const QString& name, bool on) {
+    CRegistryManager().WriteProfileInt(section, name, on ? 1 : 0);
+}
+
 bool LoadSwitch(const char* name) {
-    return CRegistryManager().GetProfileInt(QString::fromLatin1(kFindReplaceSection),
-                                            QString::fromLatin1(name), 0) != 0;
+    return LoadSwitch(QString::fromLatin1(kFindReplaceSection), QString::fromLatin1(name));
 }
 
 void SaveSwitch(const char* name, bool on) {
-    CRegistryManager().WriteProfileInt(QString::fromLatin1(kFindReplaceSection), QString::fromLatin1(name),
-                                       on ? 1 : 0);
+    SaveSwitch(QString::fromLatin1(kFindReplaceSection), QString::fromLatin1(name), on);
 }
 
 }  // namespace common

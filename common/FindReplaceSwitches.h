@@ -19,5 +19,8 @@ inline constexpr const char* kSelection = "Selection";
 // Missing values read as off.
 bool LoadSwitch(const char* name);
 void SaveSwitch(const char* name, bool on);
+// The same for a dialog that keeps its switches in a section of its own.
+bool LoadSwitch(const QString& section, const QString& name);
+void SaveSwitch(const QString& section, const QString& name, bool on);
 
 }  // namespace common

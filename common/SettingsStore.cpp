@@ -1,7 +1,7 @@
 #include "common/SettingsStore.h"
 
 #include "common/RegistryNames.h"
-#include "platform/AtomicSave.h"
+#include "platform/AtomicSaveQt.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -112,14 +112,12 @@ void CSettingsStore::KeepCopyOfJunk() {
     if (line == 0) return;
     const QString copy = m_strPath + QStringLiteral(".damaged-") +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    std::string error;
+    QString error;
     const QString problem =
         QStringLiteral("The settings file %1 holds bytes that are not settings (line %2).")
             .arg(QDir::toNativeSeparators(m_strPath))
             .arg(line);
-    if (platform::SaveFileAtomically(QFile::encodeName(copy).toStdString(),
-                                     std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                                     &error)) {
+    if (platform::SaveFileAtomically(copy, bytes, &error)) {
         m_strLoadError =
             problem + QStringLiteral(" Scrivora reads what it can and keeps the file as it was in %1.")
                           .arg(QDir::toNativeSeparators(copy));
@@ -127,8 +125,8 @@ void CSettingsStore::KeepCopyOfJunk() {
     }
     m_bWritable = false;
     m_strLoadError =
-        problem + QStringLiteral(" It could not be copied aside (%1), so Scrivora leaves it unchanged.")
-                      .arg(QString::fromStdString(error));
+        problem +
+        QStringLiteral(" It could not be copied aside (%1), so Scrivora leaves it unchanged.").arg(error);
 }
 
 QString CSettingsStore::WriteError() {

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ErrorText.h"
+
 namespace compareui {
 namespace {
 
@@ -54,7 +56,8 @@ std::unique_ptr<CListingFile> CListingFile::Create(QString& error) {
         ::close(fd);
     }
     error = QStringLiteral("Cannot create a temporary file in %1: %2")
-                .arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(failure)));
+                .arg(QDir::toNativeSeparators(folder),
+                     QString::fromLocal8Bit(platform::ErrorText(failure).c_str()));
     return nullptr;
 }
 

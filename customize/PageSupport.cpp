@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "common/NamedControl.h"
 #include "platform/MessageBox.h"
 
 namespace customize {
@@ -12,9 +13,7 @@ namespace customize {
 QLabel* AddLabelled(QBoxLayout& layout, const QString& text, QWidget* control) {
     auto* label = new QLabel(text, control->parentWidget());
     label->setBuddy(control);
-    QString name = text;
-    name.remove(u'&');
-    if (name.endsWith(u':')) name.chop(1);
+    const QString name = common::LabelName(text);
     control->setAccessibleName(name);
     // A control built around an edit of its own (the key field) has that edit read out: it is named too.
     for (QLineEdit* edit : control->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
@@ -26,9 +25,7 @@ QLabel* AddLabelled(QBoxLayout& layout, const QString& text, QWidget* control) {
 
 QPushButton* MakeButton(const QString& text, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
-    QString name = text;
-    name.remove(u'&');
-    button->setAccessibleName(name);
+    button->setAccessibleName(common::LabelName(text));
     button->setAutoDefault(false);
     return button;
 }

@@ -18,6 +18,7 @@
 #include "common/DialogPlacement.h"
 #include "common/FileFilters.h"
 #include "common/FindReplaceSwitches.h"
+#include "common/NamedControl.h"
 #include "common/SmartComboBox.h"
 #include "panes/FindInFilesResults.h"
 #include "resources/CommandIds.h"
@@ -38,15 +39,8 @@ CFindInFilesDlg::FolderBrowser& FolderBrowserSeam() {
     return browser;
 }
 
-QCheckBox* MakeCheckBox(const QString& text, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
 QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
+    auto* button = common::MakeNamed<QPushButton>(text, name, parent);
     button->setAutoDefault(false);
     return button;
 }
@@ -112,11 +106,12 @@ void CFindInFilesDlg::BuildControls() {
     directoryLabel->setBuddy(m_wndDirectory);
 
     auto* options = new QGroupBox(QStringLiteral("Search Options:"), this);
-    m_wndMatchCase = MakeCheckBox(QStringLiteral("Match &case"), "matchCase", options);
-    m_wndMatchWord = MakeCheckBox(QStringLiteral("Match &whole word"), "matchWord", options);
-    m_wndRegularExpressions =
-        MakeCheckBox(QStringLiteral("Use regular expressions"), "regularExpressions", options);
-    m_wndSubFolders = MakeCheckBox(QStringLiteral("&Search subfolders"), "subFolders", options);
+    m_wndMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("Match &case"), "matchCase", options);
+    m_wndMatchWord = common::MakeNamed<QCheckBox>(QStringLiteral("Match &whole word"), "matchWord", options);
+    m_wndRegularExpressions = common::MakeNamed<QCheckBox>(QStringLiteral("Use regular expressions"),
+                                                           "regularExpressions", options);
+    m_wndSubFolders =
+        common::MakeNamed<QCheckBox>(QStringLiteral("&Search subfolders"), "subFolders", options);
     auto* optionsLayout = new QGridLayout(options);
     optionsLayout->addWidget(m_wndMatchCase, 0, 0);
     optionsLayout->addWidget(m_wndMatchWord, 1, 0);

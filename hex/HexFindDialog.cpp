@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/FindReplaceSwitches.h"
-#include "common/Registry.h"
+#include "common/NamedControl.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "search/SearchHost.h"
@@ -21,14 +21,6 @@ const QString kSection = QStringLiteral("HexFindDialog");
 const QString kSearchAscii = QStringLiteral("SearchAscii");
 const QString kMatchCase = QStringLiteral("MatchCase");
 const QString kSearchUp = QStringLiteral("SearchUp");
-
-bool LoadSwitch(const QString& name) {
-    return common::CRegistryManager().GetProfileInt(kSection, name, 0) != 0;
-}
-
-void SaveSwitch(const QString& name, bool on) {
-    common::CRegistryManager().WriteProfileInt(kSection, name, on ? 1 : 0);
-}
 
 }  // namespace
 
@@ -52,20 +44,14 @@ void CHexFindDialog::BuildControls() {
     m_cbFind = new CToolbarFindComboBox(m_host, false, this);
     m_cbFind->setObjectName(QStringLiteral("findBox"));
     label->setBuddy(m_cbFind);
-    m_btnFind = new QPushButton(QStringLiteral("Find"), this);
-    m_btnFind->setObjectName(QStringLiteral("find"));
+    m_btnFind = common::MakeNamed<QPushButton>(QStringLiteral("Find"), "find", this);
     m_btnFind->setDefault(true);
-    m_btnSearchAscii = new QCheckBox(QStringLiteral("Search Ascii"), this);
-    m_btnSearchAscii->setObjectName(QStringLiteral("searchAscii"));
-    m_btnMatchCase = new QCheckBox(QStringLiteral("Match Case"), this);
-    m_btnMatchCase->setObjectName(QStringLiteral("matchCase"));
+    m_btnSearchAscii = common::MakeNamed<QCheckBox>(QStringLiteral("Search Ascii"), "searchAscii", this);
+    m_btnMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("Match Case"), "matchCase", this);
     auto* direction = new QGroupBox(QStringLiteral("Search Direction"), this);
-    m_btnUp = new QRadioButton(QStringLiteral("Up"), direction);
-    m_btnUp->setObjectName(QStringLiteral("up"));
-    m_btnDown = new QRadioButton(QStringLiteral("Down"), direction);
-    m_btnDown->setObjectName(QStringLiteral("down"));
-    m_btnClose = new QPushButton(QStringLiteral("Close"), this);
-    m_btnClose->setObjectName(QStringLiteral("close"));
+    m_btnUp = common::MakeNamed<QRadioButton>(QStringLiteral("Up"), "up", direction);
+    m_btnDown = common::MakeNamed<QRadioButton>(QStringLiteral("Down"), "down", direction);
+    m_btnClose = common::MakeNamed<QPushButton>(QStringLiteral("Close"), "close", this);
 
     auto* directionLayout = new QVBoxLayout(direction);
     directionLayout->addWidget(m_btnUp);
@@ -107,9 +93,9 @@ void CHexFindDialog::BuildControls() {
 }
 
 void CHexFindDialog::LoadSwitches() {
-    m_bSearchAscii = LoadSwitch(kSearchAscii);
-    m_bMatchCase = LoadSwitch(kMatchCase);
-    m_bSearchUp = LoadSwitch(kSearchUp);
+    m_bSearchAscii = common::LoadSwitch(kSection, kSearchAscii);
+    m_bMatchCase = common::LoadSwitch(kSection, kMatchCase);
+    m_bSearchUp = common::LoadSwitch(kSection, kSearchUp);
     m_btnMatchCase->setChecked(m_bMatchCase);
     m_btnSearchAscii->setChecked(m_bSearchAscii);
     m_btnMatchCase->setEnabled(m_bSearchAscii);
@@ -124,9 +110,9 @@ void CHexFindDialog::showEvent(QShowEvent* event) {
 }
 
 void CHexFindDialog::SaveSwitches() {
-    SaveSwitch(kSearchAscii, m_bSearchAscii);
-    SaveSwitch(kMatchCase, m_bMatchCase);
-    SaveSwitch(kSearchUp, m_bSearchUp);
+    common::SaveSwitch(kSection, kSearchAscii, m_bSearchAscii);
+    common::SaveSwitch(kSection, kMatchCase, m_bMatchCase);
+    common::SaveSwitch(kSection, kSearchUp, m_bSearchUp);
 }
 
 void CHexFindDialog::ClearFromHost() {

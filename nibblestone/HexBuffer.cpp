@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/AtomicSave.h"
+#include "platform/ErrorText.h"
 
 namespace nibblestone {
 namespace {
@@ -22,10 +23,6 @@ std::string Decimal(std::uint64_t value) {
     char text[24];
     std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(value));
     return text;
-}
-
-std::string SystemError(int error) {
-    return std::strerror(error);
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ bool CHexBuffer::Open(const std::string& path, std::string& error) {
                     " bytes): it opens files smaller than 4 GB (4294967296 bytes).";
             return false;
         case CFileByteSource::OpenStatus::OpenFailed:
-            error = "Cannot open " + Quoted(path) + ": " + SystemError(file->OpenError()) + ".";
+            error = "Cannot open " + Quoted(path) + ": " + platform::ErrorText(file->OpenError()) + ".";
             return false;
     }
     const std::uint64_t length = file->Length();
@@ -120,7 +117,7 @@ std::optional<std::uint64_t> CHexBuffer::Find(const CBytePattern& pattern, std::
 
 std::string CHexBuffer::ReadProblem() const {
     if (m_cache.ReadError() != 0)
-        return "Reading " + Quoted(m_path) + " failed: " + SystemError(m_cache.ReadError()) + ".";
+        return "Reading " + Quoted(m_path) + " failed: " + platform::ErrorText(m_cache.ReadError()) + ".";
     if (m_cache.HadShortRead())
         return Quoted(m_path) +
                " has become shorter since it was opened: bytes past its new end can no longer "

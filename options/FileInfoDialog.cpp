@@ -1,6 +1,8 @@
 #include "options/FileInfoDialog.h"
 
+#include "common/NamedControl.h"
 #include "common/ShellIcons.h"
+#include "platform/ErrorText.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 
@@ -36,8 +38,7 @@ QLineEdit* AddField(QGridLayout* grid, const char* id, const QString& label) {
     field->setObjectName(QLatin1String(id));
     field->setReadOnly(true);
     field->setFrame(false);
-    QString name = label;
-    field->setAccessibleName(name.remove(u':'));
+    field->setAccessibleName(common::LabelName(label));
     auto* buddy = new QLabel(label);
     buddy->setBuddy(field);
     grid->addWidget(buddy, row, 0);
@@ -205,9 +206,9 @@ void CFileInfoDialog::accept() {
         if (wanted != mode && ::chmod(m_strPath.constData(), wanted) != 0) error = errno;
     }
     if (error != 0) {
-        const QString text =
-            QStringLiteral("Cannot change the attributes of \"%1\": %2")
-                .arg(platform::DisplayFileName(m_strPath), QString::fromLocal8Bit(std::strerror(error)));
+        const QString text = QStringLiteral("Cannot change the attributes of \"%1\": %2")
+                                 .arg(platform::DisplayFileName(m_strPath),
+                                      QString::fromLocal8Bit(platform::ErrorText(error).c_str()));
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
         return;
     }

@@ -1,5 +1,7 @@
 #include "options/PageControls.h"
 
+#include "common/NamedControl.h"
+
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -23,10 +25,7 @@ QLabel* BuddyLabel(const QString& text, QWidget* field) {
     auto* label = new QLabel(text);
     label->setBuddy(field);
     // Some fields (a combo box) would otherwise read out their value in place of their name.
-    QString name = text;
-    name.remove(u'&');
-    if (name.endsWith(u':')) name.chop(1);
-    field->setAccessibleName(name.trimmed());
+    field->setAccessibleName(common::LabelName(text));
     return label;
 }
 

@@ -10,6 +10,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/ErrorText.h"
+
 namespace platform {
 
 namespace {
@@ -130,8 +132,7 @@ bool CAtomicSave::Fail(int error) {
 
 std::string CAtomicSave::ErrorText() const {
     if (m_error == 0) return {};
-    char buffer[256];
-    return ::strerror_r(m_error, buffer, sizeof(buffer));
+    return platform::ErrorText(m_error);
 }
 
 bool CAtomicSave::Open() {

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/ErrorText.h"
+
 namespace platform {
 
 namespace {
@@ -43,8 +45,7 @@ RegularFile OpenRegularFile(const char* path, int folderFd) {
 
 std::string RegularFileErrorText(const RegularFile& file) {
     if (file.notRegular) return "not a regular file";
-    char buffer[256];
-    return ::strerror_r(file.error != 0 ? file.error : EIO, buffer, sizeof(buffer));
+    return ErrorText(file.error != 0 ? file.error : EIO);
 }
 
 bool ReadRegularFile(const std::string& path, std::string* bytes, std::string* errorText) {

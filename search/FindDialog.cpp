@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/FindReplaceSwitches.h"
+#include "common/NamedControl.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
@@ -18,18 +19,6 @@
 
 namespace {
 const QString kPlacementSection = QStringLiteral("FindDialog");
-
-QCheckBox* MakeCheckBox(const QString& text, const char* name, QWidget* parent) {
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QPushButton* MakeButton(const QString& text, const char* name, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    return button;
-}
 }  // namespace
 
 CFindDialog::CFindDialog(CSearchHost& host, QWidget* owner, const QString& seed)
@@ -58,19 +47,17 @@ void CFindDialog::BuildControls() {
     m_wndFindBox = new CToolbarFindComboBox(m_host, false, this);
     m_wndFindBox->setObjectName(QStringLiteral("findBox"));
     label->setBuddy(m_wndFindBox);
-    m_wndMatchCase = MakeCheckBox(QStringLiteral("Match &case"), "matchCase", this);
-    m_wndWholeWord = MakeCheckBox(QStringLiteral("Match &whole word"), "wholeWord", this);
+    m_wndMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("Match &case"), "matchCase", this);
+    m_wndWholeWord = common::MakeNamed<QCheckBox>(QStringLiteral("Match &whole word"), "wholeWord", this);
     m_wndRegularExpression =
-        MakeCheckBox(QStringLiteral("Use regular expressions"), "regularExpression", this);
-    m_wndWrapAround = MakeCheckBox(QStringLiteral("&Wrap around"), "wrapAround", this);
+        common::MakeNamed<QCheckBox>(QStringLiteral("Use regular expressions"), "regularExpression", this);
+    m_wndWrapAround = common::MakeNamed<QCheckBox>(QStringLiteral("&Wrap around"), "wrapAround", this);
     auto* direction = new QGroupBox(QStringLiteral("Search Direction"), this);
-    m_wndUp = new QRadioButton(QStringLiteral("&Up"), direction);
-    m_wndUp->setObjectName(QStringLiteral("up"));
-    m_wndDown = new QRadioButton(QStringLiteral("&Down"), direction);
-    m_wndDown->setObjectName(QStringLiteral("down"));
-    m_wndFindNext = MakeButton(QStringLiteral("&Find Next"), "findNext", this);
-    m_wndMarkAll = MakeButton(QStringLiteral("&Mark All"), "markAll", this);
-    m_wndClose = MakeButton(QStringLiteral("Close"), "close", this);
+    m_wndUp = common::MakeNamed<QRadioButton>(QStringLiteral("&Up"), "up", direction);
+    m_wndDown = common::MakeNamed<QRadioButton>(QStringLiteral("&Down"), "down", direction);
+    m_wndFindNext = common::MakeNamed<QPushButton>(QStringLiteral("&Find Next"), "findNext", this);
+    m_wndMarkAll = common::MakeNamed<QPushButton>(QStringLiteral("&Mark All"), "markAll", this);
+    m_wndClose = common::MakeNamed<QPushButton>(QStringLiteral("Close"), "close", this);
     m_wndFindNext->setDefault(true);
 
     auto* directionLayout = new QVBoxLayout(direction);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/FindReplaceSwitches.h"
+#include "common/NamedControl.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
 #include "resources/CommandTable.h"
@@ -19,13 +20,6 @@
 
 namespace {
 const QString kPlacementSection = QStringLiteral("ReplaceDialog");
-
-template <typename Widget>
-Widget* Make(const QString& text, const char* name, QWidget* parent) {
-    auto* widget = new Widget(text, parent);
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
 }  // namespace
 
 CReplaceDialog::CReplaceDialog(CSearchHost& host, QWidget* owner, const QString& seed)
@@ -61,17 +55,20 @@ void CReplaceDialog::BuildControls() {
     m_wndReplaceBox->setObjectName(QStringLiteral("replaceBox"));
     m_wndReplaceBox->SetHistorySection(QString::fromLatin1(common::kReplaceHistory));
     replaceLabel->setBuddy(m_wndReplaceBox);
-    m_wndWholeWord = Make<QCheckBox>(QStringLiteral("Match &whole words only"), "wholeWord", this);
-    m_wndMatchCase = Make<QCheckBox>(QStringLiteral("&Match case"), "matchCase", this);
+    m_wndWholeWord =
+        common::MakeNamed<QCheckBox>(QStringLiteral("Match &whole words only"), "wholeWord", this);
+    m_wndMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("&Match case"), "matchCase", this);
     m_wndRegularExpression =
-        Make<QCheckBox>(QStringLiteral("Use Regular Expressions"), "regularExpression", this);
+        common::MakeNamed<QCheckBox>(QStringLiteral("Use Regular Expressions"), "regularExpression", this);
     auto* scope = new QGroupBox(QStringLiteral("Scope"), this);
-    m_wndActiveDocument = Make<QRadioButton>(QStringLiteral("Active document"), "activeDocument", scope);
-    m_wndSelectedText = Make<QRadioButton>(QStringLiteral("Selected text"), "selectedText", scope);
-    m_wndFindNext = Make<QPushButton>(QStringLiteral("&Find Next"), "findNext", this);
-    m_wndReplace = Make<QPushButton>(QStringLiteral("&Replace"), "replace", this);
-    m_wndReplaceAll = Make<QPushButton>(QStringLiteral("Replace &All"), "replaceAll", this);
-    m_wndClose = Make<QPushButton>(QStringLiteral("&Close"), "close", this);
+    m_wndActiveDocument =
+        common::MakeNamed<QRadioButton>(QStringLiteral("Active document"), "activeDocument", scope);
+    m_wndSelectedText =
+        common::MakeNamed<QRadioButton>(QStringLiteral("Selected text"), "selectedText", scope);
+    m_wndFindNext = common::MakeNamed<QPushButton>(QStringLiteral("&Find Next"), "findNext", this);
+    m_wndReplace = common::MakeNamed<QPushButton>(QStringLiteral("&Replace"), "replace", this);
+    m_wndReplaceAll = common::MakeNamed<QPushButton>(QStringLiteral("Replace &All"), "replaceAll", this);
+    m_wndClose = common::MakeNamed<QPushButton>(QStringLiteral("&Close"), "close", this);
     m_wndFindNext->setDefault(true);
 
     auto* scopeLayout = new QVBoxLayout(scope);

@@ -15,6 +15,7 @@
 #include "common/Registry.h"
 #include "common/UserFolders.h"
 #include "platform/AtomicSave.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
 #include "text/TextHost.h"
 
@@ -217,8 +218,8 @@ bool CDocumentBackups::MakeBackup() {
     const QString target = Numbered(m_strFolder, number);
     const int error = number < 0 ? EOVERFLOW : CopyFile(m_strDocumentPath, target);
     if (error != 0) {
-        const QString text =
-            QString::asprintf("failed with error %d: ", error) + QString::fromLocal8Bit(std::strerror(error));
+        const QString text = QString::asprintf("failed with error %d: ", error) +
+                             QString::fromLocal8Bit(platform::ErrorText(error).c_str());
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK);
         return false;
     }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -364,6 +365,17 @@ QMouseEvent CMFCScintilla::WithRectangularModifier(const QMouseEvent& event) {
     return QMouseEvent(event.type(), event.position(), event.scenePosition(), event.globalPosition(),
                        event.button(), event.buttons(), event.modifiers() | Qt::ControlModifier,
                        event.pointingDevice());
+}
+
+// The component types the character of any key it has no command for, Alt held or not. Alt with a
+// character chooses a menu or a command; one that nothing took goes on to the window untyped.
+void CMFCScintilla::keyPressEvent(QKeyEvent* event) {
+    const QString text = event->text();
+    if ((event->modifiers() & Qt::AltModifier) && !text.isEmpty() && text.at(0).isPrint()) {
+        event->ignore();
+        return;
+    }
+    QsciScintillaBase::keyPressEvent(event);
 }
 
 void CMFCScintilla::mousePressEvent(QMouseEvent* event) {

@@ -11,6 +11,7 @@
 #include "common/ChildProcess.h"
 #include "common/PathParts.h"
 #include "framework/StandardIds.h"
+#include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
 #include "resources/CommandIds.h"
@@ -56,7 +57,7 @@ void ShowMessage(const QString& text, unsigned icon) {
 }
 
 QString SystemError(int errorNumber) {
-    return QString::fromLocal8Bit(std::strerror(errorNumber));
+    return QString::fromLocal8Bit(platform::ErrorText(errorNumber).c_str());
 }
 
 QString LoadFailureText(const TextLoadResult& result, const QString& path) {

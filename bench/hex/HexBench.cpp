@@ -127,7 +127,8 @@ void ReportScatteredEdits(Bench& bench, std::uint32_t length, const std::string&
         bench.Key(Qt::Key_7, QStringLiteral("7"));
         if (i % 10 == 0) bench.Key(Qt::Key_Insert);
     }
-    std::printf("100,000 scattered edits %8.3f s  (%zu pieces)\n", Seconds(start), bench.Buffer().PieceCount());
+    std::printf("100,000 scattered edits %8.3f s  (%zu pieces)\n", Seconds(start),
+                bench.Buffer().PieceCount());
     std::vector<double> paints;
     for (int i = 0; i < 10; ++i) paints.push_back(bench.JumpAndPaint(offset(random)));
     std::printf("  then jump and paint %8.2f ms (median of 10)\n", Median(paints) * 1e3);
@@ -164,7 +165,8 @@ int main(int argc, char** argv) {
     std::printf("file                %8.0f MB\n", megabytes);
     std::vector<double> jumps;
     for (int i = 0; i < 20; ++i) jumps.push_back(bench.JumpAndPaint(i % 2 ? 0 : length - 1));
-    std::printf("jump to end + paint %8.2f ms (median of 20, alternating with the start)\n", Median(jumps) * 1e3);
+    std::printf("jump to end + paint %8.2f ms (median of 20, alternating with the start)\n",
+                Median(jumps) * 1e3);
     ReportSearch(bench, megabytes / 1024);
     ReportInsertAtStart(bench);
 

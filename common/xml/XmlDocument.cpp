@@ -10,7 +10,7 @@
 #include "common/xml/XmlParser.h"
 #include "common/xml/XmlPath.h"
 #include "common/xml/XmlWriter.h"
-#include "platform/AtomicSave.h"
+#include "platform/AtomicSaveQt.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -87,11 +87,9 @@ bool CXmlDocument::Save(const QString& path) {
         m_lastError = QStringLiteral("the document holds text that XML cannot carry");
         return false;
     }
-    std::string error;
-    if (!platform::SaveFileAtomically(QFile::encodeName(path).toStdString(),
-                                      std::string_view(text.data().constData(), text.data().size()),
-                                      &error)) {
-        m_lastError = QString::fromLocal8Bit(error.c_str());
+    QString error;
+    if (!platform::SaveFileAtomically(path, text.data(), &error)) {
+        m_lastError = error;
         return false;
     }
     m_lastError.clear();

@@ -6,6 +6,7 @@
 #include "panes/SolutionBarProjTree.h"
 #include "panes/SolutionBarTemplateTree.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
 
 #include <QFileDialog>
 #include <QMenu>
@@ -29,10 +30,9 @@ protected:
         ReleaseExplorerPanes();
     }
     QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(m_dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
+        return path;
     }
     // Answers the next file dialog with the path (empty: cancels it).
     static ModalDialogRunner AnswerFileDialog(const QString& path) {

@@ -8,6 +8,7 @@
 #include "panes/SolutionBar.h"
 #include "panes/SolutionBarProjTree.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
 #include "tests/support/InotifyRoom.h"
 
 #include <QDir>
@@ -34,9 +35,7 @@ protected:
         ReleaseExplorerPanes();
     }
     void Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(m_folder + '/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
+        ASSERT_TRUE(testsupport::WriteFileData(m_folder + '/' + name, bytes));
     }
     // The item of a path, every folder on the way expanded from "/".
     static QTreeWidgetItem* ItemFor(const QString& path) {

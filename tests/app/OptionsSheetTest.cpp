@@ -23,6 +23,7 @@
 #include "options/PageVersion.h"
 #include "options/PropertiesSheet.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
 #include "text/DocumentBackups.h"
 
 using apptest::DialogAnswerer;
@@ -200,10 +201,7 @@ protected:
         m_store = m_dir.path() + "/store";
         frame.GetEditorSettings().SetBackupSettings({true, m_store, 10, false});
         const QString path = m_dir.path() + "/notes.txt";
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("v0\n");
-        file.close();
+        EXPECT_TRUE(testsupport::WriteFileData(path, "v0\n"));
         auto* doc = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile(path));
         EXPECT_NE(doc, nullptr);
         for (int i = 1; i <= saves; ++i) {

@@ -5,6 +5,7 @@
 #include "panes/OutputBar.h"
 #include "panes/ProcessOutputView.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -72,10 +73,7 @@ protected:
     CQuireDoc* OpenFile(const QString& name, const QByteArray& bytes = "text\n") {
         Frame();
         const QString path = m_dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        file.close();
+        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
         auto* doc = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile(path));
         Settle();
         return doc;

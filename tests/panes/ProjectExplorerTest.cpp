@@ -6,12 +6,13 @@
 #include "panes/WorkspaceFile.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
+#include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <deque>
 #include <memory>
 
 using namespace panestest;
@@ -42,37 +43,22 @@ class ProjectExplorerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        m_previous = platform::SetMessageBoxHandler(
-            [this](const std::string& text, const std::string&, unsigned type) {
-                m_messages << QString::fromStdString(text);
-                m_types.push_back(type);
-                if (m_answers.empty()) return int(platform::IDNO);
-                const int answer = m_answers.front();
-                m_answers.pop_front();
-                return answer;
-            });
         m_tree = std::make_unique<CSolutionBarProjTree>();
         m_tree->CreatePane(nullptr);
         m_tree->SetHost(&m_host);
         m_tree->resize(300, 500);
         m_tree->show();
     }
-    void TearDown() override {
-        m_tree.reset();
-        platform::SetMessageBoxHandler(m_previous);
-    }
+    void TearDown() override { m_tree.reset(); }
 
+    QStringList Messages() const { return m_boxes.TextList(); }
+    unsigned LastButtons() const { return m_boxes.Boxes().back().type & platform::MB_BUTTONMASK; }
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QString Write(const QString& name, const QByteArray& bytes) const {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        EXPECT_TRUE(testsupport::WriteFileData(Path(name), bytes));
+        return Path(name);
     }
-    static QByteArray Read(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
+    static QByteArray Read(const QString& path) { return testsupport::ReadFileData(path); }
     QTreeWidgetItem* Root() const { return m_tree->GetRootItem(); }
     QString RootLabel() const { return Root() ? Root()->text(0) : QString(); }
     static const TreeItemData& Data(QTreeWidgetItem* item) {
@@ -84,10 +70,8 @@ protected:
     QTemporaryDir m_dir;
     RecordingHost m_host;
     std::unique_ptr<CSolutionBarProjTree> m_tree;
-    QStringList m_messages;
-    std::vector<unsigned> m_types;
-    std::deque<int> m_answers;
-    platform::MessageBoxHandler m_previous;
+    // Boxes not answered otherwise get No.
+    testsupport::MessageBoxAnswerer m_boxes{platform::IDNO};
 };
 
 TEST_F(ProjectExplorerTest, AFileGoesIntoTheSelectedFolderOrTheFolderOfTheSelectedFile) {
@@ -201,7 +185,7 @@ TEST_F(ProjectExplorerTest, AWorkspaceReadsBackAsItWasSaved) {
     EXPECT_EQ(m_tree->topLevelItemCount(), 0);
 
     ASSERT_TRUE(m_tree->OpenWorkspace(Path("demo.qpf")));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(RootLabel(), "Project [demo]");
     EXPECT_FALSE(m_tree->IsModified());
     EXPECT_EQ(ChildLabels(Root()), (QStringList{"src", "b.bin"}));
@@ -235,7 +219,7 @@ TEST_F(ProjectExplorerTest, MissingAttributesComeFromThePreviousSibling) {
 </ROOT>
 )");
     ASSERT_TRUE(m_tree->OpenWorkspace(path));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(Messages().isEmpty());
     EXPECT_EQ(ChildLabels(Root()), (QStringList{"src", "c.bin"}));
     QTreeWidgetItem* src = ChildLabelled(Root(), "src");
     EXPECT_EQ(ChildLabels(src), (QStringList{"first", "a.c", "b.c"}));
@@ -273,12 +257,12 @@ TEST_F(ProjectExplorerTest, AnUnreadableWorkspaceIsReportedAndItsFileKept) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_messages.clear();
+        m_boxes.Clear();
         const QString path = Write(QString::fromLatin1(c.name), c.bytes);
         ASSERT_TRUE(m_tree->OpenWorkspace(path));
-        ASSERT_EQ(m_messages.size(), 1);
-        EXPECT_TRUE(m_messages[0].contains(path));
-        EXPECT_FALSE(m_messages[0].contains("..")) << m_messages[0].toStdString();
+        ASSERT_EQ(Messages().size(), 1);
+        EXPECT_TRUE(Messages()[0].contains(path));
+        EXPECT_FALSE(Messages()[0].contains("..")) << Messages()[0].toStdString();
         EXPECT_TRUE(m_tree->IsWorkspaceOpen());
         EXPECT_EQ(m_tree->GetWorkspacePath(), path);
         EXPECT_EQ(m_tree->topLevelItemCount(), 0);
@@ -286,7 +270,7 @@ TEST_F(ProjectExplorerTest, AnUnreadableWorkspaceIsReportedAndItsFileKept) {
 
         // Closed untouched, nothing is asked and nothing written.
         ASSERT_TRUE(m_tree->CloseWorkspace());
-        EXPECT_EQ(m_messages.size(), 1);
+        EXPECT_EQ(Messages().size(), 1);
         EXPECT_EQ(Read(path), c.bytes);
     }
 }
@@ -295,19 +279,19 @@ TEST_F(ProjectExplorerTest, AnUnreadWorkspaceFileIsReplacedOnlyWhenTheUserSaysSo
     const QString path = Write("broken.qpf", "not xml");
     ASSERT_TRUE(m_tree->OpenWorkspace(path));
     m_tree->AddFile("/w/a.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
-    m_messages.clear();
-    m_answers = {platform::IDNO};
+    m_boxes.Clear();
+    m_boxes.Queue(platform::IDNO);
     EXPECT_FALSE(m_tree->SaveWorkspace({}));
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_types[1] & platform::MB_BUTTONMASK, platform::MB_YESNO);
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(LastButtons(), platform::MB_YESNO);
     EXPECT_EQ(Read(path), "not xml");
     EXPECT_TRUE(m_tree->IsModified());
-    m_answers = {platform::IDYES};
+    m_boxes.Queue(platform::IDYES);
     EXPECT_TRUE(m_tree->SaveWorkspace({}));
     EXPECT_TRUE(Read(path).contains("pathname=\"/w/a.c\""));
-    m_messages.clear();
+    m_boxes.Clear();
     EXPECT_TRUE(m_tree->SaveWorkspace({}));
-    EXPECT_TRUE(m_messages.isEmpty());
+    EXPECT_TRUE(Messages().isEmpty());
 }
 
 TEST_F(ProjectExplorerTest, AFileBeyondTheSizeLimitIsRefusedUnread) {
@@ -317,7 +301,7 @@ TEST_F(ProjectExplorerTest, AFileBeyondTheSizeLimitIsRefusedUnread) {
     ASSERT_TRUE(file.resize(workspace::kMaxFileBytes + 1));
     file.close();
     ASSERT_TRUE(m_tree->OpenWorkspace(path));
-    ASSERT_EQ(m_messages.size(), 1);
+    ASSERT_EQ(Messages().size(), 1);
     EXPECT_EQ(m_tree->topLevelItemCount(), 0);
 }
 
@@ -328,16 +312,16 @@ TEST_F(ProjectExplorerTest, AFailedSaveIsReportedAndKeepsTheWorkspaceModified) {
     m_tree->AddFile("/w/a.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
     const QString path = Path("missing/folder/demo.qpf");
     EXPECT_FALSE(m_tree->SaveWorkspace(path));
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_TRUE(m_messages[0].contains(path));
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_TRUE(Messages()[0].contains(path));
     EXPECT_TRUE(m_tree->IsModified());
     EXPECT_EQ(RootLabel(), "Project [demo]*");
     EXPECT_FALSE(QFile::exists(path));
 
-    m_messages.clear();
-    m_answers = {platform::IDYES};
+    m_boxes.Clear();
+    m_boxes.Queue(platform::IDYES);
     EXPECT_FALSE(m_tree->CloseWorkspace());
-    EXPECT_EQ(m_messages.size(), 2);
+    EXPECT_EQ(Messages().size(), 2);
     EXPECT_TRUE(m_tree->IsWorkspaceOpen());
     EXPECT_NE(m_tree->FindFileItem("/w/a.c"), nullptr);
 }
@@ -347,17 +331,17 @@ TEST_F(ProjectExplorerTest, ClosingAModifiedWorkspaceAsksAndSavesToItsOwnFile) {
     m_tree->NewWorkspace({});
     ASSERT_TRUE(m_tree->SaveWorkspace(path));
     m_tree->AddFile("/w/a.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
-    m_answers = {platform::IDYES};
+    m_boxes.Queue(platform::IDYES);
     ASSERT_TRUE(m_tree->NewWorkspace({}));
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_messages[0], "Save workspace before closing?");
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0], "Save workspace before closing?");
     EXPECT_EQ(m_host.prompts, 0);
     EXPECT_TRUE(Read(path).contains("/w/a.c"));
     EXPECT_EQ(RootLabel(), "Project");
 
     // Unnamed, and the file dialog cancelled: closed without saving.
     m_tree->AddFile("/w/b.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
-    m_answers = {platform::IDYES};
+    m_boxes.Queue(platform::IDYES);
     EXPECT_TRUE(m_tree->CloseWorkspace());
     EXPECT_EQ(m_host.prompts, 1);
     EXPECT_FALSE(m_tree->IsWorkspaceOpen());
@@ -367,20 +351,20 @@ TEST_F(ProjectExplorerTest, DeleteFolderRefusesTheRootAndAsksForAFolderWithItems
     m_tree->NewWorkspace({});
     m_tree->SelectItem(Root());
     m_tree->DeleteFolder();
-    ASSERT_EQ(m_messages.size(), 1);
-    EXPECT_EQ(m_messages[0], "The project folder cannot be deleted.");
+    ASSERT_EQ(Messages().size(), 1);
+    EXPECT_EQ(Messages()[0], "The project folder cannot be deleted.");
     EXPECT_NE(Root(), nullptr);
 
     QTreeWidgetItem* src = m_tree->AddFolder(Root(), "src");
     m_tree->AddFile("/w/a.c", src, ITEMTYPE_TEXT, ENCODING_AUTO);
     m_tree->SetModified(false);
     m_tree->SelectItem(src);
-    m_answers = {platform::IDCANCEL};
+    m_boxes.Queue(platform::IDCANCEL);
     m_tree->DeleteFolder();
-    EXPECT_EQ(m_messages.last(), "Delete this folder and all its sub items?");
-    EXPECT_EQ(m_types.back() & platform::MB_BUTTONMASK, platform::MB_OKCANCEL);
+    EXPECT_EQ(Messages().last(), "Delete this folder and all its sub items?");
+    EXPECT_EQ(LastButtons(), platform::MB_OKCANCEL);
     EXPECT_EQ(Root()->childCount(), 1);
-    m_answers = {platform::IDOK};
+    m_boxes.Queue(platform::IDOK);
     m_tree->DeleteFolder();
     EXPECT_EQ(Root()->childCount(), 0);
     EXPECT_EQ(m_tree->FindFileItem("/w/a.c"), nullptr);

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -165,6 +166,39 @@ TEST_F(Editor, BlockSelectionByDragAndByShiftArrows) {
             EXPECT_EQ(m_editor.GetSelectionLength(), 10);
         }
     }
+}
+
+// Alt with a character key chooses a menu or a command: one that nothing takes types nothing, and
+// the key goes on to the window. Plain and shifted characters type; Alt with a key the component
+// binds (Alt+Shift+Down extends a block selection) still works.
+TEST_F(Editor, AnAltChordThatNothingTakesTypesNothing) {
+    Show();
+    m_editor.AddText("ab\ncd\n");
+    m_editor.GotoPos(0);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        bool types;
+    } const cases[] = {
+        {Qt::Key_Q, Qt::AltModifier, "q", false},
+        {Qt::Key_Q, Qt::AltModifier | Qt::ShiftModifier, "Q", false},
+        {Qt::Key_1, Qt::AltModifier, "1", false},
+        {Qt::Key_Q, Qt::NoModifier, "q", true},
+        {Qt::Key_Q, Qt::ShiftModifier, "Q", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CMFCScintilla::Position before = m_editor.GetLength();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, QString::fromLatin1(c.text));
+        QCoreApplication::sendEvent(&m_editor, &press);
+        EXPECT_EQ(m_editor.GetLength(), before + (c.types ? 1 : 0));
+        EXPECT_EQ(press.isAccepted(), c.types);
+    }
+    m_editor.SetBlockSelect(false);
+    m_editor.GotoPos(0);
+    QTest::keyClick(&m_editor, Qt::Key_Down, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(m_editor.Call(Sci::SCI_SELECTIONISRECTANGLE), 1);
 }
 
 TEST_F(Editor, ContextMenuLeavesTheCaretAndHandsOnTheChosenCommand) {

@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "common/ColourText.h"
 #include "common/xml/XmlDocument.h"
 #include "common/xml/XmlNodeFunctions.h"
-#include "platform/AtomicSave.h"
+#include "platform/AtomicSaveQt.h"
 #include "platform/RegularFile.h"
 
 namespace {
@@ -27,18 +28,10 @@ const QString kFore = QStringLiteral("HEXFORE");
 const QString kBack = QStringLiteral("HEXBACK");
 const QString kEolFilled = QStringLiteral("EOLFILLED");
 
-QString ColourToText(COLORREF colour) {
-    return QStringLiteral("#%1%2%3")
-        .arg(colour & 0xFF, 2, 16, QChar(u'0'))
-        .arg((colour >> 8) & 0xFF, 2, 16, QChar(u'0'))
-        .arg((colour >> 16) & 0xFF, 2, 16, QChar(u'0'))
-        .toUpper();
-}
-
 // The attribute values a style gives its element, in the order missing ones are appended.
 std::vector<std::pair<QString, QString>> AttributeValues(const CLexerStyle& style) {
-    return {{kFore, ColourToText(style.foreground)},
-            {kBack, ColourToText(style.background)},
+    return {{kFore, common::ColourToText(style.foreground)},
+            {kBack, common::ColourToText(style.background)},
             {kEolFilled, style.eolFilled ? QStringLiteral("True") : QStringLiteral("False")}};
 }
 
@@ -223,10 +216,7 @@ ColourSaveResult SaveLexerColours(const QString& path, std::span<const CLexerSty
 
     const QByteArray output = (bom ? kUtf8Bom : QByteArray()) + rewritten->toUtf8();
     if (output == *bytes) return {true, false, {}};
-    std::string failure;
-    if (!platform::SaveFileAtomically(
-            QFile::encodeName(path).toStdString(),
-            std::string_view(output.constData(), static_cast<size_t>(output.size())), &failure))
-        return {false, false, QString::fromLocal8Bit(failure)};
+    QString failure;
+    if (!platform::SaveFileAtomically(path, output, &failure)) return {false, false, failure};
     return {true, true, {}};
 }

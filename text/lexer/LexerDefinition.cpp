@@ -4,29 +4,13 @@
 #include <algorithm>
 #include <span>
 
+#include "common/ColourText.h"
+
 namespace {
 
-int HexDigit(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9') return u - u'0';
-    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
-    return 0;
-}
-
-int HexByteAt(const QString& text, qsizetype first) {
-    const auto digit = [&text](qsizetype i) { return i < text.size() ? HexDigit(text[i]) : 0; };
-    return digit(first) * 16 + digit(first + 1);
-}
-
-// "#RRGGBB"; the first character is not examined and a digit that is missing or not hexadecimal
-// counts 0. An empty text is the window colour.
+// An empty text is the definition's window colour, not the desktop's.
 COLORREF ColourFromText(const QString& text) {
-    if (text.isEmpty()) return kWindowColour;
-    const COLORREF red = HexByteAt(text, 1);
-    const COLORREF green = HexByteAt(text, 3);
-    const COLORREF blue = HexByteAt(text, 5);
-    return red | (green << 8) | (blue << 16);
+    return text.isEmpty() ? kWindowColour : common::ColourFromText(text);
 }
 
 }  // namespace
