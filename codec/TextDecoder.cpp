@@ -1,5 +1,6 @@
 #include "codec/TextDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "codec/ByteOrderMark.h"
@@ -73,14 +74,28 @@ size_t CTextDecoder::ConvertUnits(const uint8_t* bytes, size_t length) {
     m_buffer.resize(length / 2 * 3 + 2 * utf8::kMaxSequence + 1);
     m_used = 0;
     size_t pos = 0;
-    while (m_pendingLength > 0 && m_pendingLength < unit && pos < length)
-        m_pending[m_pendingLength++] = bytes[pos++];
-    if (m_pendingLength == unit) {
+    if (m_pendingLength > 0) {
+        pos = CarryBytes(bytes, length, unit);
+        if (m_pendingLength < unit) return Done();
         AppendUnit(ReadUnit(m_pending));
         m_pendingLength = 0;
     }
     for (; pos + unit <= length; pos += unit) AppendUnit(ReadUnit(bytes + pos));
-    for (; pos < length; ++pos) m_pending[m_pendingLength++] = bytes[pos];
+    // Less than a unit is left: it waits for the next chunk.
+    CarryBytes(bytes + pos, length - pos, unit);
+    return Done();
+}
+
+// Takes bytes into the carried unit until it is whole (or the bytes run out); returns how many.
+size_t CTextDecoder::CarryBytes(const uint8_t* bytes, size_t length, size_t unit) {
+    const size_t room = std::min(unit, sizeof m_pending) - m_pendingLength;
+    const size_t take = std::min(length, room);
+    std::memcpy(m_pending + m_pendingLength, bytes, take);
+    m_pendingLength += take;
+    return take;
+}
+
+size_t CTextDecoder::Done() {
     m_buffer[m_used] = 0;
     m_output = m_buffer.data();
     return m_used;
@@ -92,9 +107,7 @@ size_t CTextDecoder::Finish() {
     FlushHighSurrogate();
     for (size_t i = 0; i < m_pendingLength; ++i) AppendLoneByte(m_pending[i]);
     m_pendingLength = 0;
-    m_buffer[m_used] = 0;
-    m_output = m_buffer.data();
-    return m_used;
+    return Done();
 }
 
 void CTextDecoder::AppendUnit(uint32_t unit) {

@@ -30,6 +30,9 @@ public:
 private:
     size_t SkipMark(const char* chunk, size_t length);
     size_t ConvertUnits(const uint8_t* bytes, size_t length);
+    size_t CarryBytes(const uint8_t* bytes, size_t length, size_t unit);
+    // Ends the output with a NUL and hands it out; returns its length.
+    size_t Done();
     size_t UnitSize() const;
     uint32_t ReadUnit(const uint8_t* bytes) const;
     void AppendUnit(uint32_t unit);

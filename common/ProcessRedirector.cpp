@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <utility>
@@ -27,6 +28,20 @@ const QString kReadErrorText = QStringLiteral("Read stdout pipe error\r\n");
 const QString kDeadReaderText = QStringLiteral("The redir thread is dead\r\n");
 const QString kErrorMessagePrefix = QStringLiteral("\r\nError message: ");
 constexpr int kHexBase = 16;
+
+// Where the reader's requests to drain its events arrive, on the user-interface thread. A request
+// is posted by name and carries nothing the reader wrote, so every byte handed over passes the
+// events' lock (which ThreadSanitizer sees; it does not see the hand-off inside the Qt library).
+class CRedirectorPump : public QObject {
+    Q_OBJECT
+
+public:
+    explicit CRedirectorPump(std::function<void()> drain) : m_drain(std::move(drain)) {}
+    Q_INVOKABLE void Drain() { m_drain(); }
+
+private:
+    std::function<void()> m_drain;
+};
 
 // A file descriptor that closes itself.
 class CFileHandle {
@@ -103,7 +118,7 @@ int LaunchChild(const ToolCommand& command, LaunchedChild& child) {
 
 // What the user-interface thread and the reader share. The reader only reads the pipe, waits on the
 // stop event and hands events over; only the user-interface thread closes the standard input.
-struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
+struct CProcessRedirector::Run {
     enum class Kind { Text, Error, End };
     struct Event {
         Kind kind;
@@ -111,8 +126,6 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
     };
     // ReadOutput's results.
     enum { kReadFailed = -1, kPipeEnded = 0, kPipeOpen = 1 };
-
-    explicit Run(CProcessRedirector* redirector) : owner(redirector) {}
 
     // The reader thread.
     void Read() {
@@ -183,14 +196,7 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
         if (pump) PostDrainLocked();
     }
 
-    void PostDrainLocked() {
-        QMetaObject::invokeMethod(
-            pump,
-            [redirector = owner, weak = weak_from_this()] {
-                if (auto run = weak.lock()) redirector->Drain(run);
-            },
-            Qt::QueuedConnection);
-    }
+    void PostDrainLocked() { QMetaObject::invokeMethod(pump, "Drain", Qt::QueuedConnection); }
 
     // Returns an event taken too late for its pass to the front of the queue.
     void PutBack(Event event) {
@@ -210,7 +216,6 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
         return true;
     }
 
-    CProcessRedirector* const owner;
     pid_t child = 0;
     CFileHandle stdoutRead;
     CFileHandle stdinWrite;
@@ -228,7 +233,7 @@ struct CProcessRedirector::Run : std::enable_shared_from_this<Run> {
     std::condition_variable readerEnded;
 };
 
-CProcessRedirector::CProcessRedirector() : m_pump(std::make_unique<QObject>()) {}
+CProcessRedirector::CProcessRedirector() : m_pump(std::make_unique<CRedirectorPump>([this] { Drain(); })) {}
 
 CProcessRedirector::~CProcessRedirector() {
     Stop(false);
@@ -245,7 +250,7 @@ bool CProcessRedirector::Open(const ToolCommand& command) {
 }
 
 int CProcessRedirector::Start(const ToolCommand& command) {
-    auto run = std::make_shared<Run>(this);
+    auto run = std::make_shared<Run>();
     run->stopEvent = CFileHandle(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     if (!run->stopEvent) return errno;
     LaunchedChild child;
@@ -316,11 +321,13 @@ void CProcessRedirector::Deliver(const std::shared_ptr<Run>& run, bool notify) {
 
 // A tool that writes faster than its owner shows must not hold the user-interface thread: a pass
 // hands over what fits in its time and leaves the rest to the next one.
-void CProcessRedirector::Drain(const std::shared_ptr<Run>& run) {
+void CProcessRedirector::Drain() {
+    // A request of an earlier run finds the current one (or none): it delivers nothing out of turn.
+    const std::shared_ptr<Run> run = m_run;
     QElapsedTimer pass;
     pass.start();
     Run::Event event;
-    while (run == m_run && run->Take(event)) {
+    while (run && run == m_run && run->Take(event)) {
         if (pass.hasExpired(REDIRECT_DRAIN_PASS.count())) {
             run->PutBack(std::move(event));
             run->PostDrainAgain();
@@ -350,3 +357,5 @@ void CProcessRedirector::OnStdOutText(const QString&) {}
 void CProcessRedirector::OnStdErrText(const QString&) {}
 
 void CProcessRedirector::OnProcessFinished() {}
+
+#include "ProcessRedirector.moc"

@@ -55,8 +55,8 @@ private:
 
     // Launches the child and the reader; 0 or the system error number.
     int Start(const ToolCommand& command);
-    // The reader's hand-offs, in order; runs on the user-interface thread.
-    void Drain(const std::shared_ptr<Run>& run);
+    // The current run's hand-offs, in order; runs on the user-interface thread.
+    void Drain();
     void Stop(bool notify);
     void Deliver(const std::shared_ptr<Run>& run, bool notify);
 

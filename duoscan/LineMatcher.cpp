@@ -4,6 +4,7 @@
 #include "duoscan/HashTree.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace duoscan {
@@ -101,10 +102,12 @@ uint32_t SizeOf(const CompareSection* s) {
 
 }  // namespace
 
+// The hash only rules lines out: two lines are the same only when their bytes are.
 int LinkLines(LineList& left, uint32_t a, LineList& right, uint32_t b) {
     CompareLine& x = left[a];
     CompareLine& y = right[b];
     if (x.partner != NO_LINE || y.partner != NO_LINE || x.hash != y.hash) return 0;
+    if (std::strcmp(left.Text(a), right.Text(b)) != 0) return 0;
     x.partner = b;
     y.partner = a;
     return 1;

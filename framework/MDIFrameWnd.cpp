@@ -41,6 +41,8 @@ CMDIFrameWnd::CMDIFrameWnd(UINT resourceId) : m_nIDResource(resourceId), m_pMdiA
 }
 
 CMDIFrameWnd::~CMDIFrameWnd() {
+    // Destroying the child widgets moves the focus; by then this is no frame any more.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (AfxGetApp() && AfxGetApp()->m_pMainWnd == this) AfxGetApp()->m_pMainWnd = nullptr;
 }
 

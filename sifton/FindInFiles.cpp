@@ -9,8 +9,9 @@
 
 namespace {
 
-// The search whose worker runs on this thread, if any.
+// The search whose worker runs on this thread, if any, and that worker's state.
 thread_local const CFindInFiles* t_searchOfThisThread = nullptr;
+thread_local sifton::WorkerState* t_stateOfThisThread = nullptr;
 
 }  // namespace
 
@@ -41,15 +42,18 @@ bool CFindInFiles::Find(const std::u16string& findText, const std::u16string& fi
         return false;
     if (!callback || OnOwnWorker() || (m_current.state && m_current.state->running.load())) return false;
     try {
-        // A worker still inside OnFinished is joined later, so that Find never waits for it.
-        if (m_current.thread.joinable()) m_finishing.push_back(std::move(m_current));
         ReleaseEndedWorkers();
         auto settings = std::make_unique<sifton::SearchSettings>(sifton::SearchSettings{
             findText, fileMasks, folder, subFolders, caseSensitive, wholeWords, regularExpressions});
         // The state is in place before the worker starts: its callbacks may call StopSearch.
         const auto state = std::make_shared<sifton::WorkerState>();
         state->running.store(true);
-        m_current.state = state;
+        {
+            std::lock_guard lock(m_stateLock);
+            // A worker still inside OnFinished is joined later, so that Find never waits for it.
+            if (m_current.thread.joinable()) m_finishing.push_back(std::move(m_current));
+            m_current.state = state;
+        }
         m_current.thread = std::thread(FindInFilesThread, this, state, std::move(settings), callback);
         // From here on the object may be gone (a callback may destroy it); only the state is used.
         state->started.store(true);
@@ -66,6 +70,7 @@ void CFindInFiles::FindInFilesThread(const CFindInFiles* owner, std::shared_ptr<
                                      std::unique_ptr<sifton::SearchSettings> settings,
                                      CCallBackClass* callback) {
     t_searchOfThisThread = owner;
+    t_stateOfThisThread = state.get();
     state->started.wait(false);
     try {
         sifton::CSearchWalk(*settings, *callback, state->stop).Run();
@@ -82,6 +87,11 @@ void CFindInFiles::FindInFilesThread(const CFindInFiles* owner, std::shared_ptr<
 }
 
 void CFindInFiles::StopSearch() {
+    if (OnOwnWorker()) {
+        t_stateOfThisThread->stop.store(true);
+        return;
+    }
+    std::lock_guard lock(m_stateLock);
     if (m_current.state) m_current.state->stop.store(true);
 }
 

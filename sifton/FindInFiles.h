@@ -3,6 +3,7 @@
 // regular expression on a worker thread and reports through a CCallBackClass.
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -34,7 +35,8 @@ public:
               bool subFolders, bool caseSensitive, bool wholeWords, bool regularExpressions,
               CCallBackClass* callback);
     // Ends the search soon; the totals line and OnFinished still follow. May be called from any
-    // thread while the search runs, the receiver's callbacks included.
+    // thread while the search runs. From a receiver's callback it ends the search that called
+    // back, never one started since.
     void StopSearch();
     // Releases the workers that have ended; never waits. Called from OnFinished it does nothing,
     // and Find is refused there: the owner's thread may be starting the next search meanwhile.
@@ -56,6 +58,9 @@ private:
     bool OnOwnWorker() const;
     void ReleaseEndedWorkers();
 
+    // Guards m_current.state, which StopSearch may read on any thread while the owner's Find
+    // replaces it; everything else is the owner's alone.
+    std::mutex m_stateLock;
     Worker m_current;
     // Workers that were still inside OnFinished when the next search started.
     std::vector<Worker> m_finishing;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "sifton/ReportText.h"
 
@@ -53,15 +54,19 @@ void CRegExpLineMatcher::SendFileHeader(const char16_t* filePath, const char16_t
 
 void CRegExpLineMatcher::MatchLine(const char16_t* filePath, const char16_t* encodingName,
                                    const char16_t* line, int32_t length, int64_t lineNumber) {
+    m_regExp.BeginLine();
     // An empty match moves the search on by one unit, so that every expression ends.
     for (int32_t start = 0; start <= length;) {
         const int32_t position = m_regExp.Search(line, length, start);
-        if (position < 0) return;
+        if (position < 0) break;
         if (m_hits == 0) SendFileHeader(filePath, encodingName);
         ReportHit(filePath, lineNumber, position, line);
         const int32_t matchLength = m_regExp.GetMatchLength();
         start = position + (matchLength > 0 ? matchLength : 1);
     }
+    // The line was given up; the search goes on with the next one.
+    if (m_regExp.WasTooComplex() && !std::exchange(m_bReportedTooComplex, true))
+        m_receiver.OnText(TooComplexText(filePath, lineNumber).c_str());
 }
 
 }  // namespace sifton

@@ -1,6 +1,9 @@
 // Matching a compiled program against one line.
 #include "sifton/RegExp.h"
 
+#include <algorithm>
+#include <new>
+
 namespace sifton {
 namespace {
 
@@ -79,17 +82,60 @@ bool CRegExp::MayStartAt(const char16_t* line, int32_t position) const {
     return IsWordUnit(line[position]) && (position == m_lineStart || !IsWordUnit(line[position - 1]));
 }
 
+void CRegExp::IndexClosures() {
+    m_closures = 0;
+    m_hasBackReferences = false;
+    for (size_t pc = 0; m_program[pc] != RE_END; pc += ItemLength(m_program.data() + pc)) {
+        if (m_program[pc] == RE_CLOSURE) m_closureSlot[pc] = static_cast<uint16_t>(m_closures++);
+        if (m_program[pc] == RE_BACKREF) m_hasBackReferences = true;
+    }
+    m_runs.assign(m_closures, ClosureRun{});
+}
+
+void CRegExp::BeginLine() {
+    m_lineSteps = 0;
+    m_nextStopCheck = MATCH_STEPS_PER_STOP_CHECK;
+    m_tooComplex = false;
+}
+
+void CRegExp::BeginSearch(int32_t n) {
+    m_memoOn = false;
+    m_budgeted = m_hasBackReferences;
+    if (m_closures == 0) return;
+    if (++m_stamp == 0) {
+        // Wrapped round: no old entry may look current.
+        for (ClosureRun& run : m_runs) run.stamp = 0;
+        for (FailedFrom& failed : m_failed) failed.stamp = 0;
+        m_stamp = 1;
+    }
+    if (m_hasBackReferences) return;
+    const size_t stride = static_cast<size_t>(n) + 1;
+    const size_t entries = m_closures * stride;
+    m_budgeted = true;
+    if (entries > MEMO_ENTRY_LIMIT) return;
+    try {
+        // Grows to the longest line once; stale entries carry older stamps.
+        if (m_failed.size() < entries) m_failed.resize(entries);
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    m_memoStride = stride;
+    m_memoOn = true;
+    m_budgeted = false;
+}
+
 int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
     m_matchStart = NONE;
     m_matchLength = NONE;
     m_stopped = false;
-    if (!m_compiled || !line || n < 0) return NONE;
+    if (!m_compiled || !line || n < 0 || m_tooComplex) return NONE;
     if (start < 0) start = 0;
     if (start > n) return NONE;
     const CWideLineCharSource source(line, n);
     m_lineStart = start;
     m_matchStarts.fill(NONE);
     m_matchEnds.fill(NONE);
+    BeginSearch(n);
 
     const uint16_t* first = m_program.data();
     switch (first[0]) {
@@ -103,11 +149,11 @@ int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
             m_matchLength = 0;
             break;
         case RE_CHAR:
-            for (int32_t p = start; p < n && !m_stopped; ++p)
+            for (int32_t p = start; p < n && !Abandoned(); ++p)
                 if (line[p] == first[1] && TryAt(source, p)) break;
             break;
         default:
-            for (int32_t p = start; p < n && !m_stopped; ++p)
+            for (int32_t p = start; p < n && !Abandoned(); ++p)
                 if (MayStartAt(line, p) && TryAt(source, p)) break;
             break;
     }
@@ -124,10 +170,14 @@ bool CRegExp::TryAt(const CWideLineCharSource& line, int32_t position) {
     return true;
 }
 
-bool CRegExp::CountStep() {
-    if (++m_steps % MATCH_STEPS_PER_STOP_CHECK == 0 && m_stop && m_stop->load(std::memory_order_relaxed))
-        m_stopped = true;
-    return !m_stopped;
+bool CRegExp::CountSteps(uint64_t steps) {
+    m_lineSteps += steps;
+    if (m_lineSteps >= m_nextStopCheck) {
+        m_nextStopCheck = m_lineSteps + MATCH_STEPS_PER_STOP_CHECK;
+        if (m_stop && m_stop->load(std::memory_order_relaxed)) m_stopped = true;
+    }
+    if (m_budgeted && m_lineSteps > LINE_STEP_BUDGET) m_tooComplex = true;
+    return !Abandoned();
 }
 
 bool CRegExp::ItemMatches(const uint16_t* item, char16_t unit) const {
@@ -143,13 +193,14 @@ bool CRegExp::ItemMatches(const uint16_t* item, char16_t unit) const {
     }
 }
 
-bool CRegExp::BackReferenceMatches(const CWideLineCharSource& line, int group, int32_t& i) const {
+bool CRegExp::BackReferenceMatches(const CWideLineCharSource& line, int group, int32_t& i) {
     const int32_t start = m_matchStarts[group];
     const int32_t end = m_matchEnds[group];
     // A group that took no part, or is still open, matches the empty text.
     if (start == NONE || end == NONE || end < start) return true;
     const int32_t length = end - start;
     if (i + length > line.Length()) return false;
+    if (!CountSteps(static_cast<uint64_t>(length))) return false;
     for (int32_t k = 0; k < length; ++k)
         if (line.CharAt(i + k) != line.CharAt(start + k)) return false;
     i += length;
@@ -159,7 +210,7 @@ bool CRegExp::BackReferenceMatches(const CWideLineCharSource& line, int group, i
 bool CRegExp::MatchHere(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end) {
     const int32_t n = line.Length();
     for (;;) {
-        if (!CountStep()) return false;
+        if (!CountSteps(1)) return false;
         const uint16_t* item = m_program.data() + pc;
         switch (item[0]) {
             case RE_END:
@@ -204,23 +255,55 @@ bool CRegExp::MatchHere(const CWideLineCharSource& line, size_t pc, int32_t i, i
     }
 }
 
-// The longest run first, then one unit shorter each time, down to the empty run.
+int32_t CRegExp::RunEnd(size_t slot, const uint16_t* item, const CWideLineCharSource& line, int32_t i) {
+    const int32_t n = line.Length();
+    if (item[0] == RE_ANY) return i < n ? n : i;
+    ClosureRun& run = m_runs[slot];
+    const bool known = run.stamp == m_stamp;
+    if (known && run.runFrom <= i && i <= run.runEnd) return run.runEnd;
+    int32_t end = i;
+    while (end < n && ItemMatches(item, line.CharAt(end))) {
+        ++end;
+        if (known && end == run.runFrom) {
+            end = run.runEnd;
+            break;
+        }
+    }
+    if (known && end == run.runEnd && i < run.runFrom) {
+        run.runFrom = i;
+    } else {
+        run = ClosureRun{m_stamp, i, end};
+    }
+    return end;
+}
+
+CRegExp::FailedFrom* CRegExp::FailureMemo(size_t slot, int32_t runEnd) {
+    if (!m_memoOn) return nullptr;
+    return &m_failed[slot * m_memoStride + static_cast<size_t>(runEnd)];
+}
+
+// The longest run first, then one unit shorter each time, down to the empty run. Every place from i
+// to the run's end lies in the same run, so places that already failed for this run are skipped.
 bool CRegExp::MatchClosure(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end) {
     const uint16_t* item = m_program.data() + pc + 1;
     const size_t next = pc + ItemLength(m_program.data() + pc);
+    const size_t slot = m_closureSlot[pc];
     const int32_t n = line.Length();
-    int32_t runEnd = i;
-    if (item[0] == RE_ANY) {
-        runEnd = i < n ? n : i;
-    } else {
-        while (runEnd < n && ItemMatches(item, line.CharAt(runEnd))) ++runEnd;
+    const int32_t runEnd = RunEnd(slot, item, line, i);
+    FailedFrom* failed = FailureMemo(slot, runEnd);
+    int32_t k = runEnd;
+    if (failed && failed->stamp == m_stamp) {
+        if (failed->low <= i) return false;
+        k = failed->low - 1;
     }
     const uint16_t* following = m_program.data() + next;
-    for (int32_t k = runEnd; k >= i; --k) {
+    for (; k >= i; --k) {
+        if (!CountSteps(1)) return false;
         if (following[0] == RE_CHAR && (k >= n || line.CharAt(k) != following[1])) continue;
         if (MatchHere(line, next, k, end)) return true;
-        if (m_stopped) return false;
+        if (Abandoned()) return false;
     }
+    if (failed) *failed = FailedFrom{m_stamp, i};
     return false;
 }
 

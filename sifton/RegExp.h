@@ -3,12 +3,19 @@
 // 16-bit cells and finds the next match in a UTF-16 line. Items: literals, ".", "^", "$", classes,
 // closures "*" and "+" of one item, up to nine groups "\(" "\)", back references "\1" to "\9",
 // word boundaries "\<" "\>" and control-character escapes. Case folding covers A to Z only.
+//
+// Matching backtracks, longest closure run first, and the first success is the match. Without back
+// references whether the rest of the program matches from a place depends on that place alone, so
+// each search remembers the places that failed and tries none of them twice: a search then takes at
+// most about program length x line length steps. With back references the rest also depends on the
+// groups, so a line gets a budget of steps instead; a line that exhausts it is given up (too complex).
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace sifton {
 
@@ -70,6 +77,17 @@ public:
     void SetStopFlag(const std::atomic<bool>* stop) { m_stop = stop; }
     bool WasStopped() const { return m_stopped; }
 
+    // Starts the step count (and budget) of a new line; the searches of one line share them.
+    void BeginLine();
+    // True once the line's searches ran out of their budget; Search then answers -1 for the line.
+    bool WasTooComplex() const { return m_tooComplex; }
+    // Items tried since BeginLine, each closure run length tried counting once.
+    uint64_t GetStepCount() const { return m_lineSteps; }
+    // Steps a line may take when the places that failed cannot be remembered: about what a search
+    // of the largest program over the longest line the reader hands out (2048 x 8192 units) may
+    // take when they can.
+    static constexpr uint64_t LINE_STEP_BUDGET = uint64_t{1} << 24;
+
     std::span<const uint16_t> Program() const { return {m_program.data(), m_programLength}; }
     // Cells an item takes, its opcode included.
     static size_t ItemLength(const uint16_t* item);
@@ -82,15 +100,41 @@ private:
 
     class CCompiler;
 
+    // What a search remembers about one closure (stamped with the search it belongs to):
+    // the last run of units its item matched, [runFrom, runEnd), with the unit at runEnd not matching;
+    // and per run end R, the lowest k such that the rest of the program failed from every place in
+    // [k, R] (the places a closure reaching R tries).
+    struct ClosureRun {
+        uint32_t stamp = 0;
+        int32_t runFrom = 0;
+        int32_t runEnd = 0;
+    };
+    struct FailedFrom {
+        uint32_t stamp = 0;
+        int32_t low = 0;
+    };
+    // Memory for remembered failures: beyond this many entries a search uses the step budget.
+    static constexpr size_t MEMO_ENTRY_LIMIT = size_t{1} << 21;
+
     // Works out which units can begin a match, so that Search tries only there.
     void ComputeStartFilter();
+    // Numbers the closures and notes whether there are back references.
+    void IndexClosures();
+    // Prepares the memory of a new search over a line of n units.
+    void BeginSearch(int32_t n);
+    // The end of the run of units from i that a closure's item matches.
+    int32_t RunEnd(size_t slot, const uint16_t* item, const CWideLineCharSource& line, int32_t i);
+    // The failures remembered for a closure's run end, or nullptr when the search keeps none.
+    FailedFrom* FailureMemo(size_t slot, int32_t runEnd);
     bool MayStartAt(const char16_t* line, int32_t position) const;
     bool TryAt(const CWideLineCharSource& line, int32_t position);
     bool MatchHere(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end);
     bool MatchClosure(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end);
-    bool BackReferenceMatches(const CWideLineCharSource& line, int group, int32_t& i) const;
+    bool BackReferenceMatches(const CWideLineCharSource& line, int group, int32_t& i);
     bool ItemMatches(const uint16_t* item, char16_t unit) const;
-    bool CountStep();
+    // Counts steps; false once the search has to end (stopped, or out of budget).
+    bool CountSteps(uint64_t steps);
+    bool Abandoned() const { return m_stopped || m_tooComplex; }
 
     std::array<int32_t, MAX_GROUPS + 1> m_matchStarts{};
     std::array<int32_t, MAX_GROUPS + 1> m_matchEnds{};
@@ -107,8 +151,22 @@ private:
     int32_t m_matchLength = NONE;
     bool m_caseSensitive;
     const std::atomic<bool>* m_stop = nullptr;
-    uint32_t m_steps = 0;
+    uint64_t m_lineSteps = 0;
+    uint64_t m_nextStopCheck = MATCH_STEPS_PER_STOP_CHECK;
     bool m_stopped = false;
+    bool m_tooComplex = false;
+
+    // Closure slot of each closure's program cell; the number of closures.
+    std::array<uint16_t, PROGRAM_CELLS> m_closureSlot{};
+    size_t m_closures = 0;
+    bool m_hasBackReferences = false;
+    // Whether the current search remembers failures, else it runs on the budget.
+    bool m_memoOn = false;
+    bool m_budgeted = false;
+    size_t m_memoStride = 0;
+    uint32_t m_stamp = 0;
+    std::vector<ClosureRun> m_runs;
+    std::vector<FailedFrom> m_failed;
 };
 
 }  // namespace sifton

@@ -270,6 +270,7 @@ const char* CRegExp::Compile(std::u16string_view pattern) {
     }
     m_compiled = true;
     ComputeStartFilter();
+    IndexClosures();
     return nullptr;
 }
 

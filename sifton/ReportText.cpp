@@ -38,6 +38,11 @@ std::u16string FileHeaderRule() {
     return std::u16string(kRuleLength, u'*') + kLineEnd;
 }
 
+std::u16string TooComplexText(const char16_t* filePath, int64_t lineNumber) {
+    return u"Expression too complex: some lines were not searched to their end, the first is line " +
+           Number(lineNumber) + u" of " + std::u16string(filePath) + kLineEnd;
+}
+
 std::string LargeFileQuestion(int64_t size, const std::u16string& fileTitle) {
     return "File size is " + std::to_string(size) + " bytes for file: " + Utf16ToUtf8(fileTitle) +
            "   .\r\nDo you want to search the file?";

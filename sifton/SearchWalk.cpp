@@ -209,6 +209,8 @@ int CSearchWalk::ReportCompileError(const Item& file, const std::u16string& name
         const int answer = AskAboutLargeFile(info.st_size, name);
         if (answer <= 0) return answer;
     }
+    // Whoever stopped the search may be waiting for it to end: no question after that.
+    if (Stopped()) return 0;
     platform::MessageBox(m_compileError, kEmptyCaption, platform::MB_OK);
     return 0;
 }
@@ -221,6 +223,8 @@ void CSearchWalk::ReportUnopenable(const Item& file) {
 
 int CSearchWalk::AskAboutLargeFile(int64_t size, const std::u16string& name) {
     if (size <= LARGE_FILE_PROMPT_BYTES) return 1;
+    // Whoever stopped the search may be waiting for it to end: no question after that.
+    if (Stopped()) return 0;
     // No caption of its own: the message-box seam gives it the program's.
     switch (
         platform::MessageBox(LargeFileQuestion(size, FileTitle(name)), nullptr, platform::MB_YESNOCANCEL)) {

@@ -16,7 +16,7 @@ CEditorDocumentBuilder::~CEditorDocumentBuilder() {
 bool CEditorDocumentBuilder::Begin(CMFCScintilla& editor, int64_t bytes,
                                    const std::function<void()>& prepare) {
     Abandon();
-    m_loader = static_cast<IScintillaLoader*>(editor.CallForPtr(
+    m_loader = static_cast<ILoader*>(editor.CallForPtr(
         QsciScintillaBase::SCI_CREATELOADER, static_cast<uintptr_t>(bytes), kDefaultDocumentOptions));
     if (!m_loader) return false;
     m_editor = &editor;

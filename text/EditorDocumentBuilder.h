@@ -8,7 +8,7 @@
 #include <functional>
 
 class CMFCScintilla;
-class IScintillaLoader;
+class ILoader;
 
 class CEditorDocumentBuilder {
 public:
@@ -32,6 +32,6 @@ private:
     void Abandon();
 
     CMFCScintilla* m_editor = nullptr;
-    IScintillaLoader* m_loader = nullptr;
+    ILoader* m_loader = nullptr;
     void* m_oldDocument = nullptr;
 };

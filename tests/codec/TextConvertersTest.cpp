@@ -73,13 +73,18 @@ void PrintTo(const ConvertCase& c, std::ostream* os) {
 
 class DecodeTable : public ::testing::TestWithParam<ConvertCase> {};
 
-// The first chunk holds the whole mark; after it a chunk may end anywhere.
-TEST_P(DecodeTable, WholeAndInEveryTwoPieces) {
+// The first chunk holds the whole mark; after it a chunk may end anywhere, also before a unit
+// that an earlier chunk began is whole.
+TEST_P(DecodeTable, WholeInEveryTwoPiecesAndByteByByte) {
     const ConvertCase& c = GetParam();
     EXPECT_EQ(Decode(c.encoding, c.bomLength, c.file), c.text);
-    for (size_t cut = std::max<size_t>(c.bomLength, 1); cut < c.file.size(); ++cut) {
+    const size_t first = std::max<size_t>(c.bomLength, 1);
+    for (size_t cut = first; cut < c.file.size(); ++cut) {
         EXPECT_EQ(Decode(c.encoding, c.bomLength, c.file, {cut}), c.text) << "cut at " << cut;
     }
+    std::vector<size_t> bytes(c.file.size(), 1);
+    bytes[0] = first;
+    EXPECT_EQ(Decode(c.encoding, c.bomLength, c.file, bytes), c.text) << "byte by byte";
 }
 
 using namespace std::string_literals;

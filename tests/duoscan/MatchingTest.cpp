@@ -102,9 +102,15 @@ INSTANTIATE_TEST_SUITE_P(
                     " <! x\n !> y\n    k\n <! a\n !> b\n    k\n    u\n"}),
     [](const testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 
-TEST(Matching, CollidingHashesCountAsEqual) {
+// Two different lines are never the same line, even when their hashes are equal: whether they are
+// met growing a match from its neighbours or as the one line of their hash in each file.
+TEST(Matching, LinesWithCollidingHashesAreDifferent) {
     ASSERT_EQ(HashLine("cubsrcg\n"), HashLine("lfnbsig\n"));
-    EXPECT_EQ(Comparison({"cubsrcg\n"}, {"lfnbsig\n"}).Listing(), "    lfnbsig\n");
+    EXPECT_EQ(Comparison({"cubsrcg\n"}, {"lfnbsig\n"}).Listing(), " <! cubsrcg\n !> lfnbsig\n");
+    EXPECT_EQ(Comparison({"u\n", "cubsrcg\n", "v\n"}, {"u\n", "lfnbsig\n", "v\n"}).Listing(),
+              "    u\n <! cubsrcg\n !> lfnbsig\n    v\n");
+    EXPECT_EQ(Comparison({"x\n", "cubsrcg\n", "y\n"}, {"p\n", "lfnbsig\n", "q\n"}).Listing(),
+              " <! x\n <! cubsrcg\n <! y\n !> p\n !> lfnbsig\n !> q\n");
 }
 
 TEST(Matching, AMissingFileGivesAnEmptyListing) {

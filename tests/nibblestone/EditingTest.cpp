@@ -1,5 +1,6 @@
 // Edits, undo and redo of the hex engine against a plain byte vector that does the same.
 #include <gtest/gtest.h>
+#include <string>
 
 #include <algorithm>
 #include <optional>
@@ -136,7 +137,11 @@ TEST_P(RandomEditTest, EditsUndoAndRedoMatchAByteVector) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CacheGeometries, RandomEditTest,
-                         ::testing::Values(Geometry{64 * 1024, 16}, Geometry{16, 4}, Geometry{7, 1}));
+                         ::testing::Values(Geometry{64 * 1024, 16}, Geometry{16, 4}, Geometry{7, 1}),
+                         [](const ::testing::TestParamInfo<Geometry>& info) {
+                             return "Blocks" + std::to_string(info.param.blockCount) + "Of" +
+                                    std::to_string(info.param.blockSize);
+                         });
 
 TEST(EditingTest, UndoReportsWhereTheRestoredBytesAre) {
     TempFolder folder;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "SiftonTestSupport.h"
 #include "sifton/FindInFiles.h"
@@ -123,10 +124,70 @@ TEST(FindInFiles, NextSearchNeverWaitsForAFinishingWorker) {
     EXPECT_EQ(second.Hits().size(), 1u);
 }
 
-// A line on which a runaway expression (with no literal the prefilter could look for) backtracks
-// for ages: only Stop ends it.
+// The first search's OnFinished stops "its" search only after the owner has started the next one:
+// that stop must not reach the new search.
+TEST(FindInFiles, ACallbackStopsOnlyItsOwnSearch) {
+    TempDir dir;
+    constexpr int kFiles = 20;
+    for (int k = 0; k < kFiles; ++k) WriteFile(dir / ("f" + std::to_string(k)), "needle\n");
+    CFindInFiles search;
+    Gate beforeStop;
+    Gate afterStop;
+    RecordingReceiver first;
+    first.onFinished = [&] {
+        beforeStop.Wait();
+        search.StopSearch();
+        afterStop.Wait();
+    };
+    ASSERT_TRUE(Start(search, first, u"needle", dir));
+    beforeStop.WaitUntilEntered();
+
+    Gate heldAtFirstHit;
+    RecordingReceiver second;
+    bool held = false;
+    second.onMatch = [&] {
+        if (!std::exchange(held, true)) heldAtFirstHit.Wait();
+    };
+    ASSERT_TRUE(Start(search, second, u"needle", dir));
+    heldAtFirstHit.WaitUntilEntered();
+    beforeStop.Open();
+    afterStop.WaitUntilEntered();
+    heldAtFirstHit.Open();
+    afterStop.Open();
+    ASSERT_TRUE(second.WaitForFinish());
+    EXPECT_EQ(second.Hits().size(), static_cast<size_t>(kFiles));
+    ASSERT_TRUE(first.WaitForFinish());
+}
+
+// StopSearch from a thread of its own while the owner starts search after search: the state the
+// two threads share is guarded (ThreadSanitizer checks this test).
+TEST(FindInFiles, StopFromAnotherThreadWhileTheOwnerStartsSearches) {
+    TempDir dir;
+    WriteFile(dir / "a.txt", "needle\n");
+    CFindInFiles search;
+    std::atomic<bool> done{false};
+    std::thread stopper([&] {
+        while (!done) search.StopSearch();
+    });
+    for (int round = 0; round < 20; ++round) {
+        RecordingReceiver receiver;
+        ASSERT_TRUE(Start(search, receiver, u"needle", dir));
+        ASSERT_TRUE(receiver.WaitForFinish());
+        search.Cleanup();
+        EXPECT_EQ(receiver.Finished(), 1);
+    }
+    done = true;
+    stopper.join();
+}
+
+// Lines on which an expression with a back reference backtracks until each line's budget runs
+// out: the whole file takes far longer than any test, so only Stop ends the search in time.
+constexpr char16_t kRunawayExpression[] = u"a\\(a*\\)a*a*a*a*a*a*\\1[bc]";
+
 void WriteRunawayFile(const TempDir& dir) {
-    WriteFile(dir / "runaway.txt", std::string(6000, 'a') + "\n");
+    std::string text;
+    for (int line = 0; line < 600; ++line) text += "b" + std::string(6000, 'a') + "\n";
+    WriteFile(dir / "runaway.txt", text);
 }
 
 TEST(FindInFiles, StopEndsEvenARunawayExpressionQuickly) {
@@ -134,7 +195,7 @@ TEST(FindInFiles, StopEndsEvenARunawayExpressionQuickly) {
     WriteRunawayFile(dir);
     RecordingReceiver receiver;
     CFindInFiles search;
-    ASSERT_TRUE(Start(search, receiver, u"a*a*a*a*a*a*a*a*[bc]", dir, true));
+    ASSERT_TRUE(Start(search, receiver, kRunawayExpression, dir, true));
     std::this_thread::sleep_for(100ms);
     EXPECT_EQ(receiver.Finished(), 0);
     const auto stoppedAt = std::chrono::steady_clock::now();
@@ -162,7 +223,7 @@ TEST(FindInFiles, DestructorStopsAndWaitsForTheWorker) {
     WriteRunawayFile(dir);
     RecordingReceiver receiver;
     auto search = std::make_unique<CFindInFiles>();
-    ASSERT_TRUE(Start(*search, receiver, u"a*a*a*a*a*a*a*a*[bc]", dir, true));
+    ASSERT_TRUE(Start(*search, receiver, kRunawayExpression, dir, true));
     std::this_thread::sleep_for(50ms);
     search.reset();
     EXPECT_EQ(receiver.Finished(), 1);

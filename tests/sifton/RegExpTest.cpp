@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <future>
 #include <random>
-#include <regex>
 #include <thread>
 
 #include "SiftonTestSupport.h"
@@ -205,111 +205,299 @@ TEST(RegExpTermination, PathologicalLinesEndInTime) {
     }
 }
 
-TEST(RegExpTermination, StopEndsARunawayMatch) {
-    std::atomic<bool> stop{false};
-    CRegExp re(true);
-    ASSERT_EQ(re.Compile(u"a*a*a*a*a*a*a*a*b"), nullptr);
-    re.SetStopFlag(&stop);
-    const std::u16string line(4000, u'a');
-    auto run = std::async(std::launch::async,
-                          [&] { return re.Search(line.c_str(), static_cast<int32_t>(line.size()), 0); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    const auto stoppedAt = std::chrono::steady_clock::now();
-    stop = true;
-    ASSERT_EQ(run.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    // Without the stop the match would run for ages; the bound only has to survive a loaded machine.
-    EXPECT_LT(std::chrono::steady_clock::now() - stoppedAt, std::chrono::seconds(2));
-    EXPECT_EQ(run.get(), -1);
-    EXPECT_TRUE(re.WasStopped());
+// The longest line the reader hands out.
+constexpr int32_t kLongestLine = 8192;
+
+std::u16string Cycle(std::u16string_view piece, size_t length) {
+    std::u16string line;
+    while (line.size() < length) line += piece;
+    line.resize(length);
+    return line;
 }
 
-// The engine against std::regex (ECMAScript: leftmost, greedy, backtracking) on random ASCII
-// lines, over the shared subset: literals, ".", classes, "*", "+", groups, back references, "^", "$".
+struct ComplexityCase {
+    const char* name;
+    std::u16string pattern;
+    std::u16string line;
+    int32_t position;
+    int32_t length;
+};
+
+class RegExpComplexity : public ::testing::TestWithParam<ComplexityCase> {};
+
+// Without back references no place is tried twice for the same part of the program, whatever
+// the closures: a search stays within program length x line length steps and finds what plain
+// backtracking finds first.
+TEST_P(RegExpComplexity, SearchTakesAtMostProgramTimesLineSteps) {
+    const ComplexityCase& c = GetParam();
+    CRegExp re(true);
+    ASSERT_EQ(re.Compile(c.pattern), nullptr);
+    const auto n = static_cast<int32_t>(c.line.size());
+    re.BeginLine();
+    EXPECT_EQ(re.Search(c.line.c_str(), n, 0), c.position);
+    EXPECT_EQ(re.GetMatchLength(), c.length);
+    EXPECT_FALSE(re.WasTooComplex());
+    EXPECT_LE(re.GetStepCount(), re.Program().size() * (c.line.size() + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegExpComplexity,
+    ::testing::Values(
+        ComplexityCase{"any_closures_then_missing_letter", u".*.*.*x", std::u16string(kLongestLine, u'a'), -1,
+                       -1},
+        ComplexityCase{"any_closures_then_last_letter", u".*.*.*x",
+                       std::u16string(kLongestLine - 1, u'a') + u"x", 0, kLongestLine},
+        ComplexityCase{"letters_apart", u"a.*b.*c.*d", Cycle(u"abc", kLongestLine), -1, -1},
+        ComplexityCase{"csv_fields", u"=.*,.*,.*;", u"key=" + Cycle(u"12,", kLongestLine - 4), -1, -1},
+        ComplexityCase{"letter_closures", u"a*a*a*a*a*a*a*a*b", std::u16string(kLongestLine, u'a'), -1, -1},
+        ComplexityCase{"class_closures", u"[ab]*[bc]*[ac]*d", Cycle(u"abcab", kLongestLine), -1, -1},
+        ComplexityCase{"words", u"\\<[a-z]*_*[a-z]*x\\>", Cycle(u"ab_cd ", kLongestLine), -1, -1},
+        ComplexityCase{"match_late_in_line", u"a.*b.*c.*d", Cycle(u"abc", kLongestLine - 1) + u"d", 0,
+                       kLongestLine}),
+    [](const ::testing::TestParamInfo<ComplexityCase>& info) { return std::string(info.param.name); });
+
+// Back references make the rest of the program depend on the groups: such a line runs on a budget.
+const std::u16string kRunawayWithReference = u"\\(a*\\)a*a*a*a*a*a*\\1b";
+
+TEST(RegExpBudget, ALineWithBackReferencesEndsAsTooComplexAndTheNextLineIsSearched) {
+    CRegExp re(true);
+    ASSERT_EQ(re.Compile(kRunawayWithReference), nullptr);
+    const std::u16string runaway(kLongestLine, u'a');
+    re.BeginLine();
+    EXPECT_EQ(re.Search(runaway.c_str(), kLongestLine, 0), -1);
+    EXPECT_TRUE(re.WasTooComplex());
+    EXPECT_FALSE(re.WasStopped());
+    EXPECT_LE(re.GetStepCount(), CRegExp::LINE_STEP_BUDGET + kLongestLine);
+    // The rest of a line that was given up is not searched either.
+    EXPECT_EQ(re.Search(runaway.c_str(), kLongestLine, 100), -1);
+
+    re.BeginLine();
+    const std::u16string line = u"xaaaab";
+    EXPECT_EQ(re.Search(line.c_str(), static_cast<int32_t>(line.size()), 0), 1);
+    EXPECT_EQ(re.GetMatchLength(), 5);
+    EXPECT_FALSE(re.WasTooComplex());
+}
+
+TEST(RegExpBudget, TheMatcherReportsTheFirstLineGivenUpOnceAndGoesOn) {
+    sifton_test::RecordingReceiver receiver;
+    sifton::CRegExpLineMatcher matcher(receiver, true, nullptr);
+    ASSERT_EQ(matcher.Compile(kRunawayWithReference), nullptr);
+    matcher.BeginFile();
+    const std::u16string runaway = std::u16string(kLongestLine - 1, u'a') + u"\n";
+    const std::u16string hit = u"aab\n";
+    matcher.MatchLine(u"/d/f.txt", u"ANSI", runaway.c_str(), kLongestLine, 7);
+    matcher.MatchLine(u"/d/f.txt", u"ANSI", hit.c_str(), static_cast<int32_t>(hit.size()), 8);
+    matcher.MatchLine(u"/d/f.txt", u"ANSI", runaway.c_str(), kLongestLine, 9);
+    ASSERT_EQ(receiver.Hits().size(), 1u);
+    EXPECT_EQ(receiver.Hits()[0].line, 8);
+    ASSERT_EQ(receiver.Texts().size(), 4u);
+    EXPECT_EQ(receiver.Texts()[0],
+              u"Expression too complex: some lines were not searched to their end, the first is line 7 of "
+              u"/d/f.txt\r\n");
+}
+
+TEST(RegExpTermination, AStopEndsARunawayMatch) {
+    std::atomic<bool> stop{true};
+    CRegExp re(true);
+    ASSERT_EQ(re.Compile(kRunawayWithReference), nullptr);
+    re.SetStopFlag(&stop);
+    const std::u16string line(4000, u'a');
+    re.BeginLine();
+    EXPECT_EQ(re.Search(line.c_str(), static_cast<int32_t>(line.size()), 0), -1);
+    EXPECT_TRUE(re.WasStopped());
+    EXPECT_FALSE(re.WasTooComplex());
+    EXPECT_LT(re.GetStepCount(), CRegExp::LINE_STEP_BUDGET / 16);
+}
+
+// The engine against a plain backtracking matcher written from the matching rules (no start
+// filter, no remembered failures, no budget) on random expressions and lines, from random starts.
+// Items of the reference: a unit set (a literal or a class), ".", "^", "$", group brackets and back
+// references; a unit set or "." may be a closure.
+struct ReferenceItem {
+    enum class Kind { Set, Any, LineStart, LineEnd, Open, Close, Reference } kind;
+    std::string members{};
+    bool negated = false;
+    bool closure = false;
+    int group = 0;
+};
+
+class ReferenceMatcher {
+public:
+    ReferenceMatcher(const std::vector<ReferenceItem>& items, const std::string& line, int32_t lineStart)
+        : m_items(items), m_line(line), m_lineStart(lineStart) {}
+
+    // Position and length of the first match at or after the line start, or -1 and -1.
+    std::pair<int32_t, int32_t> Search() const {
+        const auto n = static_cast<int32_t>(m_line.size());
+        const bool anchored = !m_items.empty() && m_items[0].kind == ReferenceItem::Kind::LineStart;
+        // Without "^" no position after the last unit is tried, where only an empty match could lie.
+        const int32_t last = anchored ? m_lineStart : n - 1;
+        for (int32_t p = m_lineStart; p <= last; ++p) {
+            int32_t end = -1;
+            if (MatchFrom(0, p, Groups{}, end)) return {p, end - p};
+        }
+        return {-1, -1};
+    }
+
+private:
+    using Groups = std::array<std::pair<int32_t, int32_t>, 10>;
+
+    bool Accepts(const ReferenceItem& item, int32_t i) const {
+        if (i >= static_cast<int32_t>(m_line.size())) return false;
+        if (item.kind == ReferenceItem::Kind::Any) return true;
+        return (item.members.find(m_line[i]) != std::string::npos) != item.negated;
+    }
+
+    bool MatchFrom(size_t k, int32_t i, Groups groups, int32_t& end) const {
+        if (k == m_items.size()) {
+            end = i;
+            return true;
+        }
+        const ReferenceItem& item = m_items[k];
+        const auto n = static_cast<int32_t>(m_line.size());
+        if (item.closure) {
+            int32_t run = i;
+            while (Accepts(item, run)) ++run;
+            for (int32_t r = run; r >= i; --r)
+                if (MatchFrom(k + 1, r, groups, end)) return true;
+            return false;
+        }
+        switch (item.kind) {
+            case ReferenceItem::Kind::Set:
+            case ReferenceItem::Kind::Any:
+                return Accepts(item, i) && MatchFrom(k + 1, i + 1, groups, end);
+            case ReferenceItem::Kind::LineStart:
+                return i == m_lineStart && MatchFrom(k + 1, i, groups, end);
+            case ReferenceItem::Kind::LineEnd:
+                return i >= n && MatchFrom(k + 1, i, groups, end);
+            case ReferenceItem::Kind::Open:
+                groups[item.group] = {i, -1};
+                return MatchFrom(k + 1, i, groups, end);
+            case ReferenceItem::Kind::Close:
+                groups[item.group].second = i;
+                return MatchFrom(k + 1, i, groups, end);
+            case ReferenceItem::Kind::Reference: {
+                const auto [from, to] = groups[item.group];
+                // A group that is still open matches the empty text; the text compares exactly.
+                const int32_t length = to < 0 ? 0 : to - from;
+                if (i + length > n || m_line.compare(i, length, m_line, from, length) != 0) return false;
+                return MatchFrom(k + 1, i + length, groups, end);
+            }
+        }
+        return false;
+    }
+
+    const std::vector<ReferenceItem>& m_items;
+    const std::string& m_line;
+    int32_t m_lineStart;
+};
+
 class RandomExpression {
 public:
     explicit RandomExpression(std::mt19937& random) : m_random(random) {}
 
-    void Build() {
-        m_ours.clear();
-        m_oracle.clear();
+    void Build(bool caseSensitive) {
+        m_caseSensitive = caseSensitive;
+        m_pattern.clear();
+        m_items.clear();
         m_groups = 0;
         m_closedGroups = 0;
-        if (Chance(5)) Add(u"^", "^");
-        const int items = 1 + Pick(4);
+        if (Chance(5)) Add(u"^", {.kind = ReferenceItem::Kind::LineStart});
+        const int items = 1 + Pick(5);
         for (int k = 0; k < items; ++k) AddItem(true);
-        if (Chance(5)) Add(u"$", "$");
+        if (Chance(5)) Add(u"$", {.kind = ReferenceItem::Kind::LineEnd});
     }
-    const std::u16string& Ours() const { return m_ours; }
-    const std::string& Oracle() const { return m_oracle; }
+    const std::u16string& Pattern() const { return m_pattern; }
+    const std::vector<ReferenceItem>& Items() const { return m_items; }
 
 private:
     int Pick(int n) { return static_cast<int>(m_random() % n); }
     bool Chance(int oneIn) { return Pick(oneIn) == 0; }
-    void Add(const std::u16string& ours, const std::string& oracle) {
-        m_ours += ours;
-        m_oracle += oracle;
+    void Add(const std::u16string& text, ReferenceItem item) {
+        m_pattern += text;
+        m_items.push_back(std::move(item));
+    }
+
+    // Without case, a letter stands for both of its cases.
+    std::string Members(const std::string& letters) const {
+        std::string members = letters;
+        if (!m_caseSensitive)
+            for (char c : letters) members += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return members;
     }
 
     void AddItem(bool groupsAllowed) {
         if (groupsAllowed && m_groups < 2 && Chance(5)) {
             const int group = ++m_groups;
-            Add(u"\\(", "(");
+            Add(u"\\(", {.kind = ReferenceItem::Kind::Open, .group = group});
             const int items = 1 + Pick(2);
             for (int k = 0; k < items; ++k) AddItem(false);
-            Add(u"\\)", ")");
+            Add(u"\\)", {.kind = ReferenceItem::Kind::Close, .group = group});
             m_closedGroups = group;
             return;
         }
         if (m_closedGroups > 0 && Chance(6)) {
-            Add(u"\\1", "\\1");
+            const int group = 1 + Pick(m_closedGroups);
+            Add(u"\\" + sifton_test::U16(std::to_string(group)),
+                {.kind = ReferenceItem::Kind::Reference, .group = group});
             return;
         }
-        static const char* const atoms[] = {"a", "b", "c", ".", "[ab]", "[^a]", "[a-b]", "[^bc]"};
-        const std::string atom = atoms[Pick(8)];
-        Add(sifton_test::U16(atom), atom);
-        const int closure = Pick(4);
-        if (closure == 1) Add(u"*", "*");
-        if (closure == 2) Add(u"+", "+");
+        static const struct {
+            const char* text;
+            ReferenceItem::Kind kind;
+            const char* letters;
+            bool negated;
+        } atoms[] = {{"a", ReferenceItem::Kind::Set, "a", false},
+                     {"b", ReferenceItem::Kind::Set, "b", false},
+                     {"c", ReferenceItem::Kind::Set, "c", false},
+                     {".", ReferenceItem::Kind::Any, "", false},
+                     {"[ab]", ReferenceItem::Kind::Set, "ab", false},
+                     {"[^a]", ReferenceItem::Kind::Set, "a", true},
+                     {"[a-b]", ReferenceItem::Kind::Set, "ab", false},
+                     {"[^bc]", ReferenceItem::Kind::Set, "bc", true}};
+        const auto& atom = atoms[Pick(8)];
+        Add(sifton_test::U16(atom.text),
+            {.kind = atom.kind, .members = Members(atom.letters), .negated = atom.negated});
+        const int closure = Pick(3);
+        if (closure == 0) return;
+        if (closure == 2) {
+            // "+" is the item once more, then its closure.
+            m_pattern += u"+";
+            m_items.push_back(m_items.back());
+        } else {
+            m_pattern += u"*";
+        }
+        m_items.back().closure = true;
     }
 
     std::mt19937& m_random;
-    std::u16string m_ours;
-    std::string m_oracle;
+    bool m_caseSensitive = true;
+    std::u16string m_pattern;
+    std::vector<ReferenceItem> m_items;
     int m_groups = 0;
     int m_closedGroups = 0;
 };
 
-TEST(RegExpDifferential, AgreesWithEcmaScriptOnAsciiLines) {
+TEST(RegExpDifferential, AgreesWithPlainBacktrackingOnRandomLines) {
     std::mt19937 random(11);
     RandomExpression expression(random);
     for (int round = 0; round < 3000; ++round) {
-        expression.Build();
         const bool caseSensitive = round % 3 != 0;
-        // A back reference compares exactly here, without regard to case there.
-        if (!caseSensitive && expression.Oracle().find("\\1") != std::string::npos) continue;
+        expression.Build(caseSensitive);
         CRegExp re(caseSensitive);
-        ASSERT_EQ(re.Compile(expression.Ours()), nullptr) << sifton_test::U8(expression.Ours());
-        auto flags = std::regex::ECMAScript;
-        if (!caseSensitive) flags |= std::regex::icase;
-        const std::regex oracle(expression.Oracle(), flags);
+        ASSERT_EQ(re.Compile(expression.Pattern()), nullptr) << sifton_test::U8(expression.Pattern());
         for (int lineRound = 0; lineRound < 10; ++lineRound) {
             std::string line;
-            const int length = static_cast<int>(random() % 10);
+            const int length = static_cast<int>(random() % 13);
             for (int k = 0; k < length; ++k) line += "abcAB"[random() % (caseSensitive ? 3 : 5)];
-            std::smatch found;
-            bool expected = std::regex_search(line, found, oracle);
-            // Without "^" the engine tries no position after the last unit, where only an empty
-            // match could lie.
-            if (expected && static_cast<size_t>(found.position(0)) == line.size() &&
-                expression.Oracle()[0] != '^')
-                expected = false;
-            const std::u16string ours = sifton_test::U16(line);
-            const int32_t position = re.Search(ours.c_str(), static_cast<int32_t>(ours.size()), 0);
-            ASSERT_EQ(position, expected ? found.position(0) : -1)
-                << "pattern " << expression.Oracle() << " line \"" << line << "\"";
-            if (expected) {
-                ASSERT_EQ(re.GetMatchLength(), found.length(0)) << expression.Oracle() << " " << line;
-            }
+            const auto start = static_cast<int32_t>(lineRound < 5 ? 0 : random() % (line.size() + 1));
+            const auto [position, matchLength] = ReferenceMatcher(expression.Items(), line, start).Search();
+            const std::u16string units = sifton_test::U16(line);
+            ASSERT_EQ(re.Search(units.c_str(), static_cast<int32_t>(units.size()), start), position)
+                << "pattern " << sifton_test::U8(expression.Pattern()) << " line \"" << line << "\" from "
+                << start;
+            ASSERT_EQ(re.GetMatchLength(), matchLength)
+                << sifton_test::U8(expression.Pattern()) << " " << line;
         }
     }
 }

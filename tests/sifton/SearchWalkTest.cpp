@@ -258,6 +258,46 @@ TEST(SearchWalkFiles, CancelAtTheLargeFileQuestionEndsTheSearch) {
     EXPECT_EQ(run.Totals(), Totals(0, 0, 3));
 }
 
+// Whoever stops a search may be waiting for it to end (a dialog being destroyed), so no question
+// may be asked once the stop is set, not even one the walk was about to ask.
+TEST(SearchWalkStop, NoQuestionIsAskedOnceTheSearchIsStopped) {
+    TempDir dir;
+    MakeSizedFile(dir / "big.txt", CSearchWalk::LARGE_FILE_PROMPT_BYTES + 1);
+    {
+        // The stop arrives while the file is being opened, just before the large-file question.
+        MessageBoxAnswerer boxes(platform::IDYES);
+        std::atomic<bool> stop{false};
+        RecordingReceiver receiver;
+        auto stopWhileOpening = [&](int folderFd, const char* name, const char* path) {
+            stop = true;
+            return sifton::OpenFileForSearch(folderFd, name, path);
+        };
+        CSearchWalk(Settings(u"x", u"*.txt", dir), receiver, stop, stopWhileOpening).Run();
+        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(receiver.Totals().rfind(u"Total found: 0 Matching files: 0 ", 0), 0u)
+            << U8(receiver.Totals());
+    }
+    {
+        // An expression that does not compile: the stop arrives with the answer to the large-file
+        // question, just before the error box.
+        MessageBoxAnswerer boxes(platform::IDYES);
+        WriteFile(dir / "small.txt", "x\n");
+        SearchSettings settings = Settings(u"\\(x", u"big.txt;small.txt", dir);
+        settings.regularExpressions = true;
+        std::atomic<bool> stop{false};
+        boxes.Respond([&](const testsupport::ShownBox&) {
+            stop = true;
+            return platform::IDYES;
+        });
+        RecordingReceiver receiver;
+        CSearchWalk(settings, receiver, stop).Run();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].type, platform::MB_YESNOCANCEL);
+        EXPECT_EQ(receiver.Totals().rfind(u"Total found: 0 Matching files: 0 ", 0), 0u)
+            << U8(receiver.Totals());
+    }
+}
+
 TEST(SearchWalkExpressions, CompileErrorIsShownOncePerSelectedFile) {
     TempDir dir;
     WriteFile(dir / "a.txt", "x\n");

@@ -80,7 +80,15 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryCase{"", "A", {}}, QueryCase{"", "//X", {}}, QueryCase{"a1", "B", {"b1"}},
                       QueryCase{"a1", "A/B", {"b2"}}, QueryCase{"a1", ".//B", {"b1", "b2"}},
                       QueryCase{"a1", "//B", {"b1", "b2", "b3"}}, QueryCase{"a1", "/ROOT/B", {"b3"}},
-                      QueryCase{"a1", ".", {"a1"}}));
+                      QueryCase{"a1", ".", {"a1"}}),
+    // "from_a1_dot__B" for ".//B" from a1: "/" becomes "_", "." "dot", "*" "any".
+    [](const ::testing::TestParamInfo<QueryCase>& info) {
+        std::string name =
+            std::string("from_") + (*info.param.context ? info.param.context : "document") + "_";
+        for (const char* c = info.param.path; *c; ++c)
+            name += *c == '/' ? "_" : *c == '.' ? "dot" : *c == '*' ? "any" : std::string(1, *c);
+        return name;
+    });
 
 TEST(XmlQuery, UnsupportedExpressionsSelectNothing) {
     CXmlDocument doc;
