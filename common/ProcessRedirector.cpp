@@ -320,9 +320,9 @@ void CProcessRedirector::Deliver(const std::shared_ptr<Run>& run, bool notify) {
 }
 
 // A tool that writes faster than its owner shows must not hold the user-interface thread: a pass
-// hands over what fits in its time and leaves the rest to the next one.
+// hands over what fits in its time and leaves the rest to the next one. A request of an earlier run
+// finds the current one (or none): it delivers nothing out of turn.
 void CProcessRedirector::Drain() {
-    // A request of an earlier run finds the current one (or none): it delivers nothing out of turn.
     const std::shared_ptr<Run> run = m_run;
     QElapsedTimer pass;
     pass.start();

@@ -65,7 +65,7 @@ void CRegExpLineMatcher::MatchLine(const char16_t* filePath, const char16_t* enc
         start = position + (matchLength > 0 ? matchLength : 1);
     }
     // The line was given up; the search goes on with the next one.
-    if (m_regExp.WasTooComplex() && !std::exchange(m_bReportedTooComplex, true))
+    if (m_regExp.WasTooComplex() && !std::exchange(m_reportedTooComplex, true))
         m_receiver.OnText(TooComplexText(filePath, lineNumber).c_str());
 }
 

@@ -64,7 +64,7 @@ private:
     void SendFileHeader(const char16_t* filePath, const char16_t* encodingName);
 
     CRegExp m_regExp;
-    bool m_bReportedTooComplex = false;
+    bool m_reportedTooComplex = false;
 };
 
 }  // namespace sifton

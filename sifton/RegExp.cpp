@@ -75,7 +75,7 @@ void CRegExp::ComputeStartFilter() {
     }
 }
 
-bool CRegExp::MayStartAt(const char16_t* line, int32_t position) const {
+inline bool CRegExp::MayStartAt(const char16_t* line, int32_t position) const {
     if (m_startAnywhere) return true;
     if (!m_startSet[line[position] & 0xFF]) return false;
     if (!m_startAtWord) return true;
@@ -96,32 +96,59 @@ void CRegExp::BeginLine() {
     m_lineSteps = 0;
     m_nextStopCheck = MATCH_STEPS_PER_STOP_CHECK;
     m_tooComplex = false;
+    m_nextEvent = m_nextStopCheck;
 }
 
+// A search starts as plain backtracking; only one that runs longer than a few passes over the line
+// starts remembering failures (or, with back references, counts against the budget from the start).
 void CRegExp::BeginSearch(int32_t n) {
     m_memoOn = false;
     m_budgeted = m_hasBackReferences;
-    if (m_closures == 0) return;
+    m_lineLength = n;
+    m_rememberFrom = NEVER;
+    if (m_closures > 0 && !m_hasBackReferences)
+        m_rememberFrom = m_lineSteps + PLAIN_PASSES * (static_cast<uint64_t>(n) + 1);
+    ScheduleStepEvent();
+}
+
+void CRegExp::StartRemembering() {
+    const size_t stride = static_cast<size_t>(m_lineLength) + 1;
+    const size_t entries = m_closures * stride;
+    try {
+        if (entries > MEMO_ENTRY_LIMIT) throw std::bad_alloc();
+        // Grows to the longest line once; stale entries carry older stamps.
+        if (m_failed.size() < entries) m_failed.resize(entries);
+    } catch (const std::bad_alloc&) {
+        m_budgeted = true;
+        return;
+    }
     if (++m_stamp == 0) {
         // Wrapped round: no old entry may look current.
         for (ClosureRun& run : m_runs) run.stamp = 0;
         for (FailedFrom& failed : m_failed) failed.stamp = 0;
         m_stamp = 1;
     }
-    if (m_hasBackReferences) return;
-    const size_t stride = static_cast<size_t>(n) + 1;
-    const size_t entries = m_closures * stride;
-    m_budgeted = true;
-    if (entries > MEMO_ENTRY_LIMIT) return;
-    try {
-        // Grows to the longest line once; stale entries carry older stamps.
-        if (m_failed.size() < entries) m_failed.resize(entries);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
     m_memoStride = stride;
     m_memoOn = true;
-    m_budgeted = false;
+}
+
+void CRegExp::ScheduleStepEvent() {
+    m_nextEvent = std::min(m_nextStopCheck, m_rememberFrom);
+    if (m_budgeted) m_nextEvent = std::min(m_nextEvent, LINE_STEP_BUDGET + 1);
+}
+
+bool CRegExp::OnStepEvent() {
+    if (m_lineSteps >= m_nextStopCheck) {
+        m_nextStopCheck = m_lineSteps + MATCH_STEPS_PER_STOP_CHECK;
+        if (m_stop && m_stop->load(std::memory_order_relaxed)) m_stopped = true;
+    }
+    if (m_lineSteps >= m_rememberFrom) {
+        m_rememberFrom = NEVER;
+        StartRemembering();
+    }
+    if (m_budgeted && m_lineSteps > LINE_STEP_BUDGET) m_tooComplex = true;
+    ScheduleStepEvent();
+    return !Abandoned();
 }
 
 int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
@@ -149,12 +176,15 @@ int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
             m_matchLength = 0;
             break;
         case RE_CHAR:
-            for (int32_t p = start; p < n && !Abandoned(); ++p)
-                if (line[p] == first[1] && TryAt(source, p)) break;
+            // Only a try can stop or give up the search, so the scan for the unit runs on its own.
+            for (int32_t p = start; p < n; ++p) {
+                p = static_cast<int32_t>(std::find(line + p, line + n, first[1]) - line);
+                if (p == n || TryAt(source, p) || Abandoned()) break;
+            }
             break;
         default:
-            for (int32_t p = start; p < n && !Abandoned(); ++p)
-                if (MayStartAt(line, p) && TryAt(source, p)) break;
+            for (int32_t p = start; p < n; ++p)
+                if (MayStartAt(line, p) && (TryAt(source, p) || Abandoned())) break;
             break;
     }
     return m_matchStart;
@@ -168,16 +198,6 @@ bool CRegExp::TryAt(const CWideLineCharSource& line, int32_t position) {
     m_matchStarts[0] = position;
     m_matchEnds[0] = end;
     return true;
-}
-
-bool CRegExp::CountSteps(uint64_t steps) {
-    m_lineSteps += steps;
-    if (m_lineSteps >= m_nextStopCheck) {
-        m_nextStopCheck = m_lineSteps + MATCH_STEPS_PER_STOP_CHECK;
-        if (m_stop && m_stop->load(std::memory_order_relaxed)) m_stopped = true;
-    }
-    if (m_budgeted && m_lineSteps > LINE_STEP_BUDGET) m_tooComplex = true;
-    return !Abandoned();
 }
 
 bool CRegExp::ItemMatches(const uint16_t* item, char16_t unit) const {
@@ -255,26 +275,34 @@ bool CRegExp::MatchHere(const CWideLineCharSource& line, size_t pc, int32_t i, i
     }
 }
 
-int32_t CRegExp::RunEnd(size_t slot, const uint16_t* item, const CWideLineCharSource& line, int32_t i) {
-    const int32_t n = line.Length();
-    if (item[0] == RE_ANY) return i < n ? n : i;
+// The end of the run of units in [i, limit) that a closure's item matches.
+inline int32_t CRegExp::ScanRun(const uint16_t* item, const char16_t* units, int32_t i, int32_t limit) {
+    int32_t end = i;
+    switch (item[0]) {
+        case RE_ANY:
+            return limit > i ? limit : i;
+        case RE_CHAR:
+            while (end < limit && units[end] == item[1]) ++end;
+            return end;
+        default:
+            while (end < limit && ClassContains(item + 1, units[end])) ++end;
+            return end;
+    }
+}
+
+// As ScanRun up to the line's end, through the run this search last found for the closure: a scan
+// that reaches that run's start ends where it ends.
+int32_t CRegExp::RememberedRunEnd(size_t slot, const uint16_t* item, const CWideLineCharSource& line,
+                                  int32_t i) {
     ClosureRun& run = m_runs[slot];
     const bool known = run.stamp == m_stamp;
     if (known && run.runFrom <= i && i <= run.runEnd) return run.runEnd;
-    int32_t end = i;
-    while (end < n && ItemMatches(item, line.CharAt(end))) {
-        ++end;
-        if (known && end == run.runFrom) {
-            end = run.runEnd;
-            break;
-        }
-    }
-    if (known && end == run.runEnd && i < run.runFrom) {
+    if (known && i < run.runFrom && ScanRun(item, line.Units(), i, run.runFrom) == run.runFrom) {
         run.runFrom = i;
-    } else {
-        run = ClosureRun{m_stamp, i, end};
+        return run.runEnd;
     }
-    return end;
+    run = ClosureRun{m_stamp, i, ScanRun(item, line.Units(), i, line.Length())};
+    return run.runEnd;
 }
 
 CRegExp::FailedFrom* CRegExp::FailureMemo(size_t slot, int32_t runEnd) {
@@ -289,7 +317,8 @@ bool CRegExp::MatchClosure(const CWideLineCharSource& line, size_t pc, int32_t i
     const size_t next = pc + ItemLength(m_program.data() + pc);
     const size_t slot = m_closureSlot[pc];
     const int32_t n = line.Length();
-    const int32_t runEnd = RunEnd(slot, item, line, i);
+    const int32_t runEnd =
+        m_memoOn ? RememberedRunEnd(slot, item, line, i) : ScanRun(item, line.Units(), i, n);
     FailedFrom* failed = FailureMemo(slot, runEnd);
     int32_t k = runEnd;
     if (failed && failed->stamp == m_stamp) {
@@ -297,9 +326,14 @@ bool CRegExp::MatchClosure(const CWideLineCharSource& line, size_t pc, int32_t i
         k = failed->low - 1;
     }
     const uint16_t* following = m_program.data() + next;
+    const bool literalFollows = following[0] == RE_CHAR;
     for (; k >= i; --k) {
-        if (!CountSteps(1)) return false;
-        if (following[0] == RE_CHAR && (k >= n || line.CharAt(k) != following[1])) continue;
+        const int32_t from = k;
+        // Places where the literal that follows cannot match are passed over in one go.
+        if (literalFollows)
+            while (k >= i && line.CharAt(k) != following[1]) --k;
+        if (!CountSteps(static_cast<uint64_t>(from - std::max(k, i)) + 1)) return false;
+        if (k < i) break;
         if (MatchHere(line, next, k, end)) return true;
         if (Abandoned()) return false;
     }

@@ -48,6 +48,7 @@ public:
         return index >= 0 && index < m_length ? m_units[index] : char16_t{0};
     }
     int32_t Length() const { return m_length; }
+    const char16_t* Units() const { return m_units; }
 
 private:
     const char16_t* m_units;
@@ -115,15 +116,22 @@ private:
     };
     // Memory for remembered failures: beyond this many entries a search uses the step budget.
     static constexpr size_t MEMO_ENTRY_LIMIT = size_t{1} << 21;
+    // Steps, in passes over the line, that a search takes before it starts remembering failures.
+    static constexpr uint64_t PLAIN_PASSES = 4;
+    static constexpr uint64_t NEVER = UINT64_MAX;
 
     // Works out which units can begin a match, so that Search tries only there.
     void ComputeStartFilter();
     // Numbers the closures and notes whether there are back references.
     void IndexClosures();
-    // Prepares the memory of a new search over a line of n units.
+    // Prepares the step accounting of a new search over a line of n units.
     void BeginSearch(int32_t n);
-    // The end of the run of units from i that a closure's item matches.
-    int32_t RunEnd(size_t slot, const uint16_t* item, const CWideLineCharSource& line, int32_t i);
+    void StartRemembering();
+    // The step count at which OnStepEvent runs next: a stop check, remembering, the budget.
+    void ScheduleStepEvent();
+    bool OnStepEvent();
+    static int32_t ScanRun(const uint16_t* item, const char16_t* units, int32_t i, int32_t limit);
+    int32_t RememberedRunEnd(size_t slot, const uint16_t* item, const CWideLineCharSource& line, int32_t i);
     // The failures remembered for a closure's run end, or nullptr when the search keeps none.
     FailedFrom* FailureMemo(size_t slot, int32_t runEnd);
     bool MayStartAt(const char16_t* line, int32_t position) const;
@@ -133,7 +141,10 @@ private:
     bool BackReferenceMatches(const CWideLineCharSource& line, int group, int32_t& i);
     bool ItemMatches(const uint16_t* item, char16_t unit) const;
     // Counts steps; false once the search has to end (stopped, or out of budget).
-    bool CountSteps(uint64_t steps);
+    bool CountSteps(uint64_t steps) {
+        m_lineSteps += steps;
+        return m_lineSteps < m_nextEvent || OnStepEvent();
+    }
     bool Abandoned() const { return m_stopped || m_tooComplex; }
 
     std::array<int32_t, MAX_GROUPS + 1> m_matchStarts{};
@@ -153,6 +164,9 @@ private:
     const std::atomic<bool>* m_stop = nullptr;
     uint64_t m_lineSteps = 0;
     uint64_t m_nextStopCheck = MATCH_STEPS_PER_STOP_CHECK;
+    uint64_t m_rememberFrom = NEVER;
+    uint64_t m_nextEvent = MATCH_STEPS_PER_STOP_CHECK;
+    int32_t m_lineLength = 0;
     bool m_stopped = false;
     bool m_tooComplex = false;
 

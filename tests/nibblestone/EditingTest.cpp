@@ -1,6 +1,5 @@
 // Edits, undo and redo of the hex engine against a plain byte vector that does the same.
 #include <gtest/gtest.h>
-#include <string>
 
 #include <algorithm>
 #include <optional>
@@ -48,6 +47,15 @@ struct Geometry {
     std::size_t blockSize;
     std::size_t blockCount;
 };
+
+// "blocks_16_of_65536": the cache's block count and size.
+std::string GeometryName(const Geometry& g) {
+    return "blocks_" + std::to_string(g.blockCount) + "_of_" + std::to_string(g.blockSize);
+}
+
+void PrintTo(const Geometry& g, std::ostream* os) {
+    *os << GeometryName(g);
+}
 
 class RandomEditTest : public ::testing::TestWithParam<Geometry> {};
 
@@ -139,8 +147,7 @@ TEST_P(RandomEditTest, EditsUndoAndRedoMatchAByteVector) {
 INSTANTIATE_TEST_SUITE_P(CacheGeometries, RandomEditTest,
                          ::testing::Values(Geometry{64 * 1024, 16}, Geometry{16, 4}, Geometry{7, 1}),
                          [](const ::testing::TestParamInfo<Geometry>& info) {
-                             return "Blocks" + std::to_string(info.param.blockCount) + "Of" +
-                                    std::to_string(info.param.blockSize);
+                             return GeometryName(info.param);
                          });
 
 TEST(EditingTest, UndoReportsWhereTheRestoredBytesAre) {

@@ -84,6 +84,10 @@ struct NameChange {
     std::function<void(const Folder& watched, const Folder& elsewhere)> make;
 };
 
+void PrintTo(const NameChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class FolderWatcherNameChanges : public ::testing::TestWithParam<NameChange> {};
 
 TEST_P(FolderWatcherNameChanges, AreReportedWithTheTagOfTheirWatch) {

@@ -191,6 +191,10 @@ struct UserCase {
     bool saved;
 };
 
+void PrintTo(const UserCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class AtomicSaveAsUser : public ::testing::TestWithParam<UserCase> {};
 
 TEST_P(AtomicSaveAsUser, KeepsIdentityOrRefuses) {

@@ -17,6 +17,10 @@ struct DetectCase {
     int bomLength;
 };
 
+void PrintTo(const DetectCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class DetectTable : public ::testing::TestWithParam<DetectCase> {};
 
 TEST_P(DetectTable, ReportsEncodingAndMark) {

@@ -21,6 +21,10 @@ struct CompileCase {
     const char* error;  // nullptr: compiles
 };
 
+void PrintTo(const CompileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class RegExpCompileTable : public ::testing::TestWithParam<CompileCase> {};
 
 TEST_P(RegExpCompileTable, GivesTheErrorText) {
@@ -95,6 +99,10 @@ struct MatchCase {
     int32_t position;
     int32_t length;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegExpMatchTable : public ::testing::TestWithParam<MatchCase> {};
 
@@ -222,6 +230,10 @@ struct ComplexityCase {
     int32_t position;
     int32_t length;
 };
+
+void PrintTo(const ComplexityCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RegExpComplexity : public ::testing::TestWithParam<ComplexityCase> {};
 

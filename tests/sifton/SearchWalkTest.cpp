@@ -273,7 +273,7 @@ TEST(SearchWalkStop, NoQuestionIsAskedOnceTheSearchIsStopped) {
             return sifton::OpenFileForSearch(folderFd, name, path);
         };
         CSearchWalk(Settings(u"x", u"*.txt", dir), receiver, stop, stopWhileOpening).Run();
-        EXPECT_TRUE(boxes.Boxes().empty());
+        EXPECT_EQ(boxes.Count(), 0u);
         EXPECT_EQ(receiver.Totals().rfind(u"Total found: 0 Matching files: 0 ", 0), 0u)
             << U8(receiver.Totals());
     }
@@ -291,7 +291,7 @@ TEST(SearchWalkStop, NoQuestionIsAskedOnceTheSearchIsStopped) {
         });
         RecordingReceiver receiver;
         CSearchWalk(settings, receiver, stop).Run();
-        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        ASSERT_EQ(boxes.Count(), 1u);
         EXPECT_EQ(boxes.Boxes()[0].type, platform::MB_YESNOCANCEL);
         EXPECT_EQ(receiver.Totals().rfind(u"Total found: 0 Matching files: 0 ", 0), 0u)
             << U8(receiver.Totals());

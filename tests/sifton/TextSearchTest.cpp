@@ -18,6 +18,10 @@ struct SearchCase {
     int32_t expected;
 };
 
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class TextSearchTable : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(TextSearchTable, FindsOffsetRelativeToStart) {

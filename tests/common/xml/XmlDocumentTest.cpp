@@ -48,6 +48,10 @@ struct QueryCase {
     std::vector<std::string> expected;
 };
 
+void PrintTo(const QueryCase& c, std::ostream* os) {
+    *os << '"' << c.path << "\" from " << (*c.context ? c.context : "the document");
+}
+
 class XmlQueryTest : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(XmlQueryTest, SelectsInDocumentOrder) {

@@ -39,6 +39,10 @@ struct TypingCase {
     const char* expect;  // the caret is expected at "|" (removed)
 };
 
+void PrintTo(const TypingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const TypingCase kTypingCases[] = {
     {"OpeningBraceCrLf", Sci::SC_EOL_CRLF, true, "", "    if (x) {", "\n", "    if (x) {\r\n        |"},
     {"OpeningBraceLf", Sci::SC_EOL_LF, true, "", "    if (x) {", "\n", "    if (x) {\n        |"},

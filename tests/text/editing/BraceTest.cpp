@@ -62,6 +62,10 @@ struct FindCase {
     const char* matchAt;     // the match starts this text ("" for none)
 };
 
+void PrintTo(const FindCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const FindCase kFindCases[] = {
     {"ClosingParenthesis", "", "f(a)|", ")", "(a)"},
     {"OpeningBrace", "", "x{|\n}", "{", "}"},

@@ -17,6 +17,10 @@ struct CommentCase {
     const char* expect;  // with the selection expected
 };
 
+void PrintTo(const CommentCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const CommentCase kCases[] = {
     {"ThreeWholeLines", COMMENT, "//", "<a\nb\nc\n>d", false, "<// a\n// b\n// c\n>d"},
     {"PartOfTwoLines", COMMENT, "#", "a<b\nc>d\ne", false, "#< ab\n# c>d\ne"},
