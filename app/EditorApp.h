@@ -7,6 +7,7 @@
 #include "framework/WinApp.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -20,6 +21,7 @@ class QLibrary;
 class CFilesToOpenServer;
 class CEditorTextHost;
 class CEditorHexHost;
+class CHelpWindow;
 
 inline constexpr int RF_EDIT_COMMANDS = 0;
 inline constexpr int RF_DOCUMENT_TABS = 1;
@@ -67,6 +69,20 @@ public:
     bool HasFilesToOpen() const;
     void OpenFilesToOpen();
     void CheckFilesToOpen();
+
+    // HTML Help commands: the table of contents, the index, the search page, or the page of a
+    // context id (the data). False when the context has no page (the contents are shown instead).
+    enum HelpCommand : std::uint32_t {
+        HH_DISPLAY_TOC = 1,
+        HH_DISPLAY_INDEX = 2,
+        HH_DISPLAY_SEARCH = 3,
+        HH_HELP_CONTEXT = 0x0F
+    };
+    bool HtmlHelp(std::uint32_t data, HelpCommand command);
+    // Shows a page ("page.html#anchor") in the help window.
+    void ShowHelpTopic(const QString& topic);
+    // The help window, made on first use; null until then when create is false.
+    CHelpWindow* GetHelpWindow(bool create = true);
 
     // Creates the three document templates (compare 501, hex 500, text 129); the kinds of
     // document fill in their factories.
@@ -130,6 +146,11 @@ private:
     std::unique_ptr<CFilesToOpenServer> m_pFilesToOpenServer;
     std::unique_ptr<CEditorTextHost> m_pTextHost;
     std::unique_ptr<CEditorHexHost> m_pHexHost;
+    // The help window belongs to the main frame, which may go first.
+    QPointer<CHelpWindow> m_pHelpWindow;
+    // Help > Help Topics, Contents and the index and search commands.
+    bool AddHelpCommands();
+    bool m_bHelpCommandsAdded = AddHelpCommands();
 };
 
 extern CEditorApp theApp;

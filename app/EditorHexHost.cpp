@@ -39,9 +39,7 @@ int CEditorHexHost::RunHexDialog(QDialog& dialog) {
     return RunModalDialog(dialog);
 }
 
-// Hook for the Project Explorer's AddFile: the workspace is not part of the program yet, so there
-// is nothing to add to.
-// Hex documents are recorded with the encoding detected on opening.
+// Hex documents join the open workspace with the encoding detected on opening.
 void CEditorHexHost::AddFileToWorkspace(const QString& path, std::int32_t type) {
     if (CWorkspaceFiles* workspace = theApp.GetWorkspaceFiles())
         workspace->AddFile(path, type, ENCODING_AUTO);

@@ -19,6 +19,7 @@
 #include <memory>
 
 class CDocument;
+class CHelpKeys;
 class CFrameCustomizer;
 class CHexFindDialog;
 class CMFCScintilla;
@@ -144,6 +145,14 @@ public:
     COutputBar* GetOutputPane() const { return m_pOutputPane; }
     CToolbarFindComboBox* GetFindCombo() const { return m_wndFindCombo; }
 
+    // Help for a context id; with 0, for the highlighted menu item or else for what has the focus.
+    bool OnCommandHelp(framework::UINT helpId);
+    // The help page of a window: its dialog, sheet page, pane, document kind or this frame.
+    QString GetHelpTopicOf(const QWidget* widget) const;
+    // Shift+F1: the pointer becomes a question mark and the next click shows help for what it hit.
+    void EnterContextHelpMode();
+    bool IsInContextHelpMode() const;
+
     platform::LRESULT WindowProc(platform::UINT message, platform::WPARAM wParam,
                                  platform::LPARAM lParam) override;
 
@@ -232,4 +241,9 @@ private:
     // Configure > Editor Properties.
     bool AddOptionsCommands();
     bool m_bOptionsCommandsAdded = AddOptionsCommands();
+    // F1, Shift+F1 and the help finder; F1 in menus and dialogs.
+    QString GetPaneHelpTopic(const QWidget* widget) const;
+    bool AddHelpCommands();
+    CHelpKeys* m_pHelpKeys = nullptr;
+    bool m_bHelpCommandsAdded = AddHelpCommands();
 };

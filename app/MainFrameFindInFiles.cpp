@@ -60,6 +60,8 @@ void CMainFrame::OnFindInFiles() {
             return results;
         },
         this);
+    connect(&dialog, &CFindInFilesDlg::helpRequested, this,
+            [](unsigned contextId) { theApp.HtmlHelp(contextId, CEditorApp::HH_HELP_CONTEXT); });
     RunModalDialog(dialog);
     // The dialog may have added to the search history that the find box shares.
     if (m_wndFindCombo) m_wndFindCombo->LoadSearchHistory();

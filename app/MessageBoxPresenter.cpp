@@ -5,6 +5,7 @@
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QThread>
 
@@ -79,10 +80,28 @@ QMessageBox::StandardButton SecondButtonOf(unsigned type) {
     }
 }
 
+// Qt would take Escape and the close box for the No of a Yes/No box; such a box has no way out but
+// its answers, so that neither is taken for a No that drops unsaved work.
+class CAnswerOnly : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool escape = event->type() == QEvent::KeyPress &&
+                            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel);
+        if (!escape && event->type() != QEvent::Close) return QObject::eventFilter(watched, event);
+        event->ignore();
+        return true;
+    }
+};
+
 int ShowOnThisThread(const std::string& text, const std::string& caption, unsigned type) {
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
                     ButtonsOf(type), AfxGetMainWnd());
     if (type & platform::MB_DEFBUTTON2) box.setDefaultButton(SecondButtonOf(type));
+    CAnswerOnly answerOnly;
+    if ((type & platform::MB_BUTTONMASK) == platform::MB_YESNO) box.installEventFilter(&answerOnly);
     return AnswerOf(box.exec(), type);
 }
 

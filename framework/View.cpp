@@ -2,6 +2,7 @@
 
 #include "framework/ChildFrame.h"
 #include "framework/Document.h"
+#include "framework/MDIFrameWnd.h"
 #include "framework/WinApp.h"
 
 CView::CView(QWidget* parent) : QWidget(parent) {
@@ -18,6 +19,12 @@ CMDIChildWnd* CView::GetParentFrame() const {
         if (auto* frame = qobject_cast<CMDIChildWnd*>(w)) return frame;
     }
     return nullptr;
+}
+
+bool CView::OwnsStatusBar() const {
+    const CMDIFrameWnd* main = AfxGetMainWnd();
+    const CMDIChildWnd* frame = GetParentFrame();
+    return !main || (frame && main->MDIGetActive() == frame && frame->GetActiveView() == this);
 }
 
 void CView::OnSetFocus() {

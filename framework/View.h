@@ -16,6 +16,9 @@ public:
 
     CDocument* GetDocument() const { return m_pDocument; }
     CMDIChildWnd* GetParentFrame() const;
+    // Only the view the user works in speaks for the status bar: a frame still hidden while its file
+    // opens (and closed again when that fails) or a view in the background leaves it alone.
+    bool OwnsStatusBar() const;
 
     // Called once, after the frame and its document are ready and before it is shown.
     virtual void OnInitialUpdate() {}

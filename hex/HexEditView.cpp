@@ -145,10 +145,12 @@ void CHexEditView::OnActivateView(bool activate, CView* activated, CView* deacti
 
 // Offsets reach 4 GiB - 1, so the position is shown unsigned.
 void CHexEditView::ShowPosition() {
+    if (!OwnsStatusBar()) return;
     SetPane(CHexHost::PANE_POSITION, QStringLiteral("Pos: %1").arg(m_hexWnd.GetPos()));
 }
 
 void CHexEditView::ShowInsertMode() {
+    if (!OwnsStatusBar()) return;
     SetPane(CHexHost::PANE_INSERT,
             m_hexWnd.GetInsertMode() ? res::LoadString(res::IDS_INDICATOR_OVR) : QString());
 }

@@ -4,6 +4,7 @@
 #include "resources/ImageLists.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -260,6 +261,16 @@ void CBaseTreeCtrl::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditH
     m_pLabelEditor = nullptr;
     QTreeWidget::closeEditor(editor, QAbstractItemDelegate::NoHint);
     if (item) OnEndLabelEdit(item, text);
+}
+
+void CBaseTreeCtrl::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint at = visualItemRect(GetSelectedItem()).center();
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, at, viewport()->mapToGlobal(at));
+        QApplication::sendEvent(viewport(), &menuEvent);
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 void CBaseTreeCtrl::keyReleaseEvent(QKeyEvent* event) {

@@ -4,6 +4,7 @@
 #include "panes/LibraryHost.h"
 #include "panes/ListTables.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -48,4 +49,13 @@ bool CSolutionBarList::InsertSelected() {
 void CSolutionBarList::mouseDoubleClickEvent(QMouseEvent* event) {
     QListWidget::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint())) InsertSelected();
+}
+
+void CSolutionBarList::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        InsertSelected();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }

@@ -26,4 +26,6 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // Enter inserts the selected row, as a double click does.
+    void keyPressEvent(QKeyEvent* event) override;
 };

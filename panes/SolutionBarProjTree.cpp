@@ -10,6 +10,7 @@
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
@@ -348,6 +349,15 @@ void CSolutionBarProjTree::mousePressEvent(QMouseEvent* event) {
     if (!IsFolderItem(item) && GetItemData(item)) ShowItemMenu(event->globalPosition().toPoint());
 }
 
+void CSolutionBarProjTree::contextMenuEvent(QContextMenuEvent* event) {
+    event->accept();
+    QTreeWidgetItem* item = GetSelectedItem();
+    if (event->reason() == QContextMenuEvent::Mouse || !item || IsFolderItem(item) || !GetItemData(item))
+        return;
+    scrollToItem(item);
+    ShowItemMenu(viewport()->mapToGlobal(visualItemRect(item).center()));
+}
+
 void CSolutionBarProjTree::mouseReleaseEvent(QMouseEvent* event) {
     const bool dragging = IsDragging();
     CBaseTreeCtrl::mouseReleaseEvent(event);
@@ -370,7 +380,10 @@ void CSolutionBarProjTree::mouseDoubleClickEvent(QMouseEvent* event) {
 void CSolutionBarProjTree::ShowItemMenu(const QPoint& globalPos) {
     QMenu* menu = res::BuildContextMenu(res::IDR_PROJECT_FILE_MENU, this);
     if (!menu) return;
-    if (CMDIFrameWnd* frame = AfxGetMainWnd()) frame->TrackPopupMenu(menu, globalPos, this);
+    if (CMDIFrameWnd* frame = AfxGetMainWnd())
+        frame->TrackPopupMenu(menu, globalPos, this);
+    else if (QAction* chosen = menu->exec(globalPos))
+        OnCmdMsg(CommandIdOf(chosen), nullptr);
     menu->deleteLater();
 }
 

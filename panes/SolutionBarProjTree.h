@@ -68,6 +68,8 @@ protected:
     void OnEndLabelEdit(QTreeWidgetItem* item, const QString& text) override;
 
     void mousePressEvent(QMouseEvent* event) override;
+    // The menu key and Shift+F10 bring up the selected file's menu; the mouse's comes with the press.
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 

@@ -136,6 +136,8 @@ inline constexpr UINT ID_HELP_SEARCH = 32830;
 inline constexpr UINT ID_APP_ABOUT = 57664;
 inline constexpr UINT ID_HELP = 57670;
 inline constexpr UINT ID_CONTEXT_HELP = 57669;
+inline constexpr UINT ID_HELP_FINDER = 57667;
+inline constexpr UINT ID_DEFAULT_HELP = 57671;
 inline constexpr UINT ID_NEXT_PANE = 57680;
 inline constexpr UINT ID_PREV_PANE = 57681;
 

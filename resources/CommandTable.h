@@ -31,6 +31,9 @@ struct MenuItem {
 const std::vector<MenuItem>& MenuBar(UINT resourceId);
 // The items of a context menu (117, 133, 138, 139, 141, 142, 143, 180, 6006); empty when unknown.
 const std::vector<MenuItem>& ContextMenu(UINT resourceId);
+// The resource ids of the menu sets and of the context menus.
+const std::vector<UINT>& MenuSetIds();
+const std::vector<UINT>& ContextMenuIds();
 QList<QMenu*> BuildMenuBar(UINT resourceId, QWidget* parent);
 QMenu* BuildContextMenu(UINT resourceId, QWidget* parent);
 

@@ -256,20 +256,46 @@ std::map<UINT, std::vector<MenuItem>> BuildContextMenus() {
     };
 }
 
-}  // namespace
-
-const std::vector<MenuItem>& MenuBar(UINT resourceId) {
+const std::map<UINT, std::vector<MenuItem>>& MenuSets() {
     static const std::map<UINT, std::vector<MenuItem>> sets = {{IDR_MAINFRAME, MainFrameMenus()},
                                                                {IDR_TEXT_DOCUMENT, TextMenus()},
                                                                {IDR_HEX_DOCUMENT, HexMenus()},
                                                                {IDR_COMPARE_DOCUMENT, CompareMenus()}};
+    return sets;
+}
+
+const std::map<UINT, std::vector<MenuItem>>& ContextMenus() {
+    static const std::map<UINT, std::vector<MenuItem>> menus = BuildContextMenus();
+    return menus;
+}
+
+std::vector<UINT> KeysOf(const std::map<UINT, std::vector<MenuItem>>& map) {
+    std::vector<UINT> keys;
+    for (const auto& entry : map) keys.push_back(entry.first);
+    return keys;
+}
+
+}  // namespace
+
+const std::vector<UINT>& MenuSetIds() {
+    static const std::vector<UINT> ids = KeysOf(MenuSets());
+    return ids;
+}
+
+const std::vector<UINT>& ContextMenuIds() {
+    static const std::vector<UINT> ids = KeysOf(ContextMenus());
+    return ids;
+}
+
+const std::vector<MenuItem>& MenuBar(UINT resourceId) {
+    const auto& sets = MenuSets();
     static const std::vector<MenuItem> none;
     const auto it = sets.find(resourceId);
     return it == sets.end() ? none : it->second;
 }
 
 const std::vector<MenuItem>& ContextMenu(UINT resourceId) {
-    static const std::map<UINT, std::vector<MenuItem>> menus = BuildContextMenus();
+    const auto& menus = ContextMenus();
     static const std::vector<MenuItem> none;
     const auto it = menus.find(resourceId);
     return it == menus.end() ? none : it->second;

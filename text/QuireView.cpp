@@ -5,7 +5,6 @@
 
 #include "common/FileUtils.h"
 #include "framework/CmdUI.h"
-#include "framework/MDIFrameWnd.h"
 #include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
 #include "resources/CommandIds.h"
@@ -242,14 +241,6 @@ void CQuireView::ApplyTabSettings(std::int32_t useTabs, std::int32_t indentation
 void CQuireView::NavigateTo(Position position) {
     m_editor.GotoPos(position);
     m_editor.ScrollCaret();
-}
-
-// Only the pane the user works in speaks for the status bar: a frame still hidden while its file
-// opens (and closed again when that fails) or a pane in the background leaves it alone.
-bool CQuireView::OwnsStatusBar() const {
-    const CMDIFrameWnd* main = AfxGetMainWnd();
-    const CMDIChildWnd* frame = GetParentFrame();
-    return !main || (frame && main->MDIGetActive() == frame && frame->GetActiveView() == this);
 }
 
 void CQuireView::SetStatusLineColumn(std::int64_t line, std::int64_t column) {

@@ -84,7 +84,6 @@ private:
     // Walks the children of the header at line; leaves line behind the last one.
     void ExpandFold(Position& line, bool expand, bool force, int visibleLevels, int level);
     void ShowInsertMode();
-    bool OwnsStatusBar() const;
     void OnFindNext(bool searchUp);
     void OnGoto();
     void OnSpacesToTabs(bool toTabs);

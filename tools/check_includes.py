@@ -35,6 +35,7 @@ TABLE = {
     'hex': (LOW + ['nibblestone/interface'], ['text', 'search'], True),
     'compareui': (LOW + ['duoscan/interface'], [], True),
     'customize': (LOW, [], True),
+    'help': (LOW, [], True),
     'app': (None, None, True),  # the program wires everything together
 }
 

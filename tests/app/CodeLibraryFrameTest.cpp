@@ -190,6 +190,21 @@ TEST_F(CodeLibraryFrameTest, TheContextMenuFitsTheItem) {
     EXPECT_EQ(bold, QString());
 }
 
+// Shift+F10 brings up the selected item's menu, as the menu key does.
+TEST_F(CodeLibraryFrameTest, TheKeyboardBringsUpTheMenuOfTheSelectedItem) {
+    Library().expandAll();
+    const auto menuKey = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), Library().mapToGlobal(QPoint()));
+        QApplication::sendEvent(&Library(), &event);
+    };
+    const auto shiftF10 = [&] { QTest::keyClick(&Library(), Qt::Key_F10, Qt::ShiftModifier); };
+    Library().SelectItem(Item("C++/Main"));
+    EXPECT_EQ(panestest::MenuShownBy(menuKey).value(0), "Add To Document");
+    EXPECT_EQ(panestest::MenuShownBy(shiftF10).value(0), "Add To Document");
+    Library().SelectItem(Item("Web"));
+    EXPECT_EQ(panestest::MenuShownBy(shiftF10).value(0), "Create Folder");
+}
+
 // A linked folder shows, but the tree does not go into it; deleting it takes only the link.
 TEST_F(CodeLibraryFrameTest, ALinkedFolderIsNotEnteredAndItsDeleteSparesTheTarget) {
     QTemporaryDir outside;
@@ -588,6 +603,24 @@ TEST_F(CodeLibraryFrameTest, ListExplorerInsertsIntoTheFocusedTextView) {
         doubleClick(CSolutionBarList::AsciiCodes, "128\t");
         EXPECT_EQ(QByteArray::fromStdString(TextOf(EditorOf(opened))), file.inserted + Read(file.path));
     }
+}
+
+// Without a mouse, Enter inserts the selected row.
+TEST_F(CodeLibraryFrameTest, EnterInTheListExplorerInsertsTheSelectedRow) {
+    ShownFrame();
+    CSolutionBarList& list = GetListExplorer();
+    CQuireDoc* doc = NewText("word");
+    Focus(doc);
+    EditorOf(doc).SetSel(0, 4);
+    list.FillList(CSolutionBarList::HtmlTags);
+    list.setCurrentItem(list.findItems("B", Qt::MatchExactly).value(0));
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Return);
+    EXPECT_EQ(TextOf(EditorOf(doc)), "<B>word</B>");
+    EditorOf(doc).SetSel(0, 0);
+    list.setCurrentItem(list.findItems("BR", Qt::MatchExactly).value(0));
+    QTest::keyClick(&list, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(TextOf(EditorOf(doc)), "<BR/><B>word</B>");
 }
 
 }  // namespace

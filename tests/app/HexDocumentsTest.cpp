@@ -148,4 +148,20 @@ TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
     EXPECT_TRUE(theApp.m_pHexTemplate->GetDocuments().isEmpty());
 }
 
+// A hex open that fails leaves the status bar to the text document that stays active.
+TEST_F(HexDocumentsTest, AFailedHexOpenLeavesTheActiveDocumentsCaret) {
+    CMainFrame& frame = ShownFrame();
+    CQuireDoc* doc = NewText("ab\ncdef\n");
+    EditorOf(doc).GotoPos(6);
+    Settle();
+    ASSERT_EQ(Pane(CMainFrame::PanePosition), "Ln  2 Col  3");
+    const QString insert = Pane(CMainFrame::PaneInsert);
+    EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
+    Settle();
+    EXPECT_EQ(m_boxes.TextList().size(), 1);
+    EXPECT_EQ(frame.GetActiveDocument(), doc);
+    EXPECT_EQ(Pane(CMainFrame::PanePosition), "Ln  2 Col  3");
+    EXPECT_EQ(Pane(CMainFrame::PaneInsert), insert);
+}
+
 }  // namespace

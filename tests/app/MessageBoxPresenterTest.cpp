@@ -66,4 +66,30 @@ TEST(MessageBoxPresenterTest, EnterPressesTheDefaultButton) {
     platform::SetMessageBoxHandler({});
 }
 
+// A Yes/No question has no way out but its answers: Escape and the close box are not taken for a No
+// (for "Save workspace before closing?" a No drops the unsaved workspace). Where the box has a
+// Cancel, Escape is that Cancel.
+TEST(MessageBoxPresenterTest, EscapeAndTheCloseBoxDoNotAnswerAYesNoQuestion) {
+    InstallMessageBoxPresenter();
+    bool stillShown = false;
+    QTimer::singleShot(10, [&stillShown] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QTest::keyClick(box, Qt::Key_Escape);
+        box->close();
+        QApplication::processEvents();
+        stillShown = box->isVisible();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(platform::MessageBox("Save?", nullptr, platform::MB_YESNO | platform::MB_ICONQUESTION),
+              platform::IDYES);
+    EXPECT_TRUE(stillShown);
+
+    QTimer::singleShot(10, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    EXPECT_EQ(platform::MessageBox("Save?", nullptr, platform::MB_YESNOCANCEL), platform::IDCANCEL);
+    platform::SetMessageBoxHandler({});
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 // The File Explorer over real folders: what an expansion lists and in which order, what a refresh
 // changes, the folder watcher following the selection, and the mouse, keys and commands that open
 // files. The program around the tree is a host that records what it is asked.
+#include "PaneTestSupport.h"
 #include "panes/FileExplorerHost.h"
 #include "panes/FileSysTreeCtrl.h"
 #include "resources/CommandIds.h"
@@ -27,6 +28,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using panestest::MenuShownBy;
 
 constexpr int kWatchWaitMs = 5000;
 // How long a change that must not reach the tree is given to reach it anyway.
@@ -115,19 +117,6 @@ protected:
         // click.
         QTest::mouseClick(m_tree.viewport(), Qt::LeftButton, {}, LabelCentre(item));
         QTest::mouseDClick(m_tree.viewport(), Qt::LeftButton, {}, LabelCentre(item));
-    }
-    // The entries of the menu the action brings up, if any; the menu is closed again.
-    static QStringList MenuShownBy(const std::function<void()>& action) {
-        QStringList entries;
-        QTimer::singleShot(0, [&entries] {
-            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                for (QAction* entry : menu->actions()) entries << entry->text();
-                menu->close();
-            }
-        });
-        action();
-        QApplication::processEvents();
-        return entries;
     }
     QStringList RightClick(const QPoint& pos) {
         return MenuShownBy([&] {

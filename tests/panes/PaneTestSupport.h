@@ -3,8 +3,12 @@
 #include "panes/BaseTreeCtrl.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
+
+#include <functional>
 
 namespace panestest {
 
@@ -53,6 +57,21 @@ inline QTreeWidgetItem* ChildLabelled(const QTreeWidgetItem* parent, const QStri
     for (int i = 0; i < parent->childCount(); ++i)
         if (parent->child(i)->text(0) == label) return parent->child(i);
     return nullptr;
+}
+
+// The entries of the menu the action brings up (a separator as an empty entry), if any; the menu is
+// closed again.
+inline QStringList MenuShownBy(const std::function<void()>& action) {
+    QStringList entries;
+    QTimer::singleShot(0, [&entries] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* entry : menu->actions()) entries << entry->text();
+            menu->close();
+        }
+    });
+    action();
+    QApplication::processEvents();
+    return entries;
 }
 
 }  // namespace panestest

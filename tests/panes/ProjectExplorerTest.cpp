@@ -386,6 +386,32 @@ TEST_F(ProjectExplorerTest, RemoveTakesOnlyTheTreeItemAndNeverTheRoot) {
     EXPECT_NE(Root(), nullptr);
 }
 
+// The file menu comes for the right button, the menu key and Shift+F10; a folder has none.
+TEST_F(ProjectExplorerTest, TheMouseAndTheKeyboardBringUpTheFileMenu) {
+    m_tree->NewWorkspace({});
+    QTreeWidgetItem* src = m_tree->AddFolder(Root(), "src");
+    QTreeWidgetItem* a = m_tree->AddFile(Path("a.c"), src, ITEMTYPE_TEXT, ENCODING_AUTO);
+    m_tree->expandAll();
+    const QStringList fileMenu{"&Open", "&Remove", "", "&Properties"};
+    const auto rightClick = [&] {
+        const QPoint at = CentreOf(*m_tree, a);
+        SendMouse(m_tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+        SendMouse(m_tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+    };
+    const auto menuKey = [&] {
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(), m_tree->mapToGlobal(QPoint()));
+        QApplication::sendEvent(m_tree.get(), &event);
+    };
+    const auto shiftF10 = [&] { QTest::keyClick(m_tree.get(), Qt::Key_F10, Qt::ShiftModifier); };
+    EXPECT_EQ(MenuShownBy(rightClick), fileMenu);
+    EXPECT_EQ(m_tree->GetSelectedItem(), a);
+    EXPECT_EQ(MenuShownBy(menuKey), fileMenu);
+    EXPECT_EQ(MenuShownBy(shiftF10), fileMenu);
+    m_tree->SelectItem(src);
+    EXPECT_TRUE(MenuShownBy(menuKey).isEmpty());
+    EXPECT_TRUE(MenuShownBy(shiftF10).isEmpty());
+}
+
 TEST_F(ProjectExplorerTest, NewFolderStartsItsLabelEditAndRenameMarksTheWorkspace) {
     m_tree->NewWorkspace({});
     m_tree->SelectItem(Root());

@@ -1,0 +1,97 @@
+// The help window: contents, index and search tabs, pages by context, links between pages, and its
+// placement kept from one window to the next.
+#include "common/Registry.h"
+#include "help/HelpWindow.h"
+
+#include <gtest/gtest.h>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+namespace {
+
+class HelpWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        common::SetRegistryFolder(m_dir.path());
+    }
+    void TearDown() override { common::SetRegistryFolder({}); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(HelpWindowTest, ContextsShowTheirPageAtTheAnchorAndUnknownOnesShowNothing) {
+    CHelpWindow window;
+    EXPECT_TRUE(window.DisplayContext(0x2008C));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.CurrentTopic().toStdString(), "find-in-files.html");
+    EXPECT_TRUE(window.DisplayContext(help::HID_BASE_COMMAND + 57601));
+    EXPECT_EQ(window.CurrentTopic().toStdString(), "menu-file.html#open");
+    // The contents tree follows the page shown.
+    ASSERT_NE(window.GetContentsTree()->currentItem(), nullptr);
+    EXPECT_EQ(window.GetContentsTree()->currentItem()->text(0).toStdString(), "File menu");
+    EXPECT_FALSE(window.DisplayContext(0x10001));
+    EXPECT_EQ(window.CurrentTopic().toStdString(), "menu-file.html#open");
+    EXPECT_FALSE(window.DisplayTopic("no-such-page.html"));
+}
+
+TEST_F(HelpWindowTest, ContentsIndexAndSearchOpenTheirTabsAndLeadToPages) {
+    CHelpWindow window;
+    window.DisplayContents();
+    EXPECT_EQ(window.CurrentTab(), CHelpWindow::TabContents);
+    EXPECT_EQ(window.CurrentTopic().toStdString(), "index.html");
+    EXPECT_GT(window.GetContentsTree()->topLevelItemCount(), 3);
+
+    // The index is there however its tab is chosen.
+    window.findChild<QTabWidget*>()->setCurrentIndex(CHelpWindow::TabIndex);
+    EXPECT_GT(window.GetIndexList()->count(), 50);
+    window.DisplayIndex();
+    EXPECT_EQ(window.CurrentTab(), CHelpWindow::TabIndex);
+    QTest::keyClicks(window.GetIndexBox(), "regular exp");
+    ASSERT_NE(window.GetIndexList()->currentItem(), nullptr);
+    EXPECT_TRUE(window.GetIndexList()->currentItem()->text().startsWith("Regular exp", Qt::CaseInsensitive));
+    QTest::keyClick(window.GetIndexBox(), Qt::Key_Return);
+    EXPECT_TRUE(window.CurrentTopic().startsWith("regular-expressions.html"));
+
+    window.DisplaySearch();
+    EXPECT_EQ(window.CurrentTab(), CHelpWindow::TabSearch);
+    QTest::keyClicks(window.GetSearchBox(), "lookbehind");
+    QTest::keyClick(window.GetSearchBox(), Qt::Key_Return);
+    ASSERT_EQ(window.GetSearchResults()->count(), 1);
+    emit window.GetSearchResults()->itemActivated(window.GetSearchResults()->item(0));
+    EXPECT_EQ(window.CurrentTopic().toStdString(), "regular-expressions.html");
+    // The page opens on the word found.
+    EXPECT_EQ(window.GetBrowser()->textCursor().selectedText().toLower().toStdString(), "lookbehind");
+}
+
+TEST_F(HelpWindowTest, LinksLeadToOtherPagesAndBackGoesBack) {
+    CHelpWindow window;
+    window.DisplayTopic("find-in-files.html");
+    QTextBrowser* browser = window.GetBrowser();
+    EXPECT_FALSE(browser->toPlainText().isEmpty());
+    browser->setSource(QUrl("regular-expressions.html#find-in-files"));
+    EXPECT_EQ(window.CurrentTopic().toStdString(), "regular-expressions.html#find-in-files");
+    browser->backward();
+    EXPECT_EQ(window.CurrentTopic().toStdString(), "find-in-files.html");
+}
+
+TEST_F(HelpWindowTest, TheWindowRemembersItsPlacement) {
+    QRect placed;
+    {
+        CHelpWindow window;
+        window.DisplayContents();
+        window.setGeometry(130, 120, 700, 450);
+        placed = window.geometry();
+        window.close();
+    }
+    CHelpWindow again;
+    again.DisplayContents();
+    EXPECT_EQ(again.geometry().size(), placed.size());
+}
+
+}  // namespace
