@@ -108,7 +108,7 @@ bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileNam
     return true;
 }
 
-// The workspace (Project Explorer) is not part of the program yet: nothing to add to.
+// Every file opened or saved joins the open workspace, when there is one.
 void CEditorTextHost::AddFileToWorkspace(const QString& path, std::int32_t encoding) {
     if (CWorkspaceFiles* workspace = theApp.GetWorkspaceFiles())
         workspace->AddFile(path, CWorkspaceFiles::FILETYPE_TEXT, encoding);

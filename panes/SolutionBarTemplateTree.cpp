@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <cerrno>
+#include <algorithm>
+#include <iterator>
 #include <memory>
 
 const QString CSolutionBarTemplateTree::kRootLabel = QStringLiteral("Templates");
@@ -393,11 +395,23 @@ void CSolutionBarTemplateTree::contextMenuEvent(QContextMenuEvent* event) {
         res::BuildContextMenu(folder ? res::IDR_TEMPLATE_FOLDER_MENU : res::IDR_TEMPLATE_ITEM_MENU, this));
     if (!menu) return;
     if (!folder && !menu->actions().isEmpty()) menu->setDefaultAction(menu->actions().first());
+    if (!m_folder.IsUsable()) DisableFileCommands(*menu);
     const QPoint at = event->reason() == QContextMenuEvent::Mouse
                           ? event->globalPos()
                           : viewport()->mapToGlobal(visualItemRect(item).center());
     QAction* chosen = menu->exec(at);
     if (chosen) OnCmdMsg(CommandIdOf(chosen), nullptr);
+}
+
+// Without a usable folder the commands that change files have nowhere safe to write.
+void CSolutionBarTemplateTree::DisableFileCommands(QMenu& menu) {
+    static const framework::UINT kFileCommands[] = {res::ID_TEMPLATE_CREATE,       res::ID_TEMPLATE_EDIT,
+                                         res::ID_TEMPLATE_DELETE,       res::ID_LIBRARY_CREATE_FOLDER,
+                                         res::ID_LIBRARY_DELETE_FOLDER, res::ID_LIBRARY_RENAME_FOLDER};
+    for (QAction* action : menu.actions())
+        if (std::find(std::begin(kFileCommands), std::end(kFileCommands), CommandIdOf(action)) !=
+            std::end(kFileCommands))
+            action->setEnabled(false);
 }
 
 void CSolutionBarTemplateTree::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QMenu;
+
 class CSolutionBarTemplateTree : public CBaseTreeCtrl, public CExplorerPane {
     Q_OBJECT
 public:
@@ -82,6 +84,7 @@ private:
     bool IsWritableFolder(const QTreeWidgetItem* folder) const;
     // False, after the message, when the template folder setting cannot be written to.
     bool CheckUsable() const;
+    static void DisableFileCommands(QMenu& menu);
     bool CreateTemplate(QTreeWidgetItem* folder, const QString& name, const QByteArray& code);
     bool EditTemplate(QTreeWidgetItem* item, const QString& name, const QByteArray& code, bool codeChanged);
     // Gives the item and everything below it the paths under its new path.

@@ -440,6 +440,19 @@ TEST_F(CodeLibraryFrameTest, AnEmptyOrRelativeFolderSettingDisablesTheFileComman
         EXPECT_EQ(m_boxes.Count(), 2u);
         EXPECT_TRUE(QDir(cwd.path()).isEmpty());
         EXPECT_FALSE(QFileInfo::exists("/New Folder"));
+        QStringList enabled;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                if (!action->isSeparator() && action->isEnabled()) enabled << action->text();
+            menu->close();
+        });
+        const QRect row = Library().visualItemRect(Library().GetRootItem());
+        QContextMenuEvent event(QContextMenuEvent::Mouse, row.center(),
+                                Library().viewport()->mapToGlobal(row.center()));
+        QApplication::sendEvent(Library().viewport(), &event);
+        EXPECT_TRUE(enabled.isEmpty()) << enabled.join(", ").toStdString();
     }
     QDir::setCurrent(before);
 }
