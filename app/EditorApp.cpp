@@ -13,6 +13,7 @@
 #include "framework/IdleAdmission.h"
 #include "framework/View.h"
 #include "hex/HexDocumentKind.h"
+#include "options/PageGeneralMore.h"
 #include "panes/ExplorerPanes.h"
 #include "panes/SolutionBarProjTree.h"
 #include "platform/MessageBox.h"
@@ -71,6 +72,7 @@ bool CEditorApp::InitInstance() {
     LoadStdProfileSettings(kRecentFileCount);
     if (!LoadComponentLibraries()) return false;
     RecordInstallPath();
+    CPageGeneralMore::InstallContextMenuKey();
     CreateDocTemplates();
 
     auto* frame = new CMainFrame;

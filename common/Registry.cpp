@@ -2,7 +2,10 @@
 
 #include "common/MachineDefaults.h"
 #include "common/SettingsStore.h"
+#include "platform/AtomicSaveQt.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <array>
 #include <memory>
@@ -176,6 +179,19 @@ void SyncRegistry() {
     for (auto& slot : stores.open) {
         if (slot) slot->Sync();
     }
+}
+
+bool CreateClassesRootFile() {
+    Stores& stores = TheStores();
+    std::lock_guard lock(stores.mutex);
+    const QString path =
+        ConfigFolder(stores) + QLatin1String(kCompanyFolder) + FileName(RegistryRoot::ClassesRoot);
+    if (QFileInfo::exists(path)) return true;
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !platform::SaveFileAtomically(path, {}))
+        return false;
+    // A store opened while the file was missing stays read-only: open it afresh.
+    stores.open[static_cast<size_t>(RegistryRoot::ClassesRoot)].reset();
+    return true;
 }
 
 }  // namespace common

@@ -58,5 +58,8 @@ private:
 void SetRegistryFolder(const QString& folder);
 // Writes every open store's pending changes.
 void SyncRegistry();
+// Makes the empty classes file where it is missing, as installing the program does (the store itself
+// never creates it); true when the file exists afterwards.
+bool CreateClassesRootFile();
 
 }  // namespace common

@@ -109,6 +109,13 @@ void CPageGeneralMore::OnInitDialog() {
     (m_nLargeToolbarIcons == 1 ? m_wndLargeIcons : m_wndSmallIcons)->setChecked(true);
 }
 
+void CPageGeneralMore::InstallContextMenuKey() {
+    const common::CRegistryManager classes(common::RegistryRoot::ClassesRoot);
+    if (classes.IsWritable() || !common::CreateClassesRootFile()) return;
+    if (!classes.HasValue(ContextMenuKey(), {}) && classes.WriteProfileString(ContextMenuKey(), {}, {}))
+        classes.Sync();
+}
+
 // The entry can be switched only where its key exists (the handler's installation makes it); its
 // value says whether the entry is on, and the desktop entry follows it.
 void CPageGeneralMore::ApplyContextMenuEntry() {

@@ -19,6 +19,10 @@ public:
 
     explicit CPageGeneralMore(COptionsHost& host);
 
+    // What installing the program does: the key is made, with the entry off, where the settings
+    // file for it is missing, so the page can switch the entry. An existing file is left alone.
+    static void InstallContextMenuKey();
+
     bool OnApply() override;
 
 protected:

@@ -18,6 +18,8 @@ QString ByteEscape(unsigned char byte) {
     return QStringLiteral("\\x") + QString::number(byte, 16).toUpper().rightJustified(2, u'0');
 }
 
+// platform/ lies below codec/ and cannot use its lead-byte table; this only cuts a name into pieces
+// for display, and Qt's isValidUtf8 judges each piece.
 qsizetype FormLength(unsigned char lead) {
     if ((lead & 0xE0) == 0xC0) return 2;
     if ((lead & 0xF0) == 0xE0) return 3;

@@ -71,6 +71,9 @@ TEST_F(StartupTest, StartsWithBothLibrariesAndTakesFilesFromASecondStart) {
     ASSERT_TRUE(QTest::qWaitFor([this] { return QFileInfo::exists(Socket()); }, 10000))
         << first.readAllStandardError().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
+    // As installing does: the file manager entry's key, the entry off.
+    QSettings classes(m_dir.path() + "/config/Mirelight/Scrivora-classes.conf", QSettings::IniFormat);
+    EXPECT_EQ(classes.allKeys().size(), 1);
 
     const QString file = m_dir.path() + "/handed.txt";
     QProcess second;

@@ -60,6 +60,19 @@ TEST_F(PageGeneralMoreTest, WithoutTheKeyTheEntryIsOffAndNothingIsWritten) {
     EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
+// The program's installation makes the key with the entry off, so a first start can switch it on;
+// a file that is there already keeps what it holds.
+TEST_F(PageGeneralMoreTest, InstallingMakesTheKeySoTheEntryCanBeSwitchedOn) {
+    CPageGeneralMore::InstallContextMenuKey();
+    EXPECT_EQ(StoredValue(), "");
+    ClickEntryAndPressOk();
+    EXPECT_EQ(StoredValue(), CPageGeneralMore::kContextMenuHandler);
+    EXPECT_TRUE(QFile::exists(options::FileManagerEntryPath()));
+    CPageGeneralMore::InstallContextMenuKey();
+    EXPECT_EQ(StoredValue(), CPageGeneralMore::kContextMenuHandler);
+    EXPECT_TRUE(m_boxes.TextList().isEmpty());
+}
+
 TEST_F(PageGeneralMoreTest, TheEntryIsWrittenWhenSwitchedOnAndRemovedWhenOff) {
     InstallKey("");
     EXPECT_FALSE(Find<QCheckBox>(Page(), 1008)->isChecked());
