@@ -2,6 +2,7 @@
 
 #include "common/RegistryNames.h"
 #include "platform/AtomicSaveQt.h"
+#include "platform/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -9,7 +10,10 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <string>
 
 namespace common {
 namespace {
@@ -62,6 +66,15 @@ int FirstJunkLine(QByteArray bytes) {
     return 0;
 }
 
+// A folder, FIFO or device in the file's place is no settings file (and reading a FIFO by name would
+// wait for a writer).
+bool IsReadableRegularFile(const QString& path) {
+    const platform::RegularFile file = platform::OpenRegularFile(QFile::encodeName(path).constData());
+    if (!file.ok()) return false;
+    ::close(file.fd);
+    return true;
+}
+
 std::unique_ptr<QSettings> OpenSettings(const QString& path) {
     auto settings = std::make_unique<QSettings>(path, QSettings::IniFormat);
     settings->setFallbacksEnabled(false);
@@ -83,12 +96,14 @@ CSettingsStore::CSettingsStore(const QString& filePath, Missing missing, const S
     const QFileInfo info(filePath);
     const bool existed = info.exists();
     if (!existed && missing == Missing::LeaveAlone) m_bWritable = false;
-    if (existed && !info.isReadable()) {
+    const bool unreadable = existed && !IsReadableRegularFile(filePath);
+    if (unreadable) {
         m_bWritable = false;
         m_strLoadError = DescribeFailure(QSettings::AccessError, filePath);
     }
     if (!existed && m_bWritable) QDir().mkpath(info.absolutePath());
-    m_settings = OpenSettings(filePath);
+    // The settings object reads the file by name: it is not given one that cannot be read.
+    m_settings = OpenSettings(unreadable ? QString() : filePath);
     if (m_strLoadError.isEmpty() && m_settings->status() != QSettings::NoError) {
         m_bWritable = false;
         m_strLoadError = DescribeFailure(m_settings->status(), filePath);
@@ -105,9 +120,9 @@ CSettingsStore::~CSettingsStore() {
 // The settings parser drops what it cannot read, and the next write would lose it for good: the
 // file as it was is copied aside first, or, when that fails, never written.
 void CSettingsStore::KeepCopyOfJunk() {
-    QFile file(m_strPath);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const QByteArray bytes = file.readAll();
+    std::string read;
+    if (!platform::ReadRegularFile(QFile::encodeName(m_strPath).toStdString(), &read)) return;
+    const QByteArray bytes = QByteArray::fromStdString(read);
     const int line = FirstJunkLine(bytes);
     if (line == 0) return;
     const QString copy = m_strPath + QStringLiteral(".damaged-") +

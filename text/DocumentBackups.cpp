@@ -16,6 +16,7 @@
 #include "common/UserFolders.h"
 #include "platform/AtomicSave.h"
 #include "platform/ErrorText.h"
+#include "platform/RegularFile.h"
 #include "platform/MessageBox.h"
 #include "text/TextHost.h"
 
@@ -110,10 +111,15 @@ std::int64_t FileTime(const QFileInfo& info) {
 
 // Copies source to target byte for byte through the save path: the copy is made under a temporary
 // name, synced and only then given its number, so a copy cut short (a full disk, the program
-// killed) never shows as a backup. Returns 0 or the system's error number.
-int CopyFile(const QString& source, const QString& target) {
-    const int in = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return errno;
+// killed) never shows as a backup. Returns 0, or the system's error number with *errorText; what
+// is no regular file (a FIFO would hold the copy waiting for a writer) is not read.
+int CopyFile(const QString& source, const QString& target, std::string* errorText) {
+    const platform::RegularFile file = platform::OpenRegularFile(QFile::encodeName(source).constData());
+    if (!file.ok()) {
+        *errorText = platform::RegularFileErrorText(file);
+        return file.notRegular ? EINVAL : file.error;
+    }
+    const int in = file.fd;
     platform::CAtomicSave save(QFile::encodeName(target).toStdString());
     int error = save.Open() ? 0 : save.Error();
     char buffer[65536];
@@ -126,6 +132,7 @@ int CopyFile(const QString& source, const QString& target) {
     }
     ::close(in);
     if (error == 0 && !save.Commit()) error = save.Error();
+    if (error != 0) *errorText = platform::ErrorText(error);
     return error;
 }
 
@@ -216,10 +223,11 @@ bool CDocumentBackups::MakeBackup() {
     if (!QFileInfo(root).isDir()) common::CreateFolderPath(root);
     MakePrivateFolder(m_strFolder);
     const QString target = Numbered(m_strFolder, number);
-    const int error = number < 0 ? EOVERFLOW : CopyFile(m_strDocumentPath, target);
+    std::string reason = platform::ErrorText(EOVERFLOW);
+    const int error = number < 0 ? EOVERFLOW : CopyFile(m_strDocumentPath, target, &reason);
     if (error != 0) {
         const QString text = QString::asprintf("failed with error %d: ", error) +
-                             QString::fromLocal8Bit(platform::ErrorText(error).c_str());
+                             QString::fromLocal8Bit(reason.c_str());
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK);
         return false;
     }

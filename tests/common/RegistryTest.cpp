@@ -4,11 +4,18 @@
 
 #include "tests/support/FileSystemFaults.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
+#include <utility>
 
 using common::CRegistryManager;
 using common::RegistryRoot;
@@ -116,6 +123,28 @@ TEST_F(RegistryTest, ABrokenFileGivesDefaultsAndIsNeverOverwritten) {
     common::SyncRegistry();
     common::SetRegistryFolder({});
     EXPECT_EQ(ReadUserFile(), broken);
+}
+
+// A FIFO in the settings file's place would hold the start waiting for a writer: it is reported as
+// unreadable, and nothing waits.
+TEST_F(RegistryTest, AFifoInPlaceOfTheFileIsReportedWithoutWaiting) {
+    QDir().mkpath(m_dir.path() + "/Mirelight");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(UserFile()).constData(), 0600), 0);
+    auto load = std::async(std::launch::async, [] {
+        const CRegistryManager reg;
+        return std::make_pair(reg.IsWritable(), reg.LoadError());
+    });
+    if (load.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let the blocked reader go, at each open, before failing.
+        while (load.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+            const int writer = ::open(QFile::encodeName(UserFile()).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        FAIL() << "opening the settings waited on the FIFO";
+    }
+    const auto [writable, error] = load.get();
+    EXPECT_FALSE(writable);
+    EXPECT_TRUE(error.contains("cannot be read")) << error.toStdString();
 }
 
 // The settings parser drops, without a word, what it cannot read, and the next write would lose it

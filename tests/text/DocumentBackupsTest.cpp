@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -353,36 +354,48 @@ TEST_F(DocumentBackups, CountersNeverFallBehindTheDisk) {
     EXPECT_EQ(reg.GetProfileInt("BackupSettings", "NextFolderId", -1), 7);
 }
 
+// A FIFO in the document's place is not copied: the backup fails at once with the reason, instead
+// of waiting for a writer.
+TEST_F(DocumentBackups, AFifoInPlaceOfTheDocumentIsNotCopied) {
+    CDocumentBackups backups = Manager();
+    backups.AttachToDocument(m_document);
+    QFile::remove(m_document);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_document).constData(), 0600), 0);
+    EXPECT_TRUE(FinishesWithin(5, [&] {
+        if (backups.MakeBackup()) ::_exit(1);
+    })) << "the copy waited on the FIFO, or made a backup";
+    EXPECT_TRUE(QDir(Folder(0)).entryList(QDir::Files).isEmpty());
+}
+
 // The program killed in the middle of a copy: no numbered backup is cut short, so the complete
 // one is not pruned in its favour; the next copy gets a number after everything on disk.
 TEST_F(DocumentBackups, ACopyKilledHalfwayLeavesTheCompleteBackup) {
     CDocumentBackups backups = Manager();
     backups.AttachToDocument(m_document);
     SaveSequence(backups, {"complete"});
-    // The document becomes a pipe, so the copy waits halfway for as long as the test wants.
-    ASSERT_TRUE(QFile::remove(m_document));
-    ASSERT_EQ(::mkfifo(QFile::encodeName(m_document).constData(), 0600), 0);
+    const std::string whole(2 << 20, 'h');
+    WriteFile(m_document, whole);
+    // The child may write 1 MB: the copy is killed halfway (SIGXFSZ), as by a crash.
+    const rlim_t half = 1 << 20;
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        const rlimit limit{half, half};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
         ::alarm(20);
         backups.MakeBackup();
         ::_exit(0);
     }
-    const int pipe = ::open(QFile::encodeName(m_document).constData(), O_WRONLY | O_CLOEXEC);
-    ASSERT_GE(pipe, 0);
-    const std::string half(1 << 20, 'h');
-    ASSERT_EQ(::write(pipe, half.data(), half.size()), static_cast<ssize_t>(half.size()));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
     const auto copiedHalf = [&] {
         for (const QFileInfo& file : QDir(Folder(0)).entryInfoList(QDir::Files | QDir::Hidden)) {
-            if (file.fileName() != "0" && file.size() >= static_cast<qint64>(half.size())) return true;
+            if (file.fileName() != "0" && file.size() == static_cast<qint64>(half)) return true;
         }
         return false;
     };
-    EXPECT_TRUE(QTest::qWaitFor(copiedHalf, 10000));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    ::close(pipe);
+    EXPECT_TRUE(copiedHalf());
     ASSERT_TRUE(QFile::remove(m_document));
     WriteFile(m_document, "next");
 
