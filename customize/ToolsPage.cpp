@@ -37,7 +37,8 @@ CToolsPage::CToolsPage(CCustomizeHost& host, QWidget* parent) : QWidget(parent),
     m_delete = MakeButton(QStringLiteral("Delete"), this);
     m_up = MakeButton(QStringLiteral("Move Up"), this);
     m_down = MakeButton(QStringLiteral("Move Down"), this);
-    for (QPushButton* button : {m_new, m_delete, m_up, m_down}) listButtons->addWidget(button);
+    m_reset = MakeButton(QStringLiteral("Reset"), this);
+    for (QPushButton* button : {m_new, m_delete, m_up, m_down, m_reset}) listButtons->addWidget(button);
     left->addLayout(listButtons);
     layout->addLayout(left, 1);
     layout->addWidget(CreateFields(), 1);
@@ -47,6 +48,7 @@ CToolsPage::CToolsPage(CCustomizeHost& host, QWidget* parent) : QWidget(parent),
     connect(m_delete, &QPushButton::clicked, this, &CToolsPage::OnDelete);
     connect(m_up, &QPushButton::clicked, this, [this] { OnMove(-1); });
     connect(m_down, &QPushButton::clicked, this, [this] { OnMove(1); });
+    connect(m_reset, &QPushButton::clicked, this, &CToolsPage::OnReset);
     connect(m_browse, &QToolButton::clicked, this, &CToolsPage::OnBrowse);
     for (QLineEdit* edit : {m_title, m_command, m_arguments, m_folder})
         connect(edit, &QLineEdit::textChanged, this, &CToolsPage::StoreTool);
@@ -100,6 +102,7 @@ void CToolsPage::ShowTool() {
     m_delete->setEnabled(row >= 0);
     m_up->setEnabled(row > 0);
     m_down->setEnabled(row >= 0 && row + 1 < m_list->count());
+    m_reset->setEnabled(m_list->count() > 0);
     m_fields->setEnabled(row >= 0);
     // No tool chosen: empty fields; a mode the page does not know shows as none chosen.
     const UserTool tool = row >= 0 ? tools.GetTool(row) : UserTool{0, {}, {}, {}, {}, -1};
@@ -150,6 +153,18 @@ void CToolsPage::OnDelete() {
     m_host.ApplyChange(CCustomizeHost::Change::Shortcuts);
     customization.Tools().RemoveTool(row);
     FillList(std::max(0, row - 1));
+    Changed();
+}
+
+// The program ships no tools: Reset leaves none, with none of their keys.
+void CToolsPage::OnReset() {
+    if (!customize::Confirm(QStringLiteral("Delete every user tool?"))) return;
+    CCustomization& customization = m_host.GetCustomization();
+    for (const UserTool& tool : customization.Tools().GetTools())
+        customization.Shortcuts().RemoveAllKeys(tool.nCommandId);
+    m_host.ApplyChange(CCustomizeHost::Change::Shortcuts);
+    customization.Tools().SetTools({});
+    FillList(0);
     Changed();
 }
 

@@ -27,6 +27,7 @@ public:
     QPushButton* GetDeleteButton() const { return m_delete; }
     QPushButton* GetUpButton() const { return m_up; }
     QPushButton* GetDownButton() const { return m_down; }
+    QPushButton* GetResetButton() const { return m_reset; }
 
 signals:
     // Tools were added, removed, renamed or moved.
@@ -40,6 +41,7 @@ private:
     void OnNew();
     void OnDelete();
     void OnMove(int step);
+    void OnReset();
     void OnBrowse();
     void Changed();
 
@@ -49,6 +51,7 @@ private:
     QPushButton* m_delete;
     QPushButton* m_up;
     QPushButton* m_down;
+    QPushButton* m_reset;
     QLineEdit* m_title = nullptr;
     QLineEdit* m_command = nullptr;
     QToolButton* m_browse = nullptr;

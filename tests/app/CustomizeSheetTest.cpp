@@ -304,6 +304,18 @@ TEST_F(CustomizeSheetTest, AToolDefinedOnTheToolsPageIsInTheToolsMenuRunsAndIsKe
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.IsToolRunning(); }, kTimeoutMs));
     Settle();
     EXPECT_TRUE(frame.GetOutputPane()->GetToolOutput()->GetText().endsWith("arg=hello\n"));
+
+    // Reset brings back the shipped table, which holds no tools: after asking.
+    m_boxes.Answer(platform::IDNO);
+    Customize(res::ID_TOOL_WIZARD, [](CCustomizeSheet& sheet) { Click(sheet.GetToolsPage()->GetResetButton()); });
+    EXPECT_NE(FindItem(frame, res::ID_USER_TOOL_FIRST), nullptr);
+    m_boxes.Answer(platform::IDYES);
+    Customize(res::ID_TOOL_WIZARD, [](CCustomizeSheet& sheet) {
+        Click(sheet.GetToolsPage()->GetResetButton());
+        EXPECT_EQ(sheet.GetToolsPage()->GetList()->count(), 0);
+    });
+    EXPECT_EQ(FindItem(frame, res::ID_USER_TOOL_FIRST), nullptr);
+    EXPECT_TRUE(common::CRegistryManager().GetProfileBinary("Settings", "Tools").isEmpty());
 }
 
 TEST_F(CustomizeSheetTest, PresentationOptionsShowAtOnceAndComeBackAfterARestart) {
