@@ -194,6 +194,26 @@ TEST_F(FileInfoDialogTest, OkChangesOnlyTheOwnersWriteBit) {
     EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
+// A path of more than 260 characters is taken whole: the file its first 260 characters would name is
+// neither shown nor changed.
+TEST_F(FileInfoDialogTest, ALongPathIsNeitherCutNorTakenForAnother) {
+    const QByteArray folder = QByteArray(120, 'a') + '/' + QByteArray(120, 'b');
+    ASSERT_EQ(::mkdir((m_root + '/' + QByteArray(120, 'a')).constData(), 0755), 0);
+    ASSERT_EQ(::mkdir((m_root + '/' + folder).constData(), 0755), 0);
+    const QByteArray path = MakeFile(folder + "/notes.txt", "hello", 0644);
+    const QByteArray cut = path.left(260);
+    ASSERT_TRUE(cut.startsWith(m_root + '/' + QByteArray(120, 'a') + "/b"));
+    ASSERT_EQ(::close(::open(cut.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)), 0);
+    CFileInfoDialog dialog(path);
+    EXPECT_EQ(Text(dialog, CFileInfoDialog::kNameName), "notes.txt");
+    EXPECT_EQ(Text(dialog, CFileInfoDialog::kLocationName), QString::fromUtf8(m_root + '/' + folder + '/'));
+    EXPECT_EQ(Text(dialog, CFileInfoDialog::kSizeName), "05 (bytes)");
+    Box(dialog, CFileInfoDialog::kReadOnlyName)->click();
+    dialog.accept();
+    EXPECT_EQ(ModeOf(path), 0444u);
+    EXPECT_EQ(ModeOf(cut), 0644u);
+}
+
 // Cancel writes nothing.
 TEST_F(FileInfoDialogTest, CancelWritesNothing) {
     const QByteArray path = MakeFile("file", "x", 0644);
