@@ -72,8 +72,9 @@ TEST_F(StartupTest, StartsWithBothLibrariesAndTakesFilesFromASecondStart) {
         << first.readAllStandardError().toStdString();
     EXPECT_EQ(first.state(), QProcess::Running);
     // As installing does: the file manager entry's key, the entry off.
-    QSettings classes(m_dir.path() + "/config/Mirelight/Scrivora-classes.conf", QSettings::IniFormat);
-    EXPECT_EQ(classes.allKeys().size(), 1);
+    const QString classesFile = m_dir.path() + "/config/Mirelight/Scrivora-classes.conf";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QSettings(classesFile, QSettings::IniFormat).allKeys().size() == 1; }, 5000));
 
     const QString file = m_dir.path() + "/handed.txt";
     QProcess second;
