@@ -203,6 +203,9 @@ bool CSolutionBarProjTree::OpenWorkspace(const QString& path) {
     const bool read = workspace::ReadWorkspaceFile(path, reader, &error);
     const std::unique_ptr<Loading> loaded = std::move(m_pLoading);
     addTopLevelItems(loaded->topLevel);
+    // A file that gave nothing still opens under its name, with the root folder that takes the files
+    // added next (at the top level they could be neither removed nor moved).
+    if (topLevelItemCount() == 0) AddFolderAt(nullptr, kRootFolderLabel);
     for (QTreeWidgetItem* folder : loaded->filled) folder->setExpanded(true);
     SelectItem(loaded->lastParent);
     SetModified(false);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -265,7 +266,10 @@ TEST_F(ProjectExplorerTest, AnUnreadableWorkspaceIsReportedAndItsFileKept) {
         EXPECT_FALSE(Messages()[0].contains("..")) << Messages()[0].toStdString();
         EXPECT_TRUE(m_tree->IsWorkspaceOpen());
         EXPECT_EQ(m_tree->GetWorkspacePath(), path);
-        EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+        // Only the root folder, under the file's name.
+        ASSERT_EQ(m_tree->topLevelItemCount(), 1);
+        EXPECT_EQ(RootLabel(), "Project [" + QFileInfo(path).completeBaseName() + "]");
+        EXPECT_EQ(Root()->childCount(), 0);
         EXPECT_FALSE(m_tree->IsModified());
 
         // Closed untouched, nothing is asked and nothing written.
@@ -279,6 +283,10 @@ TEST_F(ProjectExplorerTest, AnUnreadWorkspaceFileIsReplacedOnlyWhenTheUserSaysSo
     const QString path = Write("broken.qpf", "not xml");
     ASSERT_TRUE(m_tree->OpenWorkspace(path));
     m_tree->AddFile("/w/a.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
+    // The file joins the root folder, which shows the unsaved change.
+    ASSERT_EQ(m_tree->topLevelItemCount(), 1);
+    EXPECT_EQ(Root()->childCount(), 1);
+    EXPECT_EQ(RootLabel(), "Project [broken]*");
     m_boxes.Clear();
     m_boxes.Queue(platform::IDNO);
     EXPECT_FALSE(m_tree->SaveWorkspace({}));
@@ -302,7 +310,8 @@ TEST_F(ProjectExplorerTest, AFileBeyondTheSizeLimitIsRefusedUnread) {
     file.close();
     ASSERT_TRUE(m_tree->OpenWorkspace(path));
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+    ASSERT_EQ(m_tree->topLevelItemCount(), 1);
+    EXPECT_EQ(Root()->childCount(), 0);
 }
 
 // A save that fails is reported with its reason and leaves the workspace unsaved, so closing it
