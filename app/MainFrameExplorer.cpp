@@ -53,6 +53,7 @@ public:
     bool ActivateOpenDocument(const QString& path) override {
         return theApp.m_pMainFrame && theApp.m_pMainFrame->FindOpenDocument(path);
     }
+    void FocusActiveDocument() override { theApp.FocusActiveChildFrame(); }
     void OpenFileAuto(const QString& path) override { theApp.OpenFileAuto(path); }
     QString PromptWorkspacePath() override {
         return theApp.m_pMainFrame ? theApp.m_pMainFrame->PromptSaveWorkspacePath() : QString();

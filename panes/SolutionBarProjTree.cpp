@@ -338,7 +338,10 @@ QString CSolutionBarProjTree::GetItemPath(QTreeWidgetItem* item) {
 
 void CSolutionBarProjTree::OpenItemFile(const QString& path) {
     if (path.isEmpty() || !m_pHost) return;
-    if (m_pHost->ActivateOpenDocument(path)) return;
+    if (m_pHost->ActivateOpenDocument(path)) {
+        m_pHost->FocusActiveDocument();
+        return;
+    }
     m_pHost->OpenFileAuto(path);
 }
 

@@ -143,9 +143,16 @@ TEST_F(ExplorerFrameTest, DoubleClickingAFileOpensItOnceAndThenBringsItForward) 
     QTreeWidgetItem* item = project.AddFile(path, project.GetRootItem(), ITEMTYPE_TEXT, ENCODING_AUTO);
     Settle();
     for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        project.setFocus();
         QTest::mouseDClick(project.viewport(), Qt::LeftButton, {}, project.visualItemRect(item).center());
         Settle();
         EXPECT_EQ(theApp.m_childFrames.size(), 1);
+        // The keys typed next go to the document, also when it was open already.
+        ASSERT_NE(frame.MDIGetActive(), nullptr);
+        CView* view = frame.MDIGetActive()->GetActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view == QApplication::focusWidget() || view->isAncestorOf(QApplication::focusWidget()));
     }
     ASSERT_NE(frame.GetActiveDocument(), nullptr);
     EXPECT_EQ(frame.GetActiveDocument()->GetPathName(), path);
