@@ -101,8 +101,16 @@ QString CMainFrame::PromptSaveWorkspacePath() {
     return RunWorkspaceDialog(this, true);
 }
 
-void CMainFrame::OnWorkspaceFolderCommand(void (CSolutionBar::*handler)()) {
+// The bar follows the pane switches only after the command; what comes next happens in it now.
+void CMainFrame::BringProjectExplorerForward() {
+    ShowProjectExplorerPane();
+    UpdateExplorerBarVisibility();
     ShowExplorerPane(CSolutionBarProjTree::staticMetaObject);
+}
+
+// A new folder's name is typed in the tree: the tree must be in sight, also when it was off.
+void CMainFrame::OnWorkspaceFolderCommand(void (CSolutionBar::*handler)()) {
+    BringProjectExplorerForward();
     m_wndSolutionBar->UpdatePaneToolbar();
     (m_wndSolutionBar->*handler)();
 }

@@ -103,7 +103,7 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
 
 void CEditorApp::OpenWorkspaceFile(const QString& path) {
     GetProjectExplorer().OpenWorkspace(path);
-    m_pMainFrame->ShowExplorerPane(CSolutionBarProjTree::staticMetaObject);
+    m_pMainFrame->BringProjectExplorerForward();
 }
 
 // A kind of document that cannot be made is refused. A file dropped or named on the command line

@@ -216,4 +216,43 @@ TEST_F(ExplorerFrameTest, AddFolderFromTheMenuBringsTheProjectExplorerForward) {
     EXPECT_EQ(project.GetRootItem()->child(0)->text(0), "New Folder");
 }
 
+// With the Project Explorer switched off, or the whole bar closed, a folder command switches it on
+// first: the new folder's name is typed where the user sees it.
+TEST_F(ExplorerFrameTest, AFolderCommandShowsAProjectExplorerThatIsOff) {
+    CMainFrame& frame = ShownFrame();
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    for (const bool closeBar : {false, true}) {
+        SCOPED_TRACE(closeBar);
+        if (closeBar)
+            frame.GetExplorerBar()->close();
+        else
+            EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER));
+        Settle();
+        ASSERT_FALSE(project.isVisible());
+        project.SelectItem(project.GetRootItem());
+        const int folders = project.GetRootItem()->childCount();
+        EXPECT_TRUE(frame.ExecuteCommand(res::ID_WORKSPACE_ADD_FOLDER));
+        EXPECT_TRUE(project.isVisible());
+        EXPECT_EQ(frame.GetSolutionBar()->GetActivePaneKind(), PANEKIND_PROJECT);
+        EXPECT_EQ(project.GetRootItem()->childCount(), folders + 1);
+        Settle();
+        EXPECT_TRUE(frame.IsPaneShown(PANE_PROJECT_EXPLORER));
+    }
+}
+
+// A workspace opened through the open dispatcher (command line, drop, a double click in the File
+// Explorer) shows the Project Explorer, also when it was switched off.
+TEST_F(ExplorerFrameTest, AWorkspaceFileOpenedShowsAProjectExplorerThatIsOff) {
+    CMainFrame& frame = ShownFrame();
+    const QString path = Write("shown.qpf", "<ROOT/>");
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER));
+    Settle();
+    ASSERT_FALSE(GetProjectExplorer().isVisible());
+    theApp.OpenDocumentFile(path);
+    Settle();
+    EXPECT_EQ(GetProjectExplorer().GetWorkspacePath(), path);
+    EXPECT_TRUE(GetProjectExplorer().isVisible());
+    EXPECT_EQ(frame.GetSolutionBar()->GetActivePaneKind(), PANEKIND_PROJECT);
+}
+
 }  // namespace
