@@ -131,8 +131,11 @@ QTreeWidgetItem* CSolutionBarProjTree::FindFileItem(const QString& path) const {
     return m_fileIndex.value(KeyOf(path));
 }
 
+// With nothing selected the folder joins the root folder, as a file does: beside it, it would be a
+// second root that can be neither deleted nor removed.
 QTreeWidgetItem* CSolutionBarProjTree::AddFolder(QTreeWidgetItem* parent, const QString& name) {
     if (!parent) parent = GetSelectedItem();
+    if (!parent) parent = GetRootItem();
     parent = FolderOf(parent);
     if (!name.isNull()) return AddFolderAt(parent, name);
     QTreeWidgetItem* item = InsertItem(kNewFolderLabel, ImageFolder, ImageFolderOpen, parent);

@@ -421,6 +421,17 @@ TEST_F(ProjectExplorerTest, TheMouseAndTheKeyboardBringUpTheFileMenu) {
     EXPECT_TRUE(MenuShownBy(shiftF10).isEmpty());
 }
 
+// With nothing selected (as after the start), a new folder goes into the root folder, not beside it
+// where it could never be deleted.
+TEST_F(ProjectExplorerTest, ANewFolderWithNothingSelectedGoesIntoTheRootFolder) {
+    m_tree->NewWorkspace({});
+    m_tree->clearSelection();
+    ASSERT_EQ(m_tree->GetSelectedItem(), nullptr);
+    QTreeWidgetItem* folder = m_tree->AddFolder(nullptr);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 1);
+    EXPECT_EQ(folder->parent(), Root());
+}
+
 TEST_F(ProjectExplorerTest, NewFolderStartsItsLabelEditAndRenameMarksTheWorkspace) {
     m_tree->NewWorkspace({});
     m_tree->SelectItem(Root());
