@@ -239,6 +239,8 @@ bool CSolutionBarProjTree::ConfirmReplacingUnread() const {
 
 bool CSolutionBarProjTree::SaveWorkspace(const QString& path) {
     if (!m_bOpen) return false;
+    const QString previousPath = m_strWorkspacePath;
+    const bool previousUnread = m_bFileUnread;
     if (!path.isEmpty() && path != m_strWorkspacePath) {
         m_strWorkspacePath = path;
         m_bFileUnread = false;
@@ -254,10 +256,13 @@ bool CSolutionBarProjTree::SaveWorkspace(const QString& path) {
     SetModified(false);
     QString error;
     if (!workspace::WriteWorkspaceFile(m_strWorkspacePath, *this, &error)) {
-        // Still unsaved: the next close asks again.
-        SetModified(true);
         const QString text =
             QStringLiteral("The workspace could not be saved to %1: %2").arg(m_strWorkspacePath, error);
+        // A place that failed at once is not kept, so the next save asks for another. Still unsaved:
+        // the next close asks again.
+        m_strWorkspacePath = previousPath;
+        m_bFileUnread = previousUnread;
+        SetModified(true);
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }

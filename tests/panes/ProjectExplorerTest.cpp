@@ -315,7 +315,8 @@ TEST_F(ProjectExplorerTest, AFileBeyondTheSizeLimitIsRefusedUnread) {
 }
 
 // A save that fails is reported with its reason and leaves the workspace unsaved, so closing it
-// asks again and does not lose the tree.
+// asks again and does not lose the tree. A place that failed at its first save is not kept: the
+// next save asks for one again.
 TEST_F(ProjectExplorerTest, AFailedSaveIsReportedAndKeepsTheWorkspaceModified) {
     m_tree->NewWorkspace({});
     m_tree->AddFile("/w/a.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
@@ -324,14 +325,26 @@ TEST_F(ProjectExplorerTest, AFailedSaveIsReportedAndKeepsTheWorkspaceModified) {
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].contains(path));
     EXPECT_TRUE(m_tree->IsModified());
-    EXPECT_EQ(RootLabel(), "Project [demo]*");
+    EXPECT_EQ(m_tree->GetWorkspacePath(), QString());
+    EXPECT_EQ(RootLabel(), "Project*");
     EXPECT_FALSE(QFile::exists(path));
 
+    m_host.savePath = Path("chosen/demo.qpf");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("chosen"));
+    EXPECT_TRUE(m_tree->SaveWorkspace({}));
+    EXPECT_EQ(m_host.prompts, 1);
+    EXPECT_EQ(RootLabel(), "Project [demo]");
+
+    // The workspace's own file that can no longer be written: closing keeps it open.
+    ASSERT_TRUE(QDir(Path("chosen")).removeRecursively());
+    Write("chosen", "a file where the folder was");
+    m_tree->AddFile("/w/b.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
     m_boxes.Clear();
     m_boxes.Queue(platform::IDYES);
     EXPECT_FALSE(m_tree->CloseWorkspace());
     EXPECT_EQ(Messages().size(), 2);
     EXPECT_TRUE(m_tree->IsWorkspaceOpen());
+    EXPECT_EQ(m_tree->GetWorkspacePath(), m_host.savePath);
     EXPECT_NE(m_tree->FindFileItem("/w/a.c"), nullptr);
 }
 
