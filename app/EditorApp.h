@@ -54,6 +54,8 @@ public:
     CDocument* OpenDocumentFile(const QString& path) override;
     CDocument* OpenFileByMode(const QString& path);
     CDocument* OpenFileAuto(const QString& path);
+    // After an open from a pane, the frame that had the focus gets it back.
+    void FocusActiveChildFrame();
     CDocument* OpenFileAsHex(const QString& path);
     std::pair<std::int32_t, std::int32_t> GetOpenEncoding() const {
         return {m_nOpenEncoding, m_nOpenBomLength};
@@ -134,8 +136,6 @@ private:
     // File > New > From Template: a new text document beginning with the chosen template.
     void OnFileNewFromTemplate();
     void OnToolsCompareFiles();
-    // After an open from a pane, the frame that had the focus gets it back.
-    void FocusActiveChildFrame();
     void ReportUnavailableKind(const QString& path);
     void OpenWorkspaceFile(const QString& path);
     void FillFileExplorer();

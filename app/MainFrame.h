@@ -86,6 +86,8 @@ public:
     QString PromptSaveWorkspacePath();
     // What the explorer bar reads from the frame.
     bool IsPaneShown(ExplorerPaneId pane) const override;
+    // Switches the Project Explorer on when it is off and brings its tab forward.
+    void BringProjectExplorerForward();
     int GetSelectedExplorerTab() const override { return m_nExplorerTab; }
     void OnHiddenPositionChange() override;
 

@@ -53,6 +53,7 @@ public:
     bool ActivateOpenDocument(const QString& path) override {
         return theApp.m_pMainFrame && theApp.m_pMainFrame->FindOpenDocument(path);
     }
+    void FocusActiveDocument() override { theApp.FocusActiveChildFrame(); }
     void OpenFileAuto(const QString& path) override { theApp.OpenFileAuto(path); }
     QString PromptWorkspacePath() override {
         return theApp.m_pMainFrame ? theApp.m_pMainFrame->PromptSaveWorkspacePath() : QString();
@@ -100,8 +101,16 @@ QString CMainFrame::PromptSaveWorkspacePath() {
     return RunWorkspaceDialog(this, true);
 }
 
-void CMainFrame::OnWorkspaceFolderCommand(void (CSolutionBar::*handler)()) {
+// The bar follows the pane switches only after the command; what comes next happens in it now.
+void CMainFrame::BringProjectExplorerForward() {
+    ShowProjectExplorerPane();
+    UpdateExplorerBarVisibility();
     ShowExplorerPane(CSolutionBarProjTree::staticMetaObject);
+}
+
+// A new folder's name is typed in the tree: the tree must be in sight, also when it was off.
+void CMainFrame::OnWorkspaceFolderCommand(void (CSolutionBar::*handler)()) {
+    BringProjectExplorerForward();
     m_wndSolutionBar->UpdatePaneToolbar();
     (m_wndSolutionBar->*handler)();
 }

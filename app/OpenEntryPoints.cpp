@@ -50,10 +50,12 @@ CDocument* CEditorApp::OpenDocumentFile(const QString& path) {
     return OpenFileByMode(path);
 }
 
+// A file open already is only brought forward; either way the user goes on in its view.
 CDocument* CEditorApp::OpenFileAuto(const QString& path) {
     SetOpenOptions(OPENMODE_AUTO, ENCODING_AUTO, 0, common::IsFileReadOnly(path));
-    CDocument* doc = OpenFileByMode(path);
-    if (doc) FocusActiveChildFrame();
+    const bool shown = !path.isEmpty() && m_pMainFrame && m_pMainFrame->FindOpenDocument(path);
+    CDocument* doc = shown ? nullptr : OpenFileByMode(path);
+    if (doc || shown) FocusActiveChildFrame();
     return doc;
 }
 
@@ -101,7 +103,7 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
 
 void CEditorApp::OpenWorkspaceFile(const QString& path) {
     GetProjectExplorer().OpenWorkspace(path);
-    m_pMainFrame->ShowExplorerPane(CSolutionBarProjTree::staticMetaObject);
+    m_pMainFrame->BringProjectExplorerForward();
 }
 
 // A kind of document that cannot be made is refused. A file dropped or named on the command line

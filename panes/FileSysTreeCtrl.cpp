@@ -253,8 +253,17 @@ void CFileSysTreeCtrl::SetHasContent(QTreeWidgetItem* item, bool hasContent) {
 // that cannot be read (gone, or no longer readable) keeps no children.
 void CFileSysTreeCtrl::RefreshFolder(QTreeWidgetItem* item, bool recursive) {
     const ShellItemData* data = GetItemData(item);
-    if (!data || !data->bFolder || !data->bExpandedOnce) return;
-    if (item->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) return;
+    if (!data || !data->bFolder) return;
+    // A folder that was empty (the watched one, or a top item) has no parent refresh to give it its
+    // button: names made in it show it here, to be read at its next expansion.
+    if (item->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) {
+        if (FolderHasContent(data->path)) {
+            CollapseReset(item);
+            item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+        }
+        return;
+    }
+    if (!data->bExpandedOnce) return;
     const platform::CWaitCursor wait;
     const auto listing = ListFolder(data->path);
     if (!listing) {

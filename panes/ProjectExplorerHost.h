@@ -11,6 +11,8 @@ public:
 
     // Brings forward a frame that shows the path; false when none does.
     virtual bool ActivateOpenDocument(const QString& path) = 0;
+    // Gives the keyboard to the document brought forward, as a file just opened has it.
+    virtual void FocusActiveDocument() {}
     // Opens the path in automatic mode and encoding, read-only as the file is.
     virtual void OpenFileAuto(const QString& path) = 0;
     // Asks where to save the workspace; empty when the user cancels.

@@ -131,8 +131,11 @@ QTreeWidgetItem* CSolutionBarProjTree::FindFileItem(const QString& path) const {
     return m_fileIndex.value(KeyOf(path));
 }
 
+// With nothing selected the folder joins the root folder, as a file does: beside it, it would be a
+// second root that can be neither deleted nor removed.
 QTreeWidgetItem* CSolutionBarProjTree::AddFolder(QTreeWidgetItem* parent, const QString& name) {
     if (!parent) parent = GetSelectedItem();
+    if (!parent) parent = GetRootItem();
     parent = FolderOf(parent);
     if (!name.isNull()) return AddFolderAt(parent, name);
     QTreeWidgetItem* item = InsertItem(kNewFolderLabel, ImageFolder, ImageFolderOpen, parent);
@@ -203,6 +206,9 @@ bool CSolutionBarProjTree::OpenWorkspace(const QString& path) {
     const bool read = workspace::ReadWorkspaceFile(path, reader, &error);
     const std::unique_ptr<Loading> loaded = std::move(m_pLoading);
     addTopLevelItems(loaded->topLevel);
+    // A file that gave nothing still opens under its name, with the root folder that takes the files
+    // added next (at the top level they could be neither removed nor moved).
+    if (topLevelItemCount() == 0) AddFolderAt(nullptr, kRootFolderLabel);
     for (QTreeWidgetItem* folder : loaded->filled) folder->setExpanded(true);
     SelectItem(loaded->lastParent);
     SetModified(false);
@@ -233,6 +239,8 @@ bool CSolutionBarProjTree::ConfirmReplacingUnread() const {
 
 bool CSolutionBarProjTree::SaveWorkspace(const QString& path) {
     if (!m_bOpen) return false;
+    const QString previousPath = m_strWorkspacePath;
+    const bool previousUnread = m_bFileUnread;
     if (!path.isEmpty() && path != m_strWorkspacePath) {
         m_strWorkspacePath = path;
         m_bFileUnread = false;
@@ -248,10 +256,13 @@ bool CSolutionBarProjTree::SaveWorkspace(const QString& path) {
     SetModified(false);
     QString error;
     if (!workspace::WriteWorkspaceFile(m_strWorkspacePath, *this, &error)) {
-        // Still unsaved: the next close asks again.
-        SetModified(true);
         const QString text =
             QStringLiteral("The workspace could not be saved to %1: %2").arg(m_strWorkspacePath, error);
+        // A place that failed at once is not kept, so the next save asks for another. Still unsaved:
+        // the next close asks again.
+        m_strWorkspacePath = previousPath;
+        m_bFileUnread = previousUnread;
+        SetModified(true);
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONERROR);
         return false;
     }
@@ -335,7 +346,10 @@ QString CSolutionBarProjTree::GetItemPath(QTreeWidgetItem* item) {
 
 void CSolutionBarProjTree::OpenItemFile(const QString& path) {
     if (path.isEmpty() || !m_pHost) return;
-    if (m_pHost->ActivateOpenDocument(path)) return;
+    if (m_pHost->ActivateOpenDocument(path)) {
+        m_pHost->FocusActiveDocument();
+        return;
+    }
     m_pHost->OpenFileAuto(path);
 }
 

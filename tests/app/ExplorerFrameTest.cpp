@@ -143,9 +143,16 @@ TEST_F(ExplorerFrameTest, DoubleClickingAFileOpensItOnceAndThenBringsItForward) 
     QTreeWidgetItem* item = project.AddFile(path, project.GetRootItem(), ITEMTYPE_TEXT, ENCODING_AUTO);
     Settle();
     for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        project.setFocus();
         QTest::mouseDClick(project.viewport(), Qt::LeftButton, {}, project.visualItemRect(item).center());
         Settle();
         EXPECT_EQ(theApp.m_childFrames.size(), 1);
+        // The keys typed next go to the document, also when it was open already.
+        ASSERT_NE(frame.MDIGetActive(), nullptr);
+        CView* view = frame.MDIGetActive()->GetActiveView();
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view == QApplication::focusWidget() || view->isAncestorOf(QApplication::focusWidget()));
     }
     ASSERT_NE(frame.GetActiveDocument(), nullptr);
     EXPECT_EQ(frame.GetActiveDocument()->GetPathName(), path);
@@ -207,6 +214,45 @@ TEST_F(ExplorerFrameTest, AddFolderFromTheMenuBringsTheProjectExplorerForward) {
     EXPECT_TRUE(frame.GetSolutionBar()->GetWorkspaceToolBar()->isVisible());
     ASSERT_EQ(project.GetRootItem()->childCount(), 1);
     EXPECT_EQ(project.GetRootItem()->child(0)->text(0), "New Folder");
+}
+
+// With the Project Explorer switched off, or the whole bar closed, a folder command switches it on
+// first: the new folder's name is typed where the user sees it.
+TEST_F(ExplorerFrameTest, AFolderCommandShowsAProjectExplorerThatIsOff) {
+    CMainFrame& frame = ShownFrame();
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    for (const bool closeBar : {false, true}) {
+        SCOPED_TRACE(closeBar);
+        if (closeBar)
+            frame.GetExplorerBar()->close();
+        else
+            EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER));
+        Settle();
+        ASSERT_FALSE(project.isVisible());
+        project.SelectItem(project.GetRootItem());
+        const int folders = project.GetRootItem()->childCount();
+        EXPECT_TRUE(frame.ExecuteCommand(res::ID_WORKSPACE_ADD_FOLDER));
+        EXPECT_TRUE(project.isVisible());
+        EXPECT_EQ(frame.GetSolutionBar()->GetActivePaneKind(), PANEKIND_PROJECT);
+        EXPECT_EQ(project.GetRootItem()->childCount(), folders + 1);
+        Settle();
+        EXPECT_TRUE(frame.IsPaneShown(PANE_PROJECT_EXPLORER));
+    }
+}
+
+// A workspace opened through the open dispatcher (command line, drop, a double click in the File
+// Explorer) shows the Project Explorer, also when it was switched off.
+TEST_F(ExplorerFrameTest, AWorkspaceFileOpenedShowsAProjectExplorerThatIsOff) {
+    CMainFrame& frame = ShownFrame();
+    const QString path = Write("shown.qpf", "<ROOT/>");
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER));
+    Settle();
+    ASSERT_FALSE(GetProjectExplorer().isVisible());
+    theApp.OpenDocumentFile(path);
+    Settle();
+    EXPECT_EQ(GetProjectExplorer().GetWorkspacePath(), path);
+    EXPECT_TRUE(GetProjectExplorer().isVisible());
+    EXPECT_EQ(frame.GetSolutionBar()->GetActivePaneKind(), PANEKIND_PROJECT);
 }
 
 }  // namespace

@@ -94,6 +94,17 @@ TEST_F(FileExplorerFrameTest, OpeningAFileTwiceBringsItsFrameForward) {
     Settle();
     EXPECT_EQ(theApp.m_childFrames.size(), frames);
     EXPECT_EQ(frame.MDIGetActive()->GetActiveDocument(), doc);
+
+    // Opened again while it is the active document, from the tree that has the keyboard: the keys
+    // typed next go to the document, as after the first open.
+    frame.ShowExplorerPane(CFileSysTreeCtrl::staticMetaObject);
+    tree.setFocus();
+    Settle();
+    ASSERT_TRUE(tree.hasFocus());
+    EXPECT_TRUE(tree.OnCmdMsg(res::ID_FILE_OPEN, nullptr));
+    Settle();
+    EXPECT_TRUE(ViewOf(doc)->isAncestorOf(QApplication::focusWidget()) ||
+                QApplication::focusWidget() == ViewOf(doc));
 }
 
 // View > Refresh File System View brings the File Explorer forward and reads the open folders again.

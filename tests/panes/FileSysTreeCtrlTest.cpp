@@ -364,6 +364,22 @@ TEST_F(FileExplorerTest, TheWatcherFollowsTheSelectedFilesFolder) {
     EXPECT_TRUE(WaitFor([&] { return ChildNamed(fixture, "after") != nullptr; }));
 }
 
+// A selected folder that is empty shows no button; a name made in it brings the button, and the
+// folder's expansion lists the name.
+TEST_F(FileExplorerTest, AWatchedEmptyFolderShowsNamesMadeInIt) {
+    SKIP_WITHOUT_INOTIFY();
+    MakeFolder("empty");
+    QTreeWidgetItem* empty = ChildNamed(Expanded(), "empty");
+    ASSERT_FALSE(HasButton(empty));
+    m_tree.setCurrentItem(empty);
+    ASSERT_EQ(m_tree.GetWatchedItem(), empty);
+
+    MakeFile("empty/made");
+    EXPECT_TRUE(WaitFor([&] { return HasButton(empty); }));
+    m_tree.expandItem(empty);
+    EXPECT_EQ(Labels(empty), QStringList{"made"});
+}
+
 // The watched folder deleted outside the program: its items go at once, the folder's own item at the
 // next refresh of the folder that held it.
 TEST_F(FileExplorerTest, AWatchedFolderThatIsDeletedEmptiesAndGoesAtTheNextRefresh) {

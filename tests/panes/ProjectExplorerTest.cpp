@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -265,7 +266,10 @@ TEST_F(ProjectExplorerTest, AnUnreadableWorkspaceIsReportedAndItsFileKept) {
         EXPECT_FALSE(Messages()[0].contains("..")) << Messages()[0].toStdString();
         EXPECT_TRUE(m_tree->IsWorkspaceOpen());
         EXPECT_EQ(m_tree->GetWorkspacePath(), path);
-        EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+        // Only the root folder, under the file's name.
+        ASSERT_EQ(m_tree->topLevelItemCount(), 1);
+        EXPECT_EQ(RootLabel(), "Project [" + QFileInfo(path).completeBaseName() + "]");
+        EXPECT_EQ(Root()->childCount(), 0);
         EXPECT_FALSE(m_tree->IsModified());
 
         // Closed untouched, nothing is asked and nothing written.
@@ -279,6 +283,10 @@ TEST_F(ProjectExplorerTest, AnUnreadWorkspaceFileIsReplacedOnlyWhenTheUserSaysSo
     const QString path = Write("broken.qpf", "not xml");
     ASSERT_TRUE(m_tree->OpenWorkspace(path));
     m_tree->AddFile("/w/a.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
+    // The file joins the root folder, which shows the unsaved change.
+    ASSERT_EQ(m_tree->topLevelItemCount(), 1);
+    EXPECT_EQ(Root()->childCount(), 1);
+    EXPECT_EQ(RootLabel(), "Project [broken]*");
     m_boxes.Clear();
     m_boxes.Queue(platform::IDNO);
     EXPECT_FALSE(m_tree->SaveWorkspace({}));
@@ -302,11 +310,13 @@ TEST_F(ProjectExplorerTest, AFileBeyondTheSizeLimitIsRefusedUnread) {
     file.close();
     ASSERT_TRUE(m_tree->OpenWorkspace(path));
     ASSERT_EQ(Messages().size(), 1);
-    EXPECT_EQ(m_tree->topLevelItemCount(), 0);
+    ASSERT_EQ(m_tree->topLevelItemCount(), 1);
+    EXPECT_EQ(Root()->childCount(), 0);
 }
 
 // A save that fails is reported with its reason and leaves the workspace unsaved, so closing it
-// asks again and does not lose the tree.
+// asks again and does not lose the tree. A place that failed at its first save is not kept: the
+// next save asks for one again.
 TEST_F(ProjectExplorerTest, AFailedSaveIsReportedAndKeepsTheWorkspaceModified) {
     m_tree->NewWorkspace({});
     m_tree->AddFile("/w/a.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
@@ -315,14 +325,26 @@ TEST_F(ProjectExplorerTest, AFailedSaveIsReportedAndKeepsTheWorkspaceModified) {
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0].contains(path));
     EXPECT_TRUE(m_tree->IsModified());
-    EXPECT_EQ(RootLabel(), "Project [demo]*");
+    EXPECT_EQ(m_tree->GetWorkspacePath(), QString());
+    EXPECT_EQ(RootLabel(), "Project*");
     EXPECT_FALSE(QFile::exists(path));
 
+    m_host.savePath = Path("chosen/demo.qpf");
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("chosen"));
+    EXPECT_TRUE(m_tree->SaveWorkspace({}));
+    EXPECT_EQ(m_host.prompts, 1);
+    EXPECT_EQ(RootLabel(), "Project [demo]");
+
+    // The workspace's own file that can no longer be written: closing keeps it open.
+    ASSERT_TRUE(QDir(Path("chosen")).removeRecursively());
+    Write("chosen", "a file where the folder was");
+    m_tree->AddFile("/w/b.c", nullptr, ITEMTYPE_TEXT, ENCODING_AUTO);
     m_boxes.Clear();
     m_boxes.Queue(platform::IDYES);
     EXPECT_FALSE(m_tree->CloseWorkspace());
     EXPECT_EQ(Messages().size(), 2);
     EXPECT_TRUE(m_tree->IsWorkspaceOpen());
+    EXPECT_EQ(m_tree->GetWorkspacePath(), m_host.savePath);
     EXPECT_NE(m_tree->FindFileItem("/w/a.c"), nullptr);
 }
 
@@ -410,6 +432,17 @@ TEST_F(ProjectExplorerTest, TheMouseAndTheKeyboardBringUpTheFileMenu) {
     m_tree->SelectItem(src);
     EXPECT_TRUE(MenuShownBy(menuKey).isEmpty());
     EXPECT_TRUE(MenuShownBy(shiftF10).isEmpty());
+}
+
+// With nothing selected (as after the start), a new folder goes into the root folder, not beside it
+// where it could never be deleted.
+TEST_F(ProjectExplorerTest, ANewFolderWithNothingSelectedGoesIntoTheRootFolder) {
+    m_tree->NewWorkspace({});
+    m_tree->clearSelection();
+    ASSERT_EQ(m_tree->GetSelectedItem(), nullptr);
+    QTreeWidgetItem* folder = m_tree->AddFolder(nullptr);
+    EXPECT_EQ(m_tree->topLevelItemCount(), 1);
+    EXPECT_EQ(folder->parent(), Root());
 }
 
 TEST_F(ProjectExplorerTest, NewFolderStartsItsLabelEditAndRenameMarksTheWorkspace) {
