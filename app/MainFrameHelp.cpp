@@ -83,7 +83,7 @@ bool CEditorApp::HtmlHelp(std::uint32_t data, HelpCommand command) {
 
 void CEditorApp::ShowHelpTopic(const QString& topic) {
     CHelpWindow* window = GetHelpWindow();
-    if (!window->DisplayTopic(topic)) window->DisplayContents();
+    if (!window->PresentTopic(topic)) window->DisplayContents();
 }
 
 bool CMainFrame::AddHelpCommands() {

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPointer>
 #include <QThread>
 
 namespace {
@@ -96,13 +97,18 @@ protected:
     }
 };
 
+// The box belongs to the main window, so the window manager hands the focus back to that window when
+// it closes; a modeless dialog the user was in (Hex Find) gets it back here instead.
 int ShowOnThisThread(const std::string& text, const std::string& caption, unsigned type) {
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
                     ButtonsOf(type), AfxGetMainWnd());
     if (type & platform::MB_DEFBUTTON2) box.setDefaultButton(SecondButtonOf(type));
     CAnswerOnly answerOnly;
     if ((type & platform::MB_BUTTONMASK) == platform::MB_YESNO) box.installEventFilter(&answerOnly);
-    return AnswerOf(box.exec(), type);
+    const int answer = AnswerOf(box.exec(), type);
+    if (previous && previous->isVisible()) previous->activateWindow();
+    return answer;
 }
 
 }  // namespace

@@ -182,8 +182,12 @@ struct CProcessRedirector::Run {
         return reaped;
     }
 
+    // A tool that writes faster than the owner shows waits here, and then in its full pipe, instead
+    // of filling the memory.
     void Hand(Kind kind, QString text) {
-        std::lock_guard guard(lock);
+        std::unique_lock guard(lock);
+        roomFreed.wait(guard, [this] { return queued < REDIRECT_QUEUE_LIMIT || stopRequested; });
+        queued += static_cast<size_t>(text.size());
         events.push_back({kind, std::move(text)});
         if (drainPosted || !pump) return;
         drainPosted = true;
@@ -201,6 +205,7 @@ struct CProcessRedirector::Run {
     // Returns an event taken too late for its pass to the front of the queue.
     void PutBack(Event event) {
         std::lock_guard guard(lock);
+        queued += static_cast<size_t>(event.text.size());
         events.push_front(std::move(event));
     }
 
@@ -213,7 +218,20 @@ struct CProcessRedirector::Run {
         }
         event = std::move(events.front());
         events.pop_front();
+        queued -= static_cast<size_t>(event.text.size());
+        roomFreed.notify_one();
         return true;
+    }
+
+    // Wakes a reader that waits for room, so that it sees the stop.
+    void RequestStop() {
+        stopRequested = true;
+        {
+            std::lock_guard guard(lock);
+        }
+        roomFreed.notify_all();
+        const std::uint64_t signal = 1;
+        [[maybe_unused]] const ssize_t written = ::write(stopEvent.Get(), &signal, sizeof signal);
     }
 
     pid_t child = 0;
@@ -226,6 +244,9 @@ struct CProcessRedirector::Run {
 
     std::mutex lock;
     std::deque<Event> events;
+    // The characters of the texts in events.
+    size_t queued = 0;
+    std::condition_variable roomFreed;
     bool drainPosted = false;
     // Where hand-offs are posted; null once the owner has let the run go.
     QObject* pump = nullptr;
@@ -280,9 +301,7 @@ pid_t CProcessRedirector::GetChildProcessId() const {
 void CProcessRedirector::Stop(bool notify) {
     std::shared_ptr<Run> run = std::move(m_run);
     if (!run) return;
-    run->stopRequested = true;
-    const std::uint64_t signal = 1;
-    [[maybe_unused]] const ssize_t written = ::write(run->stopEvent.Get(), &signal, sizeof signal);
+    run->RequestStop();
     bool ended = false;
     {
         std::unique_lock guard(run->lock);

@@ -20,6 +20,8 @@ class CProcessRedirector {
 public:
     static constexpr std::chrono::milliseconds REDIRECT_WAIT_PERIOD{100};
     static constexpr size_t REDIRECT_READ_PIECE = 255;
+    // How many characters the reader holds for the owner before it waits, and the tool with it.
+    static constexpr size_t REDIRECT_QUEUE_LIMIT = 4 * 1024 * 1024;
     static constexpr std::chrono::milliseconds REDIRECT_STOP_TIMEOUT{5000};
     // How long one pass of the event loop hands output to the owner before the window gets its turn.
     static constexpr std::chrono::milliseconds REDIRECT_DRAIN_PASS{10};

@@ -130,9 +130,18 @@ void CKeyboardPage::FillKeys() {
 }
 
 bool CKeyboardPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_newKey && event->type() == QEvent::KeyRelease)
+        QMetaObject::invokeMethod(this, &CKeyboardPage::FinishNewKey, Qt::QueuedConnection);
     if (watched == m_newKey && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease))
         QMetaObject::invokeMethod(this, &CKeyboardPage::OnNewKeyChanged, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
+}
+
+// A shortcut is one key: the box would otherwise wait for up to three more and make a chord of them,
+// so a second press (or Escape) would be added to the first. Setting the sequence ends the recording,
+// and the next press starts a new key.
+void CKeyboardPage::FinishNewKey() {
+    m_newKey->setKeySequence(m_newKey->keySequence());
 }
 
 // Shows which command has the key being pressed.

@@ -43,6 +43,7 @@ private:
     void FillCommands();
     void FillKeys();
     void OnNewKeyChanged();
+    void FinishNewKey();
     void OnAssign();
     void OnRemove();
     void OnReset();

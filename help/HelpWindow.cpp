@@ -245,6 +245,12 @@ bool CHelpWindow::DisplayTopic(const QString& topic) {
     return true;
 }
 
+bool CHelpWindow::PresentTopic(const QString& topic) {
+    if (!DisplayTopic(topic)) return false;
+    Present(m_pTabs->currentIndex());
+    return true;
+}
+
 QString CHelpWindow::CurrentTopic() const {
     return m_pBrowser->source().isEmpty() ? QString() : TopicOfUrl(m_pBrowser->source());
 }

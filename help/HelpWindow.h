@@ -31,6 +31,8 @@ public:
     bool DisplayContext(help::UINT contextId);
     // Shows "page.html#anchor"; false when the page does not exist.
     bool DisplayTopic(const QString& topic);
+    // The same, and brings the window forward when it was open already (behind another, say).
+    bool PresentTopic(const QString& topic);
 
     // What the window shows: "page.html" or "page.html#anchor".
     QString CurrentTopic() const;

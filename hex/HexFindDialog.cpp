@@ -76,19 +76,17 @@ void CHexFindDialog::BuildControls() {
 
     connect(m_btnFind, &QPushButton::clicked, this, &CHexFindDialog::OnFind);
     connect(m_btnClose, &QPushButton::clicked, this, &CHexFindDialog::reject);
-    connect(m_btnSearchAscii, &QCheckBox::clicked, this, [this] {
-        m_bSearchAscii = m_btnSearchAscii->isChecked();
-        m_btnMatchCase->setEnabled(m_bSearchAscii);
+    // The switches follow the boxes' state, not clicks: a screen reader toggles a box without one.
+    connect(m_btnSearchAscii, &QCheckBox::toggled, this, [this](bool on) {
+        m_bSearchAscii = on;
+        m_btnMatchCase->setEnabled(on);
     });
-    connect(m_btnMatchCase, &QCheckBox::clicked, this,
-            [this] { m_bMatchCase = m_btnMatchCase->isChecked(); });
-    connect(m_btnUp, &QRadioButton::clicked, this, [this] {
-        m_bSearchUp = true;
-        m_btnDown->setChecked(false);
+    connect(m_btnMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_bMatchCase = on; });
+    connect(m_btnUp, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) m_bSearchUp = true;
     });
-    connect(m_btnDown, &QRadioButton::clicked, this, [this] {
-        m_bSearchUp = false;
-        m_btnUp->setChecked(false);
+    connect(m_btnDown, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) m_bSearchUp = false;
     });
 }
 

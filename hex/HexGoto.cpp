@@ -70,16 +70,15 @@ void CHexGoto::BuildControls() {
 
     connect(buttons, &QDialogButtonBox::accepted, this, &CHexGoto::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_btnHex, &QRadioButton::clicked, this, [this] {
-        m_bHex = m_btnHex->isChecked();
-        ShowLength();
-        ShowOffset();
-    });
-    connect(m_btnDecimal, &QRadioButton::clicked, this, [this] {
-        m_bHex = !m_btnDecimal->isChecked();
-        ShowLength();
-        ShowOffset();
-    });
+    // The base follows the buttons' state, not clicks: a screen reader toggles a button without one.
+    for (QRadioButton* button : {m_btnHex, m_btnDecimal}) {
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (!on) return;
+            m_bHex = m_btnHex->isChecked();
+            ShowLength();
+            ShowOffset();
+        });
+    }
     connect(m_edit, &QLineEdit::textChanged, this, &CHexGoto::OnTextChanged);
 }
 

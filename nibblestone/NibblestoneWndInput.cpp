@@ -1,5 +1,5 @@
-// The hex window's keyboard and mouse: caret moves and selection, typing in both columns, Insert
-// and Tab.
+// The hex window's keyboard and mouse: caret moves and selection, typing in both columns, Insert,
+// Tab and Ctrl+Y.
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -92,6 +92,11 @@ void CNibblestoneWnd::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Delete:
             if (event->modifiers() & commandModifiers) break;
             DeleteBytes(event->key() == Qt::Key_Backspace);
+            return;
+        case Qt::Key_Y:
+            // The menus show Ctrl+Y beside Redo, but no accelerator carries it.
+            if (event->modifiers() != Qt::ControlModifier) break;
+            ApplyUndo(true);
             return;
         default:
             break;

@@ -16,7 +16,8 @@ QCheckBox* AddCheckBox(QFormLayout& layout, const QString& text, int id,
                        const std::function<void()>& clicked) {
     auto* box = new QCheckBox(text);
     SetControlId(*box, id);
-    QObject::connect(box, &QCheckBox::clicked, box, [clicked] { clicked(); });
+    // Its state, not a click: a screen reader toggles a box without one.
+    QObject::connect(box, &QCheckBox::toggled, box, [clicked] { clicked(); });
     layout.addRow(box);
     return box;
 }

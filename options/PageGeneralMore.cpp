@@ -85,22 +85,24 @@ CPageGeneralMore::CPageGeneralMore(COptionsHost& host)
     layout->addWidget(icons);
     layout->addStretch();
 
-    connect(m_wndExplorerMenu, &QCheckBox::clicked, this, [this] {
-        m_nExplorerMenu = m_nExplorerMenu ? 0 : 1;
+    // The values follow the buttons' state, not clicks: a screen reader toggles a button without
+    // one. A click on the size already chosen still counts as a change.
+    connect(m_wndExplorerMenu, &QCheckBox::toggled, this, [this](bool on) {
+        m_nExplorerMenu = on ? 1 : 0;
         SetModified();
     });
-    connect(m_wndResetUndo, &QCheckBox::clicked, this, [this] {
-        m_nResetUndoOnSave = m_nResetUndoOnSave ? 0 : 1;
+    connect(m_wndResetUndo, &QCheckBox::toggled, this, [this](bool on) {
+        m_nResetUndoOnSave = on ? 1 : 0;
         SetModified();
     });
-    connect(m_wndLargeIcons, &QRadioButton::clicked, this, [this] {
-        m_nLargeToolbarIcons = 1;
-        SetModified();
-    });
-    connect(m_wndSmallIcons, &QRadioButton::clicked, this, [this] {
-        m_nLargeToolbarIcons = 0;
-        SetModified();
-    });
+    for (QRadioButton* size : {m_wndLargeIcons, m_wndSmallIcons}) {
+        connect(size, &QRadioButton::toggled, this, [this, size](bool on) {
+            if (!on) return;
+            m_nLargeToolbarIcons = size == m_wndLargeIcons ? 1 : 0;
+            SetModified();
+        });
+        connect(size, &QRadioButton::clicked, this, [this] { SetModified(); });
+    }
 }
 
 void CPageGeneralMore::OnInitDialog() {

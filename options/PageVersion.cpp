@@ -45,8 +45,9 @@ CPageVersion::CPageVersion(COptionsHost& host)
 
     m_wndEnabled = new QCheckBox(QStringLiteral("&Enable Backup"));
     options::SetControlId(*m_wndEnabled, 3010);
-    connect(m_wndEnabled, &QCheckBox::clicked, this, [this] {
-        m_nEnabled = m_nEnabled ? 0 : 1;
+    // The values follow the boxes' state, not clicks: a screen reader toggles a box without one.
+    connect(m_wndEnabled, &QCheckBox::toggled, this, [this](bool on) {
+        m_nEnabled = on ? 1 : 0;
         EnableControls();
         SetModified();
     });
@@ -86,8 +87,8 @@ QGroupBox* CPageVersion::CreatePropertiesGroup() {
     const QString deleteText = QStringLiteral("Delete all backup versions on exit:");
     m_wndDeleteOnExit = new QCheckBox(QStringLiteral("Delete"));
     options::SetControlId(*m_wndDeleteOnExit, 3017);
-    connect(m_wndDeleteOnExit, &QCheckBox::clicked, this, [this] {
-        m_nDeleteOnExit = m_nDeleteOnExit ? 0 : 1;
+    connect(m_wndDeleteOnExit, &QCheckBox::toggled, this, [this](bool on) {
+        m_nDeleteOnExit = on ? 1 : 0;
         SetModified();
     });
     QLabel* deleteLabel = options::BuddyLabel(deleteText, m_wndDeleteOnExit);

@@ -8,10 +8,13 @@ CPropertyPage::CPropertyPage(const QString& caption, int dialogId) : m_strCaptio
 void CPropertyPage::EnsureInitialised() {
     if (m_bInitialised) return;
     m_bInitialised = true;
+    m_bShowingValues = true;
     OnInitDialog();
+    m_bShowingValues = false;
 }
 
 void CPropertyPage::SetModified() {
+    if (m_bShowingValues) return;
     m_bModified = true;
     emit modified();
 }

@@ -25,10 +25,12 @@ signals:
 
 protected:
     virtual void OnInitDialog() {}
+    // Ignored while OnInitDialog runs: controls that show the page's own values are no change.
     void SetModified();
 
 private:
     QString m_strCaption;
     bool m_bInitialised = false;
+    bool m_bShowingValues = false;
     bool m_bModified = false;
 };

@@ -163,6 +163,21 @@ TEST_F(CustomizeSheetTest, AShortcutAssignedOnThePageRunsItsCommandAndSurvivesAR
     EXPECT_EQ(frame.GetAcceleratorTable().Find(res::ID_VIEW_WHITESPACE), kCtrlAltW);
 }
 
+// A shortcut is one key: a second press is a new key in place of the first, never a chord of both.
+TEST_F(CustomizeSheetTest, EachPressInTheKeyBoxIsANewKey) {
+    ShownFrame();
+    Customize(res::ID_KEYBOARD_SHORTCUTS, [](CCustomizeSheet& sheet) {
+        CKeyboardPage* page = sheet.GetKeyboardPage();
+        ASSERT_TRUE(page->SelectCommand(res::ID_VIEW_WHITESPACE));
+        QTest::keyClick(page->GetKeyEdit(), Qt::Key_W, Qt::ControlModifier | Qt::AltModifier);
+        QApplication::processEvents();
+        QTest::keyClick(page->GetKeyEdit(), Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(page->GetKeyEdit()->keySequence(), QKeySequence(Qt::CTRL | Qt::Key_F));
+        EXPECT_EQ(page->GetAssignedToLabel()->text(), "Find");
+    });
+}
+
 TEST_F(CustomizeSheetTest, AKeyOfAnotherCommandMovesOnlyWhenTheUserConfirms) {
     ShownFrame();
     const QKeySequence ctrlF(Qt::CTRL | Qt::Key_F);

@@ -115,6 +115,27 @@ TEST_F(HelpCommandsTest, F1ShowsThePageOfTheDocumentKindThePaneOrTheFrame) {
               "main-window.html#find-box");
 }
 
+// A help window left open behind the main window comes forward with the new page; otherwise F1
+// would change a page the user cannot see.
+TEST_F(HelpCommandsTest, F1BringsAnOpenHelpWindowForward) {
+    CMainFrame& frame = ShownFrame();
+    CQuireDoc* doc = NewText("text\n");
+    ViewOf(doc)->setFocus();
+    Settle();
+    QTest::keyClick(ViewOf(doc), Qt::Key_F1);
+    CHelpWindow* window = theApp.GetHelpWindow(false);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QWidget* explorer = CSolutionBar::GetPane(PANE_FILE_EXPLORER).GetPaneWindow();
+    ASSERT_NE(explorer, nullptr);
+    explorer->setFocus();
+    QTest::keyClick(explorer, Qt::Key_F1);
+    EXPECT_EQ(Shown(), "file-explorer.html");
+    EXPECT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }, 2000));
+}
+
 TEST_F(HelpCommandsTest, ShiftF1ThenAClickShowsThePageOfWhatWasClicked) {
     CMainFrame& frame = ShownFrame();
     QToolButton* find = nullptr;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +90,24 @@ TEST(MessageBoxPresenterTest, EscapeAndTheCloseBoxDoNotAnswerAYesNoQuestion) {
         if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
     });
     EXPECT_EQ(platform::MessageBox("Save?", nullptr, platform::MB_YESNOCANCEL), platform::IDCANCEL);
+    platform::SetMessageBoxHandler({});
+}
+
+// A box asked from a modeless dialog (Hex Find's "Not found.") hands the keyboard back to that
+// dialog, so that Enter searches again and Escape closes it.
+TEST(MessageBoxPresenterTest, TheWindowTheUserWasInIsActiveAgainAfterTheBox) {
+    InstallMessageBoxPresenter();
+    QWidget owner;
+    owner.show();
+    QDialog dialog(&owner);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTimer::singleShot(10, [] {
+        if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(platform::MessageBox("Not found.", nullptr, platform::MB_OK), platform::IDOK);
+    EXPECT_TRUE(QTest::qWaitFor([&dialog] { return QApplication::activeWindow() == &dialog; }, 2000));
     platform::SetMessageBoxHandler({});
 }
 

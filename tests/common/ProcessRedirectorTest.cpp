@@ -236,6 +236,22 @@ TEST_F(ProcessRedirectorTest, OutputFasterThanItsOwnerLetsTheWindowHandleItsEven
     EXPECT_EQ(received, kBytes);
 }
 
+// A tool that writes faster than its owner shows waits in its pipe: what the reader holds for the
+// owner stays small, so memory does not grow with the output and Stop hands over little.
+TEST_F(ProcessRedirectorTest, OutputFasterThanItsOwnerWaitsInThePipeAndStopHandsOverLittle) {
+    m_redirector.SetPieceCost(std::chrono::microseconds(10));
+    ASSERT_TRUE(m_redirector.Open(Command("head", {"-c", QString::number(64 << 20), "/dev/zero"})));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_redirector.Count('o') > 0; }, kTimeoutMs));
+    QTest::qWait(500);
+    const qsizetype before = m_redirector.Output().size();
+    m_redirector.Close();
+    const qsizetype handedAtStop = m_redirector.Output().size() - before;
+    // The limit, the piece that found it reached and the one read as the stop came.
+    EXPECT_LE(handedAtStop, static_cast<qsizetype>(CProcessRedirector::REDIRECT_QUEUE_LIMIT +
+                                                   2 * CProcessRedirector::REDIRECT_READ_PIECE));
+    EXPECT_EQ(m_redirector.Count('f'), 1);
+}
+
 // A descriptor of the program that lacks close-on-exec (one it inherited, say) stays behind: the tool
 // sees its three standard streams and nothing else.
 TEST_F(ProcessRedirectorTest, TheToolSeesOnlyItsStandardStreams) {

@@ -11,6 +11,7 @@
 #include "HexTestSupport.h"
 #include "common/ComboHistory.h"
 #include "search/ToolbarFindComboBox.h"
+#include "tests/support/ScreenReaderToggle.h"
 
 using hextest::HexSearchHost;
 
@@ -105,6 +106,28 @@ TEST_F(HexFindDialogTest, EnterSearchesOnceWithTheDialogsSwitchesAndKeepsTheHist
     EXPECT_EQ(HistoryEntry(0), "4D 5A");
     EXPECT_EQ(HistoryEntry(1), "newest");
     EXPECT_EQ(HistoryEntry(2), "older");
+}
+
+// A screen reader switches the boxes by their toggle action, which is no click: the search uses
+// the switches as the boxes show them.
+TEST_F(HexFindDialogTest, SwitchesToggledByAScreenReaderAreTheOnesSearchedWith) {
+    auto* dialog = new CHexFindDialog(m_host, nullptr);
+    dialog->show();
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(dialog->GetSearchAsciiBox()));
+    EXPECT_TRUE(dialog->GetMatchCaseBox()->isEnabled());
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(dialog->GetMatchCaseBox()));
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(dialog->GetUpButton()));
+    ASSERT_TRUE(dialog->GetMatchCaseBox()->isChecked());
+    ASSERT_FALSE(dialog->GetDownButton()->isChecked());
+    QTest::keyClicks(dialog->GetFindBox()->lineEdit(), "MZ");
+    dialog->GetFindButton()->click();
+    ASSERT_EQ(m_host.requests.size(), 1u);
+    EXPECT_TRUE(m_host.requests[0].asText);
+    EXPECT_TRUE(m_host.requests[0].matchCase);
+    EXPECT_TRUE(m_host.requests[0].searchUp);
+    dialog->GetCloseButton()->click();
+    EXPECT_EQ(Stored("SearchAscii"), 1);
+    EXPECT_EQ(Stored("SearchUp"), 1);
 }
 
 TEST_F(HexFindDialogTest, AnEmptyTextSearchesNothing) {

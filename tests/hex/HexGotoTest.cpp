@@ -10,6 +10,7 @@
 #include "common/Registry.h"
 #include "hex/HexGoto.h"
 #include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/ScreenReaderToggle.h"
 
 namespace {
 
@@ -73,6 +74,19 @@ TEST_F(HexGotoTest, ItShowsTheOffsetAndLengthInTheStoredBaseAndAcceptsItsOwnText
     decimal.OffsetEdit()->setText("G");
     decimal.DecimalButton()->click();
     EXPECT_EQ(decimal.OffsetEdit()->text(), "2147483648") << "switching base shows the kept offset";
+}
+
+// A screen reader picks the base by the radio button's toggle action, which is no click.
+TEST_F(HexGotoTest, ABaseChosenByAScreenReaderIsTheOneShownAndRead) {
+    CHexGoto dialog(nullptr, 26, 256);
+    dialog.show();
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(dialog.HexButton()));
+    ASSERT_TRUE(dialog.HexButton()->isChecked());
+    EXPECT_EQ(dialog.OffsetEdit()->text(), "1A");
+    EXPECT_EQ(dialog.LengthLabel()->text(), "File Length: 100");
+    dialog.OffsetEdit()->setText("ff");
+    EXPECT_EQ(dialog.GetOffset(), 255u);
+    EXPECT_TRUE(m_messages.Boxes().empty());
 }
 
 TEST_F(HexGotoTest, OkRefusesOffsetsPastTheEndAndStoresTheBaseEitherWay) {

@@ -105,6 +105,19 @@ TEST_F(WindowTest, BothDigitsOfAByteAreUndoneTogether) {
     EXPECT_EQ(Data(), (Bytes{0x71, 'B', 'C', 'D'})) << "a caret move in between makes two changes";
 }
 
+// The menus show Ctrl+Y beside Redo and no accelerator carries it: the window takes it itself, as
+// the text editor does.
+TEST_F(WindowTest, CtrlYRedoesWhatWasUndone) {
+    Open(FromText("ABCD"));
+    Type("00");
+    Send(HXWM_UNDO);
+    ASSERT_EQ(Data(), FromText("ABCD"));
+    QTest::keyClick(m_window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(Data(), (Bytes{0x00, 'B', 'C', 'D'}));
+    EXPECT_EQ(Send(HXWM_CANREDO), 0);
+    EXPECT_EQ(Send(HXWM_GETMODIFY), 1);
+}
+
 TEST_F(WindowTest, TheTextColumnTakesCharactersAndTabSwitchesColumns) {
     Open(FromText("....."));
     QTest::keyClick(m_window, Qt::Key_Tab);

@@ -16,6 +16,7 @@
 #include "options/PageGeneralMore.h"
 #include "options/PageSyntaxColour.h"
 #include "options/PageVersion.h"
+#include "tests/support/ScreenReaderToggle.h"
 
 namespace {
 
@@ -126,6 +127,25 @@ TEST_F(PropertiesSheetTest, ApplyIsEnabledByAChangeAndAppliesWithoutClosing) {
     EXPECT_TRUE(sheet.isVisible());
     EXPECT_FALSE(sheet.GetApplyButton()->isEnabled());
     EXPECT_EQ(m_host.settings.GetViewSettings().TabGuides, 1);
+}
+
+// A screen reader switches a box by its toggle action, which is no click: Apply lights up and
+// stores what the boxes show.
+TEST_F(PropertiesSheetTest, BoxesToggledByAScreenReaderAreApplied) {
+    const BackupSettings backup = m_host.settings.GetBackupSettings();
+    ASSERT_TRUE(backup.enabled) << "\"Delete\" can be switched while backups are on";
+    const bool resetUndo = m_host.settings.GetResetUndoOnSave();
+    const int largeIcons = m_host.settings.GetViewSettings().LargeTBIcons;
+    CPropertiesSheet& sheet = OpenSheet();
+    CPageGeneralMore& more = ShowPage<CPageGeneralMore>();
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Find<QCheckBox>(more, 1034)));
+    EXPECT_TRUE(sheet.GetApplyButton()->isEnabled());
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Find<QRadioButton>(more, largeIcons ? 1901 : 1900)));
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Find<QCheckBox>(ShowPage<CPageVersion>(), 3017)));
+    sheet.GetApplyButton()->click();
+    EXPECT_EQ(m_host.settings.GetResetUndoOnSave(), !resetUndo);
+    EXPECT_EQ(m_host.settings.GetViewSettings().LargeTBIcons, largeIcons ? 0 : 1);
+    EXPECT_EQ(m_host.settings.GetBackupSettings().deleteOnExit, !backup.deleteOnExit);
 }
 
 // Enter in a field is OK, also after a button of a page (the colour picker) had the focus.
