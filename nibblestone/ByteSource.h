@@ -14,6 +14,9 @@ public:
     virtual ~IByteSource() = default;
     // Up to size bytes at offset; fewer at the end of the source; -1 with errno set on failure.
     virtual ssize_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) = 0;
+    // The open file the bytes are read from, so a save can have them copied file to file; -1 when
+    // they come from elsewhere.
+    virtual int FileDescriptor() const { return -1; }
 };
 
 class CFileByteSource : public IByteSource {
@@ -36,6 +39,7 @@ public:
     int OpenError() const { return m_openError; }
 
     ssize_t ReadAt(std::uint64_t offset, void* buffer, std::size_t size) override;
+    int FileDescriptor() const override { return m_fd; }
 
 private:
     int m_fd = -1;

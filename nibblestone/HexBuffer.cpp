@@ -1,5 +1,7 @@
 #include "nibblestone/HexBuffer.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -12,9 +14,17 @@ namespace {
 
 // Bytes written to the temporary file at a time.
 constexpr std::size_t kSaveChunk = 8 * 1024 * 1024;
+// Runs of the original at least this long are copied file to file by the kernel; shorter ones go
+// through the chunk with the edited bytes around them, so scattered edits cost no call per piece.
+constexpr std::uint64_t kKernelCopyMin = 64 * 1024;
 
 std::string Quoted(const std::string& path) {
     return "\"" + path + "\"";
+}
+
+std::string ShrankText(const std::string& path) {
+    return Quoted(path) +
+           " has become shorter since it was opened: bytes past its new end can no longer be read.";
 }
 
 // snprintf, not std::to_string: the latter's digit table is a unique symbol that would keep the
@@ -118,29 +128,51 @@ std::optional<std::uint64_t> CHexBuffer::Find(const CBytePattern& pattern, std::
 std::string CHexBuffer::ReadProblem() const {
     if (m_cache.ReadError() != 0)
         return "Reading " + Quoted(m_path) + " failed: " + platform::ErrorText(m_cache.ReadError()) + ".";
-    if (m_cache.HadShortRead())
-        return Quoted(m_path) +
-               " has become shorter since it was opened: bytes past its new end can no longer "
-               "be read.";
+    if (m_cache.HadShortRead()) return ShrankText(m_path);
     return {};
+}
+
+CHexBuffer::SaveStep CHexBuffer::WriteRange(platform::CAtomicSave& save, std::uint64_t from, std::uint64_t to,
+                                            std::vector<std::uint8_t>& chunk) {
+    if (from < to && chunk.empty()) chunk.resize(kSaveChunk);
+    for (std::uint64_t offset = from; offset < to;) {
+        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), to - offset));
+        const std::size_t got = Read(offset, chunk.data(), want);
+        if (got < want) return SaveStep::kReadFailed;
+        if (!save.Write(chunk.data(), got)) return SaveStep::kWriteFailed;
+        offset += got;
+    }
+    return SaveStep::kDone;
+}
+
+// Long runs of the original go file to file; everything between them through the chunk.
+CHexBuffer::SaveStep CHexBuffer::WriteData(platform::CAtomicSave& save) {
+    std::vector<std::uint8_t> chunk;
+    const int fd = m_source ? m_source->FileDescriptor() : -1;
+    std::uint64_t written = 0;
+    std::uint64_t position = 0;
+    for (const Piece& piece : fd >= 0 ? m_table.PiecesIn(0, Length()) : std::vector<Piece>{}) {
+        if (piece.source == Piece::Original && piece.length >= kKernelCopyMin) {
+            const SaveStep before = WriteRange(save, written, position, chunk);
+            if (before != SaveStep::kDone) return before;
+            if (!save.CopyFrom(fd, piece.offset, piece.length))
+                return save.Error() == ENODATA ? SaveStep::kSourceEnded : SaveStep::kWriteFailed;
+            written = position + piece.length;
+        }
+        position += piece.length;
+    }
+    return WriteRange(save, written, Length(), chunk);
 }
 
 bool CHexBuffer::WriteTo(const std::string& target, std::string& error) {
     platform::CAtomicSave save(target);
-    std::vector<std::uint8_t> chunk(kSaveChunk);
-    bool written = save.Open();
-    for (std::uint64_t offset = 0; written && offset < Length();) {
-        const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(kSaveChunk, Length() - offset));
-        const std::size_t got = Read(offset, chunk.data(), want);
-        if (got < want) {
-            save.Abort();
-            error = ReadProblem() + " Nothing was saved.";
-            return false;
-        }
-        written = save.Write(chunk.data(), got);
-        offset += got;
+    const SaveStep step = save.Open() ? WriteData(save) : SaveStep::kWriteFailed;
+    if (step == SaveStep::kDone && save.Commit()) return true;
+    save.Abort();
+    if (step == SaveStep::kReadFailed || step == SaveStep::kSourceEnded) {
+        error = (step == SaveStep::kReadFailed ? ReadProblem() : ShrankText(m_path)) + " Nothing was saved.";
+        return false;
     }
-    if (written && save.Commit()) return true;
     error = "Saving " + Quoted(target) + " failed: " + save.ErrorText() + ". The file was left as it was.";
     return false;
 }

@@ -2,18 +2,24 @@
 // The data of one hex editor: a file opened for reading, the piece table over it, the cache of its
 // blocks and the edit history. Offsets are 64-bit inside; the window's contract counts in 32 bits,
 // so files and data stay below 4 GiB. Saving writes a temporary file beside the target and renames
-// it over the target (never in place over the file the pieces still read), then reads the new file.
+// it over the target (never in place over the file the pieces still read), then reads the new file;
+// long runs still as the file had them are copied file to file, never through this process.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "nibblestone/BlockCache.h"
 #include "nibblestone/ByteSearch.h"
 #include "nibblestone/ByteSource.h"
 #include "nibblestone/EditHistory.h"
 #include "nibblestone/PieceTable.h"
+
+namespace platform {
+class CAtomicSave;
+}
 
 namespace nibblestone {
 
@@ -69,8 +75,13 @@ public:
     std::size_t AddedBytes() const { return m_table.AddBufferSize(); }
 
 private:
+    enum class SaveStep { kDone, kReadFailed, kSourceEnded, kWriteFailed };
+
     std::size_t ReadOriginal(std::uint64_t offset, std::uint8_t* out, std::size_t size);
     bool WriteTo(const std::string& target, std::string& error);
+    SaveStep WriteData(platform::CAtomicSave& save);
+    SaveStep WriteRange(platform::CAtomicSave& save, std::uint64_t from, std::uint64_t to,
+                        std::vector<std::uint8_t>& chunk);
     void Adopt(std::unique_ptr<IByteSource> source, std::uint64_t length, std::string path);
 
     std::unique_ptr<IByteSource> m_source;

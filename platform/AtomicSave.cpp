@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "platform/ErrorText.h"
 
@@ -22,6 +24,10 @@ constexpr int kTemporaryNameTries = 100;
 constexpr std::size_t kMaxBaseInTemporary = 200;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as any new file
 constexpr mode_t kPermissionBits = 07777;
+// Bytes asked of one kernel copy: far below what one call may move, and large enough to cost nothing.
+constexpr std::uint64_t kKernelCopyStep = std::uint64_t{1} << 30;
+// Bytes read and written at a time where the kernel cannot copy file to file.
+constexpr std::size_t kCopyBuffer = 1024 * 1024;
 
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
@@ -75,6 +81,51 @@ bool WriteAll(int fd, const char* data, std::size_t size, off_t offset, bool pos
         offset += done;
     }
     return true;
+}
+
+// Reads exactly size bytes at offset; a source that ends first fails with ENODATA.
+bool ReadExactly(int fd, char* out, std::size_t size, std::uint64_t offset, int* error) {
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, out, size, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            *error = got < 0 ? errno : ENODATA;
+            return false;
+        }
+        out += got;
+        size -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+// These mean only that the kernel cannot copy between the two files (another file system, a file
+// system without the call, an old kernel): the bytes are then read and written instead.
+bool KernelCannotCopy(int error) {
+    return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+enum class KernelCopy { kDone, kFailed, kCannot };
+
+// Copies length bytes of from at offset to to's position inside the kernel; *copied counts what
+// was moved, so a copy the kernel cannot finish goes on by reading from there.
+KernelCopy CopyInKernel(int from, std::uint64_t offset, int to, std::uint64_t length, std::uint64_t* copied,
+                        int* error) {
+    while (*copied < length) {
+        auto in = static_cast<off_t>(offset + *copied);
+        const auto step = static_cast<std::size_t>(std::min(length - *copied, kKernelCopyStep));
+        const ssize_t done = ::copy_file_range(from, &in, to, nullptr, step, 0);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0 && KernelCannotCopy(errno)) return KernelCopy::kCannot;
+        if (done < 0) {
+            *error = errno;
+            return KernelCopy::kFailed;
+        }
+        // Some file systems copy nothing where they have bytes: reading tells whether the source ended.
+        if (done == 0) return KernelCopy::kCannot;
+        *copied += static_cast<std::uint64_t>(done);
+    }
+    return KernelCopy::kDone;
 }
 
 bool ReadAll(int fd, std::string* bytes, int* error) {
@@ -212,6 +263,40 @@ bool CAtomicSave::Write(const void* data, std::size_t size) {
     // Give the space back at once; the target was never touched.
     CloseTemporary();
     return Fail(error);
+}
+
+bool CAtomicSave::CopyFrom(int sourceFd, std::uint64_t offset, std::uint64_t length) {
+    if (!m_open) return Fail(EBADF);
+    if (m_error != 0) return false;
+    int error = 0;
+    if (m_inPlace) {
+        // Held until Commit like written bytes: the source may be the very file written over.
+        const std::size_t start = m_pending.size();
+        m_pending.resize(start + static_cast<std::size_t>(length));
+        if (ReadExactly(sourceFd, m_pending.data() + start, static_cast<std::size_t>(length), offset, &error))
+            return true;
+        m_pending.resize(start);
+        return Fail(error);
+    }
+    if (CopyToTemporary(sourceFd, offset, length, &error)) return true;
+    CloseTemporary();
+    return Fail(error);
+}
+
+bool CAtomicSave::CopyToTemporary(int sourceFd, std::uint64_t offset, std::uint64_t length, int* error) {
+    std::uint64_t copied = 0;
+    const KernelCopy kernel = CopyInKernel(sourceFd, offset, m_fd, length, &copied, error);
+    if (kernel != KernelCopy::kCannot) return kernel == KernelCopy::kDone;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(kCopyBuffer, length - copied)));
+    while (copied < length) {
+        const auto step = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), length - copied));
+        if (!ReadExactly(sourceFd, buffer.data(), step, offset + copied, error) ||
+            !WriteAll(m_fd, buffer.data(), step, 0, false, error)) {
+            return false;
+        }
+        copied += step;
+    }
+    return true;
 }
 
 bool CAtomicSave::Commit() {

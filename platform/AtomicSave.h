@@ -1,6 +1,7 @@
 #pragma once
 // The one path through which the program writes a file. No Qt in it: Qt-free libraries save through it too.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,10 @@ public:
 
     bool Open();                                     // temporary beside the target, O_CLOEXEC
     bool Write(const void* data, std::size_t size);  // loops over short writes, EINTR; checks each
+    // Appends length bytes of the open file sourceFd from offset. The kernel copies them file to file
+    // where it can (no pass through this process); elsewhere they are read and written, each step
+    // checked. Fails with ENODATA when the source ends before them.
+    bool CopyFrom(int sourceFd, std::uint64_t offset, std::uint64_t length);
     bool Commit();  // fsync checked, owner/group/mode of the replaced file kept, rename, fsync folder
     void Abort();
     int Error() const { return m_error; }  // errno of the first failure (0 when none)
@@ -34,6 +39,7 @@ private:
     bool Fail(int error);
     TemporaryResult OpenTemporary(bool replaces, unsigned owner, unsigned group, unsigned mode);
     bool OpenInPlace();
+    bool CopyToTemporary(int sourceFd, std::uint64_t offset, std::uint64_t length, int* error);
     bool CommitRename();
     bool CommitInPlace();
     void CloseTemporary();

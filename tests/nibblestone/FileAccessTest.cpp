@@ -14,6 +14,7 @@
 #include <random>
 
 #include "EngineTestSupport.h"
+#include "tests/support/FileSystemFaults.h"
 
 using namespace hextest;
 using nibblestone::CBytePattern;
@@ -90,6 +91,56 @@ TEST(FileAccessTest, SavingOverItsOwnSourceWritesTheEditsAndReadsTheNewFile) {
         << "a temporary was left";
 }
 
+// Long runs of the file are copied file to file, short runs go with the edits through memory:
+// whatever the mix and wherever the save goes, the file gets the buffer's bytes and the buffer reads it.
+TEST(FileAccessTest, ASaveMixingTheFilesRunsAndEditsWritesTheRightBytes) {
+    struct Case {
+        const char* name;
+        bool saveAs;
+        bool otherFileSystem;
+        bool hardLinked;
+    } cases[] = {
+        {"over itself", false, false, false},
+        {"as another file", true, false, false},
+        {"onto another file system", true, true, false},
+        {"over itself, hard-linked", false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        TempFolder mountPoint;
+        testsupport::ScopedTmpfs tmpfs(mountPoint.Path(), "size=4m");
+        if (c.otherFileSystem && !tmpfs.Mounted()) continue;  // mounting needs root
+        std::mt19937 random(21);
+        const Bytes original = RandomBytes(1 << 20, random);
+        const std::string path = folder.Write("mixed.bin", original);
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(path.c_str(), folder.Path("other-name.bin").c_str()), 0);
+        }
+        CHexBuffer buffer;
+        std::string error;
+        ASSERT_TRUE(buffer.Open(path, error)) << error;
+        const Bytes edit = FromText("edit");
+        ASSERT_TRUE(buffer.Replace(300000, 4, edit.data(), edit.size()));
+        ASSERT_TRUE(buffer.Insert(300010, edit.data(), edit.size()));
+        ASSERT_TRUE(buffer.Erase(305000, 3));
+        ASSERT_TRUE(buffer.Insert(700000, edit.data(), edit.size()));
+        ASSERT_TRUE(buffer.Erase(buffer.Length() - 10, 10));
+        const Bytes expected = Contents(buffer);
+        const std::string target = c.otherFileSystem ? mountPoint.Path("copy.bin")
+                                   : c.saveAs        ? folder.Path("copy.bin")
+                                                     : path;
+        ASSERT_TRUE(buffer.Save(target, error)) << error;
+        EXPECT_EQ(ReadFile(target), expected);
+        EXPECT_EQ(Contents(buffer), expected);
+        EXPECT_EQ(buffer.PieceCount(), 1u);
+        EXPECT_EQ(ReadFile(path), c.saveAs ? original : expected);
+        if (c.hardLinked) {
+            EXPECT_EQ(ReadFile(folder.Path("other-name.bin")), expected);
+        }
+    }
+}
+
 TEST(FileAccessTest, SaveAsLeavesTheOriginalAndFollowsTheNewFile) {
     TempFolder folder;
     const std::string first = folder.Write("first.bin", FromText("first"));
@@ -120,7 +171,7 @@ TEST(FileAccessTest, SavingThroughALinkWritesTheFileItPointsTo) {
     EXPECT_EQ(ReadFile(target), FromText("bc"));
 }
 
-// The file-size limit makes the write fail half way, as a full disk would.
+// The file-size limit makes the copy of the file's bytes fail half way, as a full disk would.
 TEST(FileAccessTest, AFailedSaveLeavesTheFileAsItWasAndSaysWhy) {
     TempFolder folder;
     std::mt19937 random(5);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <random>
 #include <set>
 #include <string>
 
@@ -56,6 +57,38 @@ std::string Pattern(std::size_t size, char first) {
     std::string bytes(size, '\0');
     for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(first + i % 23);
     return bytes;
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
+// Appends copies of parts of the source file between written bytes, as a hex save does.
+class SourceFile {
+public:
+    explicit SourceFile(const std::string& path) : m_fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    ~SourceFile() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+    int Fd() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// Writes "x", then the whole source copied and nothing after it, so only the copy can fail.
+std::string CopyOutcome(const std::string& target, const std::string& source) {
+    const SourceFile from(source);
+    const std::uint64_t size = ReadFileBytes(source).size();
+    CAtomicSave save(target);
+    const bool saved =
+        save.Open() && save.Write("x", 1) && save.CopyFrom(from.Fd(), 0, size) && save.Commit();
+    return saved ? "saved" : save.ErrorText();
 }
 
 TEST(AtomicSave, WritesNewAndExistingFilesAndLeavesNoTemporary) {
@@ -163,8 +196,114 @@ TEST_P(AtomicSaveFailure, FileSizeLimitKeepsTheOldFileAndSaysWhy) {
     ExpectOldFileKept(folder.Path());
 }
 
+// The copy runs out of space part way: the kernel's copy within one tmpfs, or the in-place write.
+TEST_P(AtomicSaveFailure, FullFileSystemDuringACopyKeepsTheOldFileAndSaysWhy) {
+    TempFolder mountPoint;
+    ScopedTmpfs tmpfs(mountPoint.Path());
+    if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    MakeTarget(mountPoint.Path());
+    const std::string source = mountPoint.Path() + "/source.bin";
+    WriteBytes(source, RandomBytes(kNewSize, 1));
+    // One page left free: the copy starts and stops part way.
+    const std::string spare = mountPoint.Path() + "/spare";
+    WriteBytes(spare, std::string(4096, 's'));
+    tmpfs.Fill();
+    ASSERT_EQ(::unlink(spare.c_str()), 0);
+    m_names = Names(mountPoint.Path());
+    EXPECT_EQ(CopyOutcome(m_target, source), "No space left on device");
+    ExpectOldFileKept(mountPoint.Path());
+}
+
+TEST_P(AtomicSaveFailure, FileSizeLimitDuringACopyKeepsTheOldFileAndSaysWhy) {
+    TempFolder folder;
+    MakeTarget(folder.Path());
+    const std::string source = folder.Path("source.bin");
+    WriteBytes(source, RandomBytes(kNewSize, 2));
+    m_names = Names(folder.Path());
+    const std::string outcome = RunWithFileSizeLimit(4096, [&] { return CopyOutcome(m_target, source); });
+    EXPECT_EQ(outcome, "File too large");
+    ExpectOldFileKept(folder.Path());
+}
+
+TEST_P(AtomicSaveFailure, ACopyPastTheSourcesEndFailsAndKeepsTheOldFile) {
+    TempFolder folder;
+    MakeTarget(folder.Path());
+    const std::string source = folder.Path("source.bin");
+    WriteBytes(source, RandomBytes(1000, 3));
+    m_names = Names(folder.Path());
+    const SourceFile from(source);
+    CAtomicSave save(m_target);
+    ASSERT_TRUE(save.Open());
+    EXPECT_FALSE(save.CopyFrom(from.Fd(), 600, 500));
+    EXPECT_EQ(save.Error(), ENODATA);
+    EXPECT_FALSE(save.Write("more", 4)) << "a failed save takes no more bytes";
+    EXPECT_FALSE(save.Commit());
+    EXPECT_EQ(save.Error(), ENODATA);
+    ExpectOldFileKept(folder.Path());
+}
+
 INSTANTIATE_TEST_SUITE_P(Links, AtomicSaveFailure, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "HardLinked" : "SingleLink"; });
+
+// Copied runs and written bytes, in any order, make the file byte for byte: copied by the kernel
+// within one file system, read and written from another, and held for an in-place write (where the
+// source may be the very file written over).
+struct CopyCase {
+    const char* name;
+    bool sourceOnOtherFileSystem;
+    bool hardLinked;
+    bool sourceIsTarget;
+};
+
+void PrintTo(const CopyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AtomicSaveCopy : public ::testing::TestWithParam<CopyCase> {};
+
+TEST_P(AtomicSaveCopy, MixesCopiedAndWrittenBytes) {
+    const CopyCase& c = GetParam();
+    TempFolder folder;
+    TempFolder otherMount;
+    ScopedTmpfs tmpfs(otherMount.Path(), "size=1m");
+    if (c.sourceOnOtherFileSystem && !tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
+    const std::string target = folder.Path("target.bin");
+    const std::string original = RandomBytes(300000, 4);
+    WriteBytes(target, original);
+    if (c.hardLinked) {
+        ASSERT_EQ(::link(target.c_str(), folder.Path("second.bin").c_str()), 0);
+    }
+    std::string source = target;
+    if (!c.sourceIsTarget) {
+        source = (c.sourceOnOtherFileSystem ? otherMount.Path() : folder.Path()) + "/source.bin";
+        WriteBytes(source, original);
+    }
+    const SourceFile from(source);
+    CAtomicSave save(target);
+    ASSERT_TRUE(save.Open());
+    EXPECT_EQ(save.WritesInPlace(), c.hardLinked);
+    EXPECT_TRUE(save.Write("head", 4));
+    EXPECT_TRUE(save.CopyFrom(from.Fd(), 1000, 200000));
+    EXPECT_TRUE(save.Write("mid", 3));
+    EXPECT_TRUE(save.CopyFrom(from.Fd(), 0, 10));
+    EXPECT_TRUE(save.CopyFrom(from.Fd(), 0, 0));
+    EXPECT_TRUE(save.CopyFrom(from.Fd(), original.size() - 5, 5));
+    ASSERT_TRUE(save.Commit()) << save.ErrorText();
+    const std::string expected = "head" + original.substr(1000, 200000) + "mid" + original.substr(0, 10) +
+                                 original.substr(original.size() - 5);
+    EXPECT_EQ(ReadFileBytes(target), expected);
+    if (c.hardLinked) {
+        EXPECT_EQ(ReadFileBytes(folder.Path("second.bin")), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AtomicSaveCopy,
+                         ::testing::Values(CopyCase{"SameFileSystem", false, false, false},
+                                           CopyCase{"OtherFileSystem", true, false, false},
+                                           CopyCase{"FromTheReplacedFile", false, false, true},
+                                           CopyCase{"InPlace", false, true, false},
+                                           CopyCase{"InPlaceFromItself", false, true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AtomicSave, RootKeepsTheOwnerGroupAndModeOfAUsersFile) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
