@@ -1,6 +1,9 @@
 #pragma once
 // Dialog controls carry an object name (placement, accessibility checks and tests find them by it)
 // and the accessible name their label gives them.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <QWidget>
 
@@ -20,6 +23,17 @@ inline QString LabelName(QString text) {
     text.remove(u'&');
     if (text.endsWith(u':')) text.chop(1);
     return text.trimmed();
+}
+
+// Ties a label to its field: the label's mnemonic moves the focus there, and the field carries the
+// label as its name. An editable combo box takes the focus in its edit, which a screen reader reads
+// on its own, so the edit is named too. Call it once the box is editable.
+inline void NameAfterLabel(QLabel& label, QWidget& field) {
+    label.setBuddy(&field);
+    const QString name = LabelName(label.text());
+    field.setAccessibleName(name);
+    if (auto* combo = qobject_cast<QComboBox*>(&field); combo && combo->lineEdit())
+        combo->lineEdit()->setAccessibleName(name);
 }
 
 }  // namespace common

@@ -101,9 +101,9 @@ void CFindInFilesDlg::BuildControls() {
     auto* findWhatLabel = new QLabel(QStringLiteral("Find what:"), this);
     auto* fileTypesLabel = new QLabel(QStringLiteral("File Types:"), this);
     auto* directoryLabel = new QLabel(QStringLiteral("Directory:"), this);
-    findWhatLabel->setBuddy(m_wndFindWhat);
-    fileTypesLabel->setBuddy(m_wndFileTypes);
-    directoryLabel->setBuddy(m_wndDirectory);
+    common::NameAfterLabel(*findWhatLabel, *m_wndFindWhat);
+    common::NameAfterLabel(*fileTypesLabel, *m_wndFileTypes);
+    common::NameAfterLabel(*directoryLabel, *m_wndDirectory);
 
     auto* options = new QGroupBox(QStringLiteral("Search Options:"), this);
     m_wndMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("Match &case"), "matchCase", options);
