@@ -1,6 +1,7 @@
 #pragma once
 // Dialog controls carry an object name (placement, accessibility checks and tests find them by it)
 // and the accessible name their label gives them.
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,16 @@ inline void NameAfterLabel(QLabel& label, QWidget& field) {
     field.setAccessibleName(name);
     if (auto* combo = qobject_cast<QComboBox*>(&field); combo && combo->lineEdit())
         combo->lineEdit()->setAccessibleName(name);
+}
+
+// The same for a dialog built elsewhere (the system's page setup and print dialogs): every field that
+// a label points to and that has no name of its own takes the label's. A button keeps its own text.
+inline void NameFieldsAfterTheirLabels(QWidget& dialog) {
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        QWidget* field = label->buddy();
+        if (field && field->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(field))
+            NameAfterLabel(*label, *field);
+    }
 }
 
 }  // namespace common

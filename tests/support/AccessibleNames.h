@@ -44,7 +44,9 @@ inline QStringList UnnamedControls(QWidget& window) {
         if (!field || label->text().isEmpty() || qobject_cast<QAbstractButton*>(field)) continue;
         auto* combo = qobject_cast<QComboBox*>(field);
         const QString name = combo ? field->accessibleName() : AccessibleNameOf(field);
-        if (!NamedAfter(name, label->text()))
+        // A long prompt may go to the field's description, beside a short name.
+        const bool described = !name.isEmpty() && field->accessibleDescription() == label->text();
+        if (!NamedAfter(name, label->text()) && !described)
             faults << describe(field) + QStringLiteral(" labelled \"%1\" is named \"%2\"").arg(label->text(), name);
         if (combo && combo->lineEdit() && !NamedAfter(AccessibleNameOf(combo->lineEdit()), label->text()))
             faults << describe(field) + QStringLiteral("'s edit is not named \"%1\"").arg(label->text());
