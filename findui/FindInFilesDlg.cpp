@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -84,6 +85,14 @@ CFindInFilesDlg::CFindInFilesDlg(ResultsProvider results, QWidget* parent)
     RestoreDialogPlacement(*this, kPlacementSection);
     // Resizable horizontally only.
     setFixedHeight(sizeHint().height());
+}
+
+// The dialog opens with the focus in the find box and its text selected, so typing replaces it.
+void CFindInFilesDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    m_wndFindWhat->setFocus(Qt::ActiveWindowFocusReason);
+    m_wndFindWhat->lineEdit()->selectAll();
 }
 
 CFindInFilesDlg::~CFindInFilesDlg() {
