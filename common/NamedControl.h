@@ -37,13 +37,19 @@ inline void NameAfterLabel(QLabel& label, QWidget& field) {
         combo->lineEdit()->setAccessibleName(name);
 }
 
-// The same for a dialog built elsewhere (the system's page setup and print dialogs): every field that
+// The same for a dialog built elsewhere (the system's page setup, print and font dialogs): every field that
 // a label points to and that has no name of its own takes the label's. A button keeps its own text.
 inline void NameFieldsAfterTheirLabels(QWidget& dialog) {
     for (QLabel* label : dialog.findChildren<QLabel*>()) {
         QWidget* field = label->buddy();
         if (field && field->accessibleName().isEmpty() && !qobject_cast<QAbstractButton*>(field))
             NameAfterLabel(*label, *field);
+    }
+    // A field that hands its focus on to a named one (the font dialog's display above its list) is
+    // read out under that name.
+    for (QWidget* widget : dialog.findChildren<QWidget*>()) {
+        QWidget* proxy = widget->focusProxy();
+        if (proxy && widget->accessibleName().isEmpty()) widget->setAccessibleName(proxy->accessibleName());
     }
 }
 

@@ -58,7 +58,7 @@ TEST_F(DialogNamesTest, EveryDialogOfTheMenusNamesItsFieldsByTheirLabels) {
                                         res::ID_FILE_OPEN,         res::ID_EDITOR_PROPERTIES,
                                         res::ID_CREATE_TOOLBARS,   res::ID_APP_ABOUT,       res::ID_HELP_FINDER,
                                         res::ID_VIEW_AS_MORE,    res::ID_FILE_SAVE_AS,    res::ID_FILE_PAGE_SETUP,
-                                        res::ID_FILE_NEW_FROM_TEMPLATE, res::ID_FILE_PRINT};
+                                        res::ID_FILE_NEW_FROM_TEMPLATE, res::ID_FILE_PRINT,    res::ID_VIEW_FONT};
     for (framework::UINT command : commands) {
         QSet<QWidget*> before;
         for (QWidget* window : QApplication::topLevelWidgets())

@@ -52,7 +52,8 @@ inline QStringList UnnamedControls(QWidget& window) {
             faults << describe(field) + QStringLiteral("'s edit is not named \"%1\"").arg(label->text());
     }
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!(widget->focusPolicy() & Qt::TabFocus) || qobject_cast<QTabBar*>(widget) ||
+        // A widget that hands its focus on (a display above its list) is never where the keyboard is.
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() || qobject_cast<QTabBar*>(widget) ||
             qobject_cast<QTabWidget*>(widget))
             continue;
         bool part = false;
