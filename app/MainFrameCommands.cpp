@@ -3,6 +3,7 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "common/NamedControl.h"
 #include "framework/ChildFrame.h"
 #include "framework/View.h"
 #include "resources/CommandIds.h"
@@ -154,6 +155,7 @@ void CMainFrame::OnFilePageSetup() {
                                      margins.bottom() / scale),
                            unit);
     QPageSetupDialog dialog(&printer, this);
+    common::NameFieldsAfterTheirLabels(dialog);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     const QMarginsF chosen = printer.pageLayout().margins(unit);
     m_settings.SetMargins(QMargins(qRound(chosen.left() * scale), qRound(chosen.top() * scale),

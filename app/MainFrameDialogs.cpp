@@ -10,17 +10,15 @@
 namespace {
 
 // The chosen index becomes the frame's; an index the list does not hold (an empty list) colours
-// the active pane with the built-in fallback that every such index stands for.
+// the panes with the built-in fallback that every such index stands for.
 void ApplyChosenLexer(const CMainFrame& frame, CQuireFrame& child, int index) {
     child.SetLexerIndex(index);
     if (index >= 0 && static_cast<size_t>(index) < frame.GetLexerDefinitions().GetCount()) {
         child.ReapplyLexer();
         return;
     }
-    auto* view = qobject_cast<CQuireView*>(child.GetActiveView());
-    if (!view && !child.GetPanes().isEmpty()) view = child.GetPanes().first();
-    if (!view) return;
-    view->ApplyDefinition(frame.GetLexerDefinitions().GetDefinition(index));
+    const CLexerDefinition fallback = frame.GetLexerDefinitions().GetDefinition(index);
+    for (CQuireView* pane : child.GetPanes()) pane->ApplyDefinition(fallback);
 }
 
 void ShowViewAsDialog(CMainFrame& frame) {

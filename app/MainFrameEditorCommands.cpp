@@ -3,11 +3,13 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "common/NamedControl.h"
 #include "common/Registry.h"
 #include "resources/CommandIds.h"
 #include "text/QuireFrame.h"
 #include "text/lexer/LexerFolder.h"
 
+#include <QAbstractItemView>
 #include <QFontDialog>
 #include <QMenu>
 #include <algorithm>
@@ -78,6 +80,12 @@ void CMainFrame::OnViewFont() {
     font.setBold(settings.FontBold == 1);
     font.setItalic(settings.FontItalic != 0);
     QFontDialog dialog(font, this);
+    common::NameFieldsAfterTheirLabels(dialog);
+    // The one list left without a label is the list of sizes beside the size field.
+    for (QAbstractItemView* list : dialog.findChildren<QAbstractItemView*>()) {
+        if (list->accessibleName().isEmpty() && list->isVisibleTo(&dialog))
+            list->setAccessibleName(QStringLiteral("Size"));
+    }
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     const QFont chosen = dialog.selectedFont();
     SetFaceName(chosen.family());

@@ -146,16 +146,17 @@ void CSettingsStore::KeepCopyOfJunk() {
 
 QString CSettingsStore::WriteError() {
     std::lock_guard lock(m_mutex);
-    NoteWriteFailureLocked();
+    NoteWriteFailureLocked(false);
     return m_strWriteError;
 }
 
 // The settings object may also write on its own, from the event loop, and its status keeps only
 // the first problem it met, so the status is looked at whenever the store is asked. A read of the
 // file that met text the parser cannot take (junk, already copied aside) is no failure; a write
-// removes that text, so junk still there after changes were to be written means the write failed.
-// Once the file is clean a fresh settings object forgets the old status, so a later failure shows.
-void CSettingsStore::NoteWriteFailureLocked() {
+// removes that text, so junk still there right after a sync of changes means the write failed
+// (before that sync the changes may simply not have been written yet). Once the file is clean a
+// fresh settings object forgets the old status, so a later failure shows.
+void CSettingsStore::NoteWriteFailureLocked(bool justSynced) {
     if (!m_strWriteError.isEmpty() || !m_bWritable) return;
     const QSettings::Status status = m_settings->status();
     if (status == QSettings::NoError) return;
@@ -166,7 +167,7 @@ void CSettingsStore::NoteWriteFailureLocked() {
             m_settings = OpenSettings(m_strPath);
             m_bChanged = false;
         }
-        if (!junkLeft || !m_bChanged) return;
+        if (!junkLeft || !m_bChanged || !justSynced) return;
     }
     m_strWriteError =
         QStringLiteral("The settings could not be written to %1.").arg(QDir::toNativeSeparators(m_strPath));
@@ -237,7 +238,7 @@ bool CSettingsStore::Sync() {
     std::lock_guard lock(m_mutex);
     if (!m_bWritable) return false;
     m_settings->sync();
-    NoteWriteFailureLocked();
+    NoteWriteFailureLocked(true);
     if (m_settings->status() == QSettings::NoError) m_bChanged = false;
     return m_strWriteError.isEmpty();
 }

@@ -49,7 +49,7 @@ private:
     void KeepCopyOfJunk();
     QString ResolveGroupLocked(const QString& section);
     std::optional<QString> FindKeyLocked(const QString& group, const QString& value);
-    void NoteWriteFailureLocked();
+    void NoteWriteFailureLocked(bool justSynced);
 
     QString m_strPath;
     std::unique_ptr<QSettings> m_settings;

@@ -2,6 +2,7 @@
 
 #include "common/DialogDefaults.h"
 #include "common/FileFilters.h"
+#include "common/NamedControl.h"
 #include "common/Registry.h"
 #include "compareui/ComparableFile.h"
 #include "platform/MessageBox.h"
@@ -78,8 +79,11 @@ void CBRCompareDlg::CreateControls() {
     m_btnCompare = new QPushButton(QStringLiteral("&Compare"), this);
     m_btnClose = new QPushButton(QStringLiteral("C&lose"), this);
     m_btnCompare->setDefault(true);
-    firstLabel->setBuddy(m_editFirst);
-    secondLabel->setBuddy(m_editSecond);
+    common::NameAfterLabel(*firstLabel, *m_editFirst);
+    common::NameAfterLabel(*secondLabel, *m_editSecond);
+    // The buttons show only "...": a screen reader says what they browse for.
+    m_btnBrowseFirst->setAccessibleName(QStringLiteral("Browse for the first file"));
+    m_btnBrowseSecond->setAccessibleName(QStringLiteral("Browse for the second file"));
 
     auto* grid = new QGridLayout;
     grid->addWidget(firstLabel, 0, 0, 1, 2);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -86,6 +87,14 @@ CFindInFilesDlg::CFindInFilesDlg(ResultsProvider results, QWidget* parent)
     setFixedHeight(sizeHint().height());
 }
 
+// The dialog opens with the focus in the find box and its text selected, so typing replaces it.
+void CFindInFilesDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    m_wndFindWhat->setFocus(Qt::ActiveWindowFocusReason);
+    m_wndFindWhat->lineEdit()->selectAll();
+}
+
 CFindInFilesDlg::~CFindInFilesDlg() {
     SaveDialogPlacement(*this, kPlacementSection);
 }
@@ -101,9 +110,9 @@ void CFindInFilesDlg::BuildControls() {
     auto* findWhatLabel = new QLabel(QStringLiteral("Find what:"), this);
     auto* fileTypesLabel = new QLabel(QStringLiteral("File Types:"), this);
     auto* directoryLabel = new QLabel(QStringLiteral("Directory:"), this);
-    findWhatLabel->setBuddy(m_wndFindWhat);
-    fileTypesLabel->setBuddy(m_wndFileTypes);
-    directoryLabel->setBuddy(m_wndDirectory);
+    common::NameAfterLabel(*findWhatLabel, *m_wndFindWhat);
+    common::NameAfterLabel(*fileTypesLabel, *m_wndFileTypes);
+    common::NameAfterLabel(*directoryLabel, *m_wndDirectory);
 
     auto* options = new QGroupBox(QStringLiteral("Search Options:"), this);
     m_wndMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("Match &case"), "matchCase", options);

@@ -43,7 +43,7 @@ void CHexFindDialog::BuildControls() {
     auto* label = new QLabel(QStringLiteral("Find What:"), this);
     m_cbFind = new CToolbarFindComboBox(m_host, false, this);
     m_cbFind->setObjectName(QStringLiteral("findBox"));
-    label->setBuddy(m_cbFind);
+    common::NameAfterLabel(*label, *m_cbFind);
     m_btnFind = common::MakeNamed<QPushButton>(QStringLiteral("Find"), "find", this);
     m_btnFind->setDefault(true);
     m_btnSearchAscii = common::MakeNamed<QCheckBox>(QStringLiteral("Search Ascii"), "searchAscii", this);

@@ -10,6 +10,7 @@
 #include "codec/TextEncoding.h"
 #include "common/DialogDefaults.h"
 #include "common/FileFilters.h"
+#include "common/NamedControl.h"
 #include "common/Registry.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
@@ -72,7 +73,7 @@ QComboBox* CFileDialogEx::AddListRow(int row, const QString& label, const char* 
     auto* list = new QComboBox(this);
     list->setObjectName(QString::fromLatin1(name));
     for (int i = 0; i < count; ++i) list->addItem(QString::fromUtf8(entries[i]));
-    text->setBuddy(list);
+    common::NameAfterLabel(*text, *list);
     if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
         grid->addWidget(text, row, 0);
         grid->addWidget(list, row, 1);

@@ -1,5 +1,6 @@
 #include "options/ViewAsDlg.h"
 
+#include "common/NamedControl.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 #include <QDialogButtonBox>
@@ -25,7 +26,8 @@ CViewAsManagerDialog::CViewAsManagerDialog(const CLexerDefinitionList& definitio
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Select View As Parser")));
+    auto* prompt = new QLabel(QStringLiteral("Select View As Parser"));
+    layout->addWidget(prompt);
 
     m_wndList = new QListWidget;
     m_wndList->setObjectName(QLatin1String(kListName));
@@ -35,6 +37,7 @@ CViewAsManagerDialog::CViewAsManagerDialog(const CLexerDefinitionList& definitio
     const int count = static_cast<int>(definitions.GetCount());
     for (int i = 0; i < count; ++i) m_wndList->addItem(definitions.GetDefinition(i).GetMenuName());
     layout->addWidget(m_wndList);
+    common::NameAfterLabel(*prompt, *m_wndList);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_wndOK = buttons->button(QDialogButtonBox::Ok);

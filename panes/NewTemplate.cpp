@@ -35,6 +35,7 @@ CNewTemplate::CNewTemplate(QWidget* parent) : QDialog(parent) {
     m_pTree->setObjectName(QStringLiteral("TemplateTree"));
     m_pTree->setAccessibleName(QStringLiteral("Templates"));
     prompt->setBuddy(m_pTree);
+    m_pTree->setAccessibleDescription(prompt->text());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_pOkButton = buttons->button(QDialogButtonBox::Ok);

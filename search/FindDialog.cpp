@@ -46,7 +46,7 @@ void CFindDialog::BuildControls() {
     auto* label = new QLabel(QStringLiteral("Find what:"), this);
     m_wndFindBox = new CToolbarFindComboBox(m_host, false, this);
     m_wndFindBox->setObjectName(QStringLiteral("findBox"));
-    label->setBuddy(m_wndFindBox);
+    common::NameAfterLabel(*label, *m_wndFindBox);
     m_wndMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("Match &case"), "matchCase", this);
     m_wndWholeWord = common::MakeNamed<QCheckBox>(QStringLiteral("Match &whole word"), "wholeWord", this);
     m_wndRegularExpression =

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <limits>
 
+#include "common/NamedControl.h"
 #include "resources/CommandTable.h"
 
 namespace {
@@ -35,6 +36,7 @@ CGotoDialog::CGotoDialog(QWidget* parent, int64_t lineCount)
     m_numberField = new QLineEdit(this);
     m_numberField->setMaxLength(kUnlimitedLength);
     m_numberField->installEventFilter(this);
+    common::NameAfterLabel(*m_promptLabel, *m_numberField);
     auto* buttons = new QDialogButtonBox(this);
     m_okButton = buttons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);

@@ -58,9 +58,13 @@ void CModelessSearchDialog::ForceClose() {
     Dismiss();
 }
 
+// The keyboard goes back to the window the dialog belongs to: without a window manager nothing else
+// gives it back, and that window's shortcuts would stay dead until a click.
 void CModelessSearchDialog::Dismiss() {
     m_closing = true;
     SaveDialogPlacement(*this, m_placementSection);
+    const bool hadKeyboard = isActiveWindow();
     QDialog::reject();
+    if (hadKeyboard && parentWidget() && parentWidget()->isVisible()) parentWidget()->activateWindow();
     deleteLater();
 }

@@ -49,12 +49,12 @@ void CReplaceDialog::BuildControls() {
     auto* findLabel = new QLabel(QStringLiteral("Fi&nd what:"), this);
     m_wndFindBox = new CToolbarFindComboBox(m_host, true, this);
     m_wndFindBox->setObjectName(QStringLiteral("findBox"));
-    findLabel->setBuddy(m_wndFindBox);
+    common::NameAfterLabel(*findLabel, *m_wndFindBox);
     auto* replaceLabel = new QLabel(QStringLiteral("Re&place with:"), this);
     m_wndReplaceBox = new CToolbarFindComboBox(m_host, true, this);
     m_wndReplaceBox->setObjectName(QStringLiteral("replaceBox"));
     m_wndReplaceBox->SetHistorySection(QString::fromLatin1(common::kReplaceHistory));
-    replaceLabel->setBuddy(m_wndReplaceBox);
+    common::NameAfterLabel(*replaceLabel, *m_wndReplaceBox);
     m_wndWholeWord =
         common::MakeNamed<QCheckBox>(QStringLiteral("Match &whole words only"), "wholeWord", this);
     m_wndMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("&Match case"), "matchCase", this);

@@ -22,6 +22,7 @@ CBackupHistoryDlg::CBackupHistoryDlg(const CDocumentBackups& backups, QWidget* p
     setWindowTitle(QStringLiteral("Document Backups"));
     auto* group = new QGroupBox(QStringLiteral("Backup History"), this);
     m_pList = new QListWidget(group);
+    m_pList->setAccessibleName(group->title());
     m_pList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_pList->setSortingEnabled(false);
     auto* groupLayout = new QVBoxLayout(group);

@@ -137,8 +137,12 @@ void CQuireFrame::FocusOtherPane() {
     other->setFocus();
 }
 
+void CQuireFrame::ApplyLexerIndex(int index) {
+    for (CQuireView* pane : GetPanes()) pane->ApplyLexerIndex(index);
+}
+
 void CQuireFrame::ReapplyLexer() {
-    if (CQuireView* view = ActiveTextView()) view->ApplyLexerIndex(m_nLexer);
+    ApplyLexerIndex(m_nLexer);
 }
 
 void CQuireFrame::ApplyWordWrap(std::int32_t on) {

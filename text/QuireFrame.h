@@ -20,7 +20,10 @@ public:
 
     void SetLexerIndex(int index) { m_nLexer = index; }
     int GetLexerIndex() const { return m_nLexer; }
-    // The active pane applies the frame's definition again (after the definitions were reloaded).
+    // Every pane applies the definition: the panes show one text, styled once, so a pane left with
+    // another definition's colours would paint that styling wrongly.
+    void ApplyLexerIndex(int index);
+    // The panes apply the frame's definition again (after the definitions were reloaded).
     void ReapplyLexer();
 
     void ApplyWordWrap(std::int32_t on);

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "common/NamedControl.h"
 #include "platform/MessageBox.h"
 #include "text/QuireDoc.h"
 #include "text/QuireView.h"
@@ -53,6 +54,7 @@ void CQuirePrinter::OnFilePrint() {
     const PrinterMarginsGuard margins(printer);
     QPrintDialog dialog(&printer, &m_view);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    common::NameFieldsAfterTheirLabels(dialog);
     if (host->RunPrintDialog(dialog) != QDialog::Accepted) return;
     PrintJob(printer, true);
 }

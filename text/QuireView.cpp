@@ -393,7 +393,12 @@ void CQuireView::AddCommands() {
     AddCommand(res::ID_FILE_PRINT_DIRECT, [this] { m_printer.OnFilePrintDirect(); });
     AddCommand(res::ID_FILE_PRINT_PREVIEW, [this] { m_printer.OnFilePrintPreview(); });
     AddCommandRange(res::ID_VIEW_AS_FIRST, res::ID_VIEW_AS_MORE - 1, [this](framework::UINT id) {
-        ApplyLexerIndex(static_cast<int>(id - res::ID_VIEW_AS_FIRST));
+        const auto index = static_cast<int>(id - res::ID_VIEW_AS_FIRST);
+        if (CQuireFrame* frame = GetQuireFrame()) {
+            frame->ApplyLexerIndex(index);
+        } else {
+            ApplyLexerIndex(index);
+        }
     });
     AddUpdateRange(res::ID_VIEW_AS_FIRST, res::ID_VIEW_AS_MORE - 1, [this](CCmdUI* ui) {
         const auto index = static_cast<int>(ui->m_nID - res::ID_VIEW_AS_FIRST);

@@ -145,6 +145,24 @@ TEST_F(SearchRoutingTest, DialogsSwapAndOnlyTheUsersCloseStoresTheSwitches) {
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("FindReplace", "MatchCase", -1), 0);
 }
 
+// Closing a search dialog gives the keyboard back to the main window, whose shortcuts then work
+// again at once: no window manager may be there to do it.
+TEST_F(SearchRoutingTest, ClosingASearchDialogGivesTheKeyboardBackToTheMainWindow) {
+    CMainFrame& frame = ShownFrame();
+    CQuireDoc* doc = NewText("text\n");
+    for (const res::UINT command : {res::ID_EDIT_FIND, res::ID_EDIT_REPLACE}) {
+        ASSERT_TRUE(frame.ExecuteCommand(command));
+        Settle();
+        QWidget* dialog = QApplication::activeWindow();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_NE(dialog, &frame);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Settle();
+        EXPECT_EQ(QApplication::activeWindow(), &frame) << command;
+        EXPECT_EQ(QApplication::focusWidget(), &EditorOf(doc)) << command;
+    }
+}
+
 TEST_F(SearchRoutingTest, TheToolbarBoxSearchesTheFocusedTextViewAndKeepsItsHistory) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* doc = NewText("xx needle yy needle\n");

@@ -189,6 +189,22 @@ TEST_F(RegistryTest, JunkInTheFileIsReportedAndTheFileIsKeptAsItWas) {
     EXPECT_EQ(CRegistryManager().GetProfileString("Settings", "New"), "1");
 }
 
+// Changes waiting to be written over a damaged file are no failed write: the file is only
+// rewritten by the next sync, so asking before it (as opening a document does) finds the old junk.
+TEST_F(RegistryTest, ChangesPendingOverAJunkFileAreNoWriteFailure) {
+    WriteUserFile(Bytes("[Settings]\nDefExt=txt\n\0\0\0more\n"));
+    Reopen();
+    const CRegistryManager reg;
+    ASSERT_FALSE(reg.LoadError().isEmpty());
+    EXPECT_TRUE(reg.WriteProfileString("Settings", "New", "1"));
+    EXPECT_TRUE(reg.WriteError().isEmpty()) << reg.WriteError().toStdString();
+    EXPECT_TRUE(reg.Sync());
+    EXPECT_TRUE(reg.WriteError().isEmpty()) << reg.WriteError().toStdString();
+    Reopen();
+    EXPECT_TRUE(CRegistryManager().LoadError().isEmpty());
+    EXPECT_EQ(CRegistryManager().GetProfileString("Settings", "New"), "1");
+}
+
 // A write that the file system refuses (here the file size limit, in a child) is noticed, and the
 // file keeps what it had.
 TEST_F(RegistryTest, AFailedWriteIsNoticedAndTheFileKeepsWhatItHad) {

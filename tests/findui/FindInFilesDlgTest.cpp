@@ -117,6 +117,21 @@ TEST_F(FindInFilesDlgTest, LoadsItsSwitchesAndHistories) {
     EXPECT_TRUE(Button("find")->isDefault());
 }
 
+// The dialog opens with the focus in the find box and its text selected, so typing replaces it.
+TEST_F(FindInFilesDlgTest, OpensWithTheFindTextSelected) {
+    const CRegistryManager reg;
+    reg.WriteProfileString("SearchHistory", "0", "alpha");
+    reg.WriteProfileInt("SearchHistory", "Selected", 0);
+    Open();
+    QApplication::setActiveWindow(m_dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
+    ASSERT_EQ(FindWhat()->currentText(), "alpha");
+    EXPECT_EQ(FindWhat()->lineEdit()->selectedText(), "alpha");
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "z");
+    EXPECT_EQ(FindWhat()->currentText(), "z");
+}
+
 TEST_F(FindInFilesDlgTest, TheSavedFileTypeIsSelectedOnlyWithinTheList) {
     Open();
     const int entries = FileTypes()->count();

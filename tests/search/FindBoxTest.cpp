@@ -157,6 +157,19 @@ TEST_F(FindBoxTest, EnterDoesNothingWhenIgnoredOrEmpty) {
     EXPECT_TRUE(Stored(kSearch).isEmpty());
 }
 
+// The Enter that closes a message box (such as "not found") is released in the box, which gets the
+// focus back: that release alone does not search again, or the box would come back for ever.
+TEST_F(FindBoxTest, AnEnterReleasedWithoutItsPressDoesNotSearch) {
+    CToolbarFindComboBox box(m_host, false);
+    box.setEditText("foo");
+    QTest::keyRelease(&box, Qt::Key_Return);
+    EXPECT_EQ(m_host.findRequests, 0);
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_EQ(m_host.findRequests, 1);
+    QTest::keyRelease(&box, Qt::Key_Enter);
+    EXPECT_EQ(m_host.findRequests, 1);
+}
+
 TEST_F(FindBoxTest, OwnShortcutsWorkWhileTheFocusIsInTheBox) {
     QWidget owner;
     CToolbarFindComboBox box(m_host, true);

@@ -466,6 +466,19 @@ TEST_F(TextDocument, TheLexerFollowsTheExtension) {
         EXPECT_EQ(editor.GetStyleAt(0), 2);
         EXPECT_EQ(editor.Call(QsciScintillaBase::SCI_STYLEGETFORE, 2), 0x008000);
     }
+    // View As in one pane colours both: the two show one text, styled once.
+    const QList<CQuireView*> panes = FrameOf(source)->GetPanes();
+    const int python = m_host.lexers.FindByExtension(".py");
+    ASSERT_TRUE(panes.first()->OnCmdMsg(res::ID_VIEW_AS_FIRST + static_cast<framework::UINT>(python), nullptr));
+    CMFCScintilla& upper = panes.first()->GetScintilla();
+    CMFCScintilla& lower = panes.last()->GetScintilla();
+    EXPECT_EQ(FrameOf(source)->GetLexerIndex(), python);
+    EXPECT_EQ(lower.GetLexer(), QsciScintillaBase::SCLEX_PYTHON);
+    for (int style = 0; style < 32; ++style) {
+        EXPECT_EQ(lower.Call(QsciScintillaBase::SCI_STYLEGETFORE, style),
+                  upper.Call(QsciScintillaBase::SCI_STYLEGETFORE, style))
+            << style;
+    }
 }
 
 // The mail program gets the file, or a copy of a text not yet saved; the document is left as it was.
