@@ -246,9 +246,10 @@ TEST_F(ProcessRedirectorTest, OutputFasterThanItsOwnerWaitsInThePipeAndStopHands
     const qsizetype before = m_redirector.Output().size();
     m_redirector.Close();
     const qsizetype handedAtStop = m_redirector.Output().size() - before;
-    // The limit, the piece that found it reached and the one read as the stop came.
+    // The limit and the few pieces in flight between the reader and a drain (taken, or put back
+    // after its pass ran out of time): of the order of the limit, not of the 64 MB written.
     EXPECT_LE(handedAtStop, static_cast<qsizetype>(CProcessRedirector::REDIRECT_QUEUE_LIMIT +
-                                                   2 * CProcessRedirector::REDIRECT_READ_PIECE));
+                                                   CProcessRedirector::REDIRECT_QUEUE_LIMIT / 64));
     EXPECT_EQ(m_redirector.Count('f'), 1);
 }
 
