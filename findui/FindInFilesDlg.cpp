@@ -163,11 +163,11 @@ void CFindInFilesDlg::ConnectControls() {
     connect(m_wndBrowse, &QPushButton::clicked, this, &CFindInFilesDlg::OnBrowse);
     connect(m_wndHelp, &QPushButton::clicked, this, [this] { emit helpRequested(kHelpContextId); });
     connect(m_wndClose, &QPushButton::clicked, this, &CFindInFilesDlg::reject);
-    connect(m_wndMatchCase, &QCheckBox::clicked, this, [this] { m_bMatchCase = !m_bMatchCase; });
-    connect(m_wndMatchWord, &QCheckBox::clicked, this, [this] { m_bMatchWord = !m_bMatchWord; });
-    connect(m_wndRegularExpressions, &QCheckBox::clicked, this,
-            [this] { m_bRegularExpressions = !m_bRegularExpressions; });
-    connect(m_wndSubFolders, &QCheckBox::clicked, this, [this] { m_bSubFolders = !m_bSubFolders; });
+    connect(m_wndMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_bMatchCase = on; });
+    connect(m_wndMatchWord, &QCheckBox::toggled, this, [this](bool on) { m_bMatchWord = on; });
+    connect(m_wndRegularExpressions, &QCheckBox::toggled, this,
+            [this](bool on) { m_bRegularExpressions = on; });
+    connect(m_wndSubFolders, &QCheckBox::toggled, this, [this](bool on) { m_bSubFolders = on; });
     connect(&m_callback, &CFindInFilesCallback::textReported, this, &CFindInFilesDlg::OnSearchText);
     connect(&m_callback, &CFindInFilesCallback::matchReported, this, &CFindInFilesDlg::OnSearchMatch);
     connect(&m_callback, &CFindInFilesCallback::searchFinished, this, &CFindInFilesDlg::OnSearchFinished);

@@ -87,13 +87,17 @@ void CFindDialog::BuildControls() {
     connect(m_wndFindNext, &QPushButton::clicked, this, &CFindDialog::OnFindNext);
     connect(m_wndMarkAll, &QPushButton::clicked, this, &CFindDialog::OnMarkAll);
     connect(m_wndClose, &QPushButton::clicked, this, &CFindDialog::reject);
-    connect(m_wndMatchCase, &QCheckBox::clicked, this, [this] { m_bMatchCase = !m_bMatchCase; });
-    connect(m_wndWholeWord, &QCheckBox::clicked, this, [this] { m_bWholeWord = !m_bWholeWord; });
-    connect(m_wndRegularExpression, &QCheckBox::clicked, this,
-            [this] { m_bRegularExpression = !m_bRegularExpression; });
-    connect(m_wndWrapAround, &QCheckBox::clicked, this, [this] { m_bWrapAround = !m_bWrapAround; });
-    connect(m_wndUp, &QRadioButton::clicked, this, [this] { m_bSearchUp = true; });
-    connect(m_wndDown, &QRadioButton::clicked, this, [this] { m_bSearchUp = false; });
+    connect(m_wndMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_bMatchCase = on; });
+    connect(m_wndWholeWord, &QCheckBox::toggled, this, [this](bool on) { m_bWholeWord = on; });
+    connect(m_wndRegularExpression, &QCheckBox::toggled, this,
+            [this](bool on) { m_bRegularExpression = on; });
+    connect(m_wndWrapAround, &QCheckBox::toggled, this, [this](bool on) { m_bWrapAround = on; });
+    connect(m_wndUp, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) m_bSearchUp = true;
+    });
+    connect(m_wndDown, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) m_bSearchUp = false;
+    });
 }
 
 void CFindDialog::LoadSwitches() {

@@ -104,12 +104,16 @@ void CReplaceDialog::BuildControls() {
     connect(m_wndReplace, &QPushButton::clicked, this, &CReplaceDialog::OnReplace);
     connect(m_wndReplaceAll, &QPushButton::clicked, this, &CReplaceDialog::OnReplaceAll);
     connect(m_wndClose, &QPushButton::clicked, this, &CReplaceDialog::reject);
-    connect(m_wndMatchCase, &QCheckBox::clicked, this, [this] { m_bMatchCase = !m_bMatchCase; });
-    connect(m_wndWholeWord, &QCheckBox::clicked, this, [this] { m_bWholeWord = !m_bWholeWord; });
-    connect(m_wndRegularExpression, &QCheckBox::clicked, this,
-            [this] { m_bRegularExpression = !m_bRegularExpression; });
-    connect(m_wndActiveDocument, &QRadioButton::clicked, this, [this] { SetSelectionScope(false); });
-    connect(m_wndSelectedText, &QRadioButton::clicked, this, [this] { SetSelectionScope(true); });
+    connect(m_wndMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_bMatchCase = on; });
+    connect(m_wndWholeWord, &QCheckBox::toggled, this, [this](bool on) { m_bWholeWord = on; });
+    connect(m_wndRegularExpression, &QCheckBox::toggled, this,
+            [this](bool on) { m_bRegularExpression = on; });
+    connect(m_wndActiveDocument, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) SetSelectionScope(false);
+    });
+    connect(m_wndSelectedText, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) SetSelectionScope(true);
+    });
 }
 
 void CReplaceDialog::LoadSwitches() {

@@ -16,6 +16,7 @@
 #include "platform/MessageBox.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/MessageBoxAnswerer.h"
+#include "tests/support/ScreenReaderToggle.h"
 
 namespace {
 
@@ -242,6 +243,17 @@ TEST_F(FindInFilesDlgTest, ClosingStoresTheSwitchesAndTheFileType) {
     EXPECT_EQ(reg.GetProfileInt("FindReplace", "RegExp", -1), 0);
     EXPECT_EQ(reg.GetProfileInt("FindReplace", "SubFolders", -1), 1);
     EXPECT_EQ(reg.GetProfileInt("Settings", "DefFInFExt", -1), 1);
+}
+
+// A screen reader's toggle (no click) counts as the user's choice.
+TEST_F(FindInFilesDlgTest, SwitchesToggledByAScreenReaderAreStored) {
+    Open();
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Child<QCheckBox>(m_dialog.get(), "matchWord")));
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Child<QCheckBox>(m_dialog.get(), "subFolders")));
+    QTest::mouseClick(Button("close"), Qt::LeftButton);
+    const CRegistryManager reg;
+    EXPECT_EQ(reg.GetProfileInt("FindReplace", "MatchWord", -1), 1);
+    EXPECT_EQ(reg.GetProfileInt("FindReplace", "SubFolders", -1), 1);
 }
 
 TEST_F(FindInFilesDlgTest, ATextJoinsItsHistoryOnceWhenTheBoxLosesTheFocus) {

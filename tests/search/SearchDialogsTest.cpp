@@ -11,6 +11,7 @@
 #include "search/FindDialog.h"
 #include "search/ReplaceDialog.h"
 #include "search/ToolbarFindComboBox.h"
+#include "tests/support/ScreenReaderToggle.h"
 
 namespace {
 
@@ -101,6 +102,25 @@ TEST_F(SearchDialogsTest, UserCloseStoresTheSwitches) {
         EXPECT_EQ(Stored("WrapAround"), 0);
         expected = 1 - expected;
     }
+}
+
+// A screen reader switches a box through its toggle action, without a click: the dialogs follow
+// the boxes' state, so what the user hears is what is searched with and stored.
+TEST_F(SearchDialogsTest, SwitchesToggledByAScreenReaderAreTheOnesUsedAndStored) {
+    CFindDialog* find = OpenFind();
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Child<QCheckBox>(find, "matchCase")));
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Child<QRadioButton>(find, "up")));
+    Child<QPushButton>(find, "close")->click();
+    EXPECT_EQ(Stored("MatchCase"), 1);
+    EXPECT_EQ(Stored("SearchUp"), 1);
+
+    CReplaceDialog* replace = OpenReplace("o");
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Child<QCheckBox>(replace, "wholeWord")));
+    ASSERT_TRUE(testsupport::ToggleAsScreenReader(Child<QRadioButton>(replace, "selectedText")));
+    EXPECT_FALSE(Child<QPushButton>(replace, "findNext")->isEnabled());
+    replace->close();
+    EXPECT_EQ(Stored("MatchWord"), 1);
+    EXPECT_EQ(Stored("Selection"), 1);
 }
 
 TEST_F(SearchDialogsTest, OpeningReplaceClosesFindWithoutStoringItsSwitches) {
