@@ -1,13 +1,17 @@
 #include "app/MessageBoxPresenter.h"
 
+#include "common/CaptionWidth.h"
+
 #include "framework/MDIFrameWnd.h"
 #include "framework/WinApp.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSpacerItem>
 #include <QThread>
 
 namespace {
@@ -104,6 +108,9 @@ int ShowOnThisThread(const std::string& text, const std::string& caption, unsign
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
                     ButtonsOf(type), AfxGetMainWnd());
     if (type & platform::MB_DEFBUTTON2) box.setDefaultButton(SecondButtonOf(type));
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(common::CaptionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     CAnswerOnly answerOnly;
     if ((type & platform::MB_BUTTONMASK) == platform::MB_YESNO) box.installEventFilter(&answerOnly);
     const int answer = AnswerOf(box.exec(), type);

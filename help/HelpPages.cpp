@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTextDocumentFragment>
 
@@ -89,6 +90,18 @@ bool CHelpPages::TopicExists(const QString& topic) const {
     return hash < 0 || Anchors(page).contains(topic.mid(hash + 1));
 }
 
+// A keyword that stands for more than one place names, for each heading, the page it is on, so the
+// index never shows two equal lines.
+void CHelpPages::TellApartSameKeywords(QList<IndexEntry>& entries) const {
+    QHash<QString, int> count;
+    for (const IndexEntry& entry : entries) ++count[entry.keyword];
+    for (IndexEntry& entry : entries) {
+        const qsizetype hash = entry.topic.indexOf(u'#');
+        if (count.value(entry.keyword) > 1 && hash >= 0)
+            entry.keyword += QStringLiteral(" (%1)").arg(Title(entry.topic.left(hash)));
+    }
+}
+
 // Every heading with an anchor, and every page's title, as keywords.
 QList<IndexEntry> CHelpPages::Index() const {
     QList<IndexEntry> entries;
@@ -106,6 +119,7 @@ QList<IndexEntry> CHelpPages::Index() const {
             entries.append({PlainText(text).simplified(), page + u'#' + match.captured(1)});
         }
     }
+    TellApartSameKeywords(entries);
     std::sort(entries.begin(), entries.end(), [](const IndexEntry& a, const IndexEntry& b) {
         return QString::localeAwareCompare(a.keyword, b.keyword) < 0;
     });

@@ -47,6 +47,7 @@ public:
 
 private:
     void LoadContents();
+    void TellApartSameKeywords(QList<IndexEntry>& entries) const;
     void BuildWordIndex();
 
     QStringList m_pages;

@@ -1,5 +1,7 @@
 #include "options/AboutDlg.h"
 
+#include "common/CaptionWidth.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -7,28 +9,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpacerItem>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kIconSize = 32;
-// The frame's icon, close button and padding beside a caption, in title-bar heights.
-constexpr int kCaptionFrameRoom = 5;
 
 QLabel* AddText(QVBoxLayout* column, const QString& text) {
     auto* label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     column->addWidget(label);
     return label;
-}
-
-// Window managers cut a caption that is wider than its window; title bars commonly use a bold font.
-int CaptionWidth(const QWidget& window) {
-    QFont titleFont = window.font();
-    titleFont.setBold(true);
-    return QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) +
-           kCaptionFrameRoom * window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
 }
 
 }  // namespace
@@ -66,7 +57,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(icon, 0, 0);
     grid->addLayout(column, 0, 1);
     grid->addWidget(buttons, 1, 0, 1, 2);
-    grid->addItem(new QSpacerItem(CaptionWidth(*this), 0), 2, 0, 1, 2);
+    grid->addItem(new QSpacerItem(common::CaptionWidth(*this), 0), 2, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 }

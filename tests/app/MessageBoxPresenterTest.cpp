@@ -1,4 +1,5 @@
 #include "app/MessageBoxPresenter.h"
+#include "common/CaptionWidth.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,24 @@ TEST(MessageBoxPresenterTest, AWorkerThreadsQuestionIsAskedOnTheUserInterfaceThr
 
     AnswerNextBox(QMessageBox::Ok, &boxThread, &text);
     EXPECT_EQ(platform::MessageBox("Done", nullptr, platform::MB_OKCANCEL), platform::IDOK);
+    platform::SetMessageBoxHandler({});
+}
+
+// A box with a short text is still wide enough for its caption, which a window manager would cut.
+TEST(MessageBoxPresenterTest, AShortMessageLeavesRoomForTheCaption) {
+    InstallMessageBoxPresenter();
+    int width = 0;
+    int needed = 0;
+    QTimer::singleShot(10, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            width = box->width();
+            needed = common::CaptionWidth(*box);
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    platform::MessageBox("Not found.", nullptr, platform::MB_OK);
+    EXPECT_GT(needed, 0);
+    EXPECT_GE(width, needed);
     platform::SetMessageBoxHandler({});
 }
 

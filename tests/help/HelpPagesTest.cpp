@@ -176,6 +176,12 @@ TEST(HelpPagesTest, TheIndexListsHeadingsWithAnchorsInOrder) {
     }
     EXPECT_TRUE(found);
     EXPECT_TRUE(keyed);
+    // Two places under one keyword would show as two equal lines.
+    QSet<QString> keywords;
+    for (const help::IndexEntry& entry : index) {
+        EXPECT_FALSE(keywords.contains(entry.keyword)) << entry.keyword.toStdString();
+        keywords.insert(entry.keyword);
+    }
 }
 
 // The pages that hold the word, read independently of the search's own index.
