@@ -291,7 +291,10 @@ void CHelpWindow::Present(int tab) {
     }
     if (!m_bPlaced) {
         m_bPlaced = true;
-        RestoreDialogPlacement(*this, kPlacementSection);
+        // The first time, over the middle of the program's window rather than where the window
+        // manager happens to put it.
+        if (!RestoreDialogPlacement(*this, kPlacementSection) && parentWidget())
+            move(parentWidget()->window()->geometry().center() - rect().center());
     }
     show();
     raise();

@@ -94,4 +94,13 @@ TEST_F(HelpWindowTest, TheWindowRemembersItsPlacement) {
     EXPECT_EQ(again.geometry().size(), placed.size());
 }
 
+TEST_F(HelpWindowTest, TheFirstPlacementIsOverTheMiddleOfTheProgramsWindow) {
+    QWidget main;
+    main.setGeometry(300, 200, 1000, 700);
+    main.show();
+    CHelpWindow window(&main);
+    window.DisplayContents();
+    EXPECT_LE((window.geometry().center() - main.geometry().center()).manhattanLength(), 20);
+}
+
 }  // namespace
