@@ -101,12 +101,14 @@ protected:
     }
 };
 
-// The box belongs to the main window, so the window manager hands the focus back to that window when
-// it closes; a modeless dialog the user was in (Hex Find) gets it back here instead.
+// The box belongs to the modal dialog the user is in (else the window manager may raise the main
+// window over that dialog), otherwise to the main window, so the window manager hands the focus back
+// to its owner when it closes; a modeless dialog the user was in (Hex Find) gets it back here instead.
 int ShowOnThisThread(const std::string& text, const std::string& caption, unsigned type) {
     const QPointer<QWidget> previous = QApplication::activeWindow();
+    QWidget* owner = QApplication::activeModalWidget();
     QMessageBox box(IconOf(type), QString::fromStdString(caption), QString::fromStdString(text),
-                    ButtonsOf(type), AfxGetMainWnd());
+                    ButtonsOf(type), owner ? owner : AfxGetMainWnd());
     if (type & platform::MB_DEFBUTTON2) box.setDefaultButton(SecondButtonOf(type));
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(common::CaptionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),

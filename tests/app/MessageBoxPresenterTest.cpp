@@ -130,4 +130,25 @@ TEST(MessageBoxPresenterTest, TheWindowTheUserWasInIsActiveAgainAfterTheBox) {
     platform::SetMessageBoxHandler({});
 }
 
+// A box asked from a modal dialog (Compare Files' "File does not exist") belongs to that dialog, so the
+// window manager keeps the dialog in sight under the box instead of raising the main window over it.
+TEST(MessageBoxPresenterTest, ABoxFromAModalDialogBelongsToThatDialog) {
+    InstallMessageBoxPresenter();
+    QDialog dialog;
+    QWidget* boxParent = nullptr;
+    QTimer::singleShot(10, [&] {
+        QTimer::singleShot(10, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!box || box == &dialog) return;
+            boxParent = box->parentWidget();
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        platform::MessageBox("File does not exist.", nullptr, platform::MB_OK);
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(boxParent, &dialog);
+    platform::SetMessageBoxHandler({});
+}
+
 }  // namespace
