@@ -276,6 +276,17 @@ bool CMDIFrameWnd::OnClose() {
     return !app || app->CloseAllDocumentsAsking();
 }
 
+// Escape on a menu opened with the mouse leaves the menu bar with the keyboard; when the window then
+// loses it (a shortcut opened a dialog) the bar drops its highlight but keeps the window's focus, and
+// the keys typed after the dialog would go nowhere. The active document gets them instead.
+void CMDIFrameWnd::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+    auto* bar = qobject_cast<QMenuBar*>(menuWidget());
+    if (!bar || focusWidget() != bar || bar->activeAction()) return;
+    if (CView* view = GetActiveView()) view->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 void CMDIFrameWnd::closeEvent(QCloseEvent* event) {
     if (!OnClose()) {
         event->ignore();

@@ -87,6 +87,7 @@ protected:
     // keeps the window open.
     virtual bool OnClose();
 
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTimer>
 
 using apptest::FrameWithDocumentsTest;
@@ -161,6 +162,23 @@ TEST_F(SearchRoutingTest, ClosingASearchDialogGivesTheKeyboardBackToTheMainWindo
         EXPECT_EQ(QApplication::activeWindow(), &frame) << command;
         EXPECT_EQ(QApplication::focusWidget(), &EditorOf(doc)) << command;
     }
+}
+
+// Escape on a menu opened with the mouse leaves the menu bar with the keyboard, and Ctrl+F still
+// opens Find; once the window had lost the keyboard to the dialog the bar shows nothing highlighted,
+// so the keys typed after closing the dialog belong in the document, not in the bar.
+TEST_F(SearchRoutingTest, AfterADialogTheKeyboardGoesToTheDocumentNotToAnIdleMenuBar) {
+    CMainFrame& frame = ShownFrame();
+    CQuireDoc* doc = NewText("text\n");
+    frame.menuBar()->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), frame.menuBar());
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_EDIT_FIND));
+    Settle();
+    ASSERT_NE(QApplication::activeWindow(), &frame);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), &frame);
+    EXPECT_EQ(QApplication::focusWidget(), &EditorOf(doc));
 }
 
 TEST_F(SearchRoutingTest, TheToolbarBoxSearchesTheFocusedTextViewAndKeepsItsHistory) {
