@@ -86,9 +86,16 @@ bool CHexEditView::Search(const QString& text, bool searchUp, bool matchCase, bo
     return true;
 }
 
+// An open Hex Find gets the keyboard again, as the text Find does: the search typed after Ctrl+F
+// would otherwise overwrite the bytes at the caret.
 void CHexEditView::OnFind() {
     CHexHost* host = HexHost();
-    if (!host || host->GetHexFindDialog() || !host->GetSearchHost()) return;
+    if (!host) return;
+    if (CHexFindDialog* open = host->GetHexFindDialog()) {
+        open->BringForward();
+        return;
+    }
+    if (!host->GetSearchHost()) return;
     auto* dialog = new CHexFindDialog(*host->GetSearchHost(), host->GetMainWindow());
     host->SetHexFindDialog(dialog);
     dialog->BringForward();

@@ -140,6 +140,30 @@ TEST_F(HexDocumentsTest, CtrlFOpensTheFramesOneHexFindDialog) {
     EXPECT_FALSE(common::CRegistryManager().HasValue("HexFindDialog", "SearchAscii"));
 }
 
+// Ctrl+F in the data while Hex Find is open hands the dialog the keyboard again, as Ctrl+F does for
+// the text Find dialog: the search typed next would otherwise overwrite bytes.
+TEST_F(HexDocumentsTest, CtrlFWhileHexFindIsOpenHandsItTheKeyboard) {
+    CMainFrame& frame = ShownFrame();
+    CDocument* doc = theApp.OpenFileAsHex(Write("data.bin", "abc"));
+    ASSERT_NE(doc, nullptr);
+    QWidget* data = HexOf(doc).GetWindow();
+    QTest::keyClick(data, Qt::Key_F, Qt::ControlModifier);
+    QPointer<CHexFindDialog> dialog = frame.GetSearchRouting().GetHexFindDialog();
+    ASSERT_NE(dialog, nullptr);
+    frame.activateWindow();
+    data->setFocus();
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), data);
+    QTest::keyClick(data, Qt::Key_F, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(QApplication::activeWindow(), dialog.data());
+    QTest::keyClicks(QApplication::focusWidget(), "41");
+    EXPECT_EQ(dialog->GetFindBox()->currentText(), "41");
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(frame.findChildren<CHexFindDialog*>().size(), 1);
+    dialog->ForceClose();
+}
+
 TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
     ShownFrame();
     EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
