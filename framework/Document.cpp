@@ -89,9 +89,13 @@ void CDocument::OnCloseDocument() {
     deleteLater();
 }
 
+QString CDocument::GetQuestionName() const {
+    return m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+}
+
 bool CDocument::SaveModified() {
     if (!IsModified()) return true;
-    const QString name = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+    const QString name = GetQuestionName();
     const int answer = platform::MessageBox(QStringLiteral("Save changes to %1?").arg(name).toStdString(),
                                             nullptr, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
     if (answer == platform::IDCANCEL) return false;

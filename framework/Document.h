@@ -42,6 +42,8 @@ public:
     // Asks "Save changes to %1?" when modified: Yes saves, No keeps going, Cancel (or a failed
     // save) returns false.
     virtual bool SaveModified();
+    // The document as the save question names it: its path, or its title when it has none.
+    virtual QString GetQuestionName() const;
     // Saves under the current path, or asks for one where there is none.
     bool DoFileSave();
     // Saves under the given path; an empty path asks for one.

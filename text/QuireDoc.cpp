@@ -237,6 +237,12 @@ QString CQuireDoc::WriteMailCopy() {
     return {};
 }
 
+QString CQuireDoc::GetQuestionName() const {
+    QString name = CDocument::GetQuestionName();
+    if (GetPathName().isEmpty() && name.endsWith(kModifiedMark)) name.chop(1);
+    return name;
+}
+
 QString CQuireDoc::PromptSaveAsPath() {
     m_pendingSaveAs.reset();
     CTextHost* host = TextHost();

@@ -57,6 +57,8 @@ public:
 
 protected:
     QString PromptSaveAsPath() override;
+    // An untitled document's title without the mark of its changes.
+    QString GetQuestionName() const override;
 
 private:
     // Save: a read-only document, or one whose encoding cannot be written, goes to Save As.

@@ -242,6 +242,10 @@ TEST_F(TextDocument, NewDocumentSavesAsPlainBytesUnderTheChosenName) {
     editor.setFocus();
     Type(editor, QString::fromUtf8("caf\u00E9\r"));
     EXPECT_EQ(doc->GetTitle(), "Untitled1*");
+    // The question names the document, not its title's mark of changes.
+    m_boxes.Answer(platform::IDCANCEL);
+    EXPECT_FALSE(doc->SaveModified());
+    EXPECT_EQ(m_boxes.TextList().join(u'|').toStdString(), "Save changes to Untitled1?");
     const QString path = m_folder.Path("new.txt");
     m_host.saveAs = [path](SaveAsChoice& choice) {
         EXPECT_EQ(choice.encoding, ENCODING_AUTO);
