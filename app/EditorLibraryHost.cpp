@@ -26,6 +26,7 @@ bool CEditorLibraryHost::InsertSnippet(const QByteArray& text) {
     CQuireView* view = FocusedTextView();
     if (!view) return false;
     editing::InsertSnippet(view->GetScintilla(), text);
+    view->GetScintilla().setFocus(Qt::OtherFocusReason);
     return true;
 }
 

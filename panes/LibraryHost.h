@@ -16,7 +16,8 @@ public:
     // The encoding (TextEncoding) of the document of the view that has the focus; none when that
     // view is not a text view.
     virtual std::optional<std::int32_t> GetFocusedTextEncoding() const = 0;
-    // Inserts into that view with "<%REPLACE%>" replaced by its selection; false when there is none.
+    // Inserts into that view with "<%REPLACE%>" replaced by its selection, and gives that view the
+    // keyboard so typing goes on there; false when there is none.
     virtual bool InsertSnippet(const QByteArray& text) = 0;
     // The owner of the panes' dialogs.
     virtual QWidget* GetMainWindow() const = 0;

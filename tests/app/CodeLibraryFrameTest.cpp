@@ -468,10 +468,16 @@ TEST_F(CodeLibraryFrameTest, AddToDocumentPutsTheSelectionInPlaceOfThePlaceholde
     // Without a selection the placeholder goes, and the caret stays before the text.
     EditorOf(doc).SetSel(0, 0);
     Item("Web")->setExpanded(true);
+    m_frame->ShowExplorerPane(CSolutionBarTemplateTree::staticMetaObject);
+    m_frame->activateWindow();
+    Library().setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &Library(); }, 2000));
     const QRect row = Library().visualItemRect(Item("Web/Page"));
     QTest::mouseDClick(Library().viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
     EXPECT_EQ(TextOf(EditorOf(doc)), "<p></p>int main() {\n    return 0;\n}\n");
     EXPECT_EQ(EditorOf(doc).GetCurrentPos(), 0);
+    // Typing goes on in the document, not in the tree.
+    EXPECT_EQ(QApplication::focusWidget(), &EditorOf(doc));
 
     ASSERT_TRUE(Run(res::ID_TEMPLATE_COPY_TO_CLIPBOARD, "Note"));
     EXPECT_EQ(QApplication::clipboard()->text(), "note");
