@@ -225,9 +225,10 @@ struct CProcessRedirector::Run {
 
     // Wakes a reader that waits for room, so that it sees the stop.
     void RequestStop() {
-        stopRequested = true;
         {
+            // Under the lock, so a reader between its check and its wait cannot miss the wake-up.
             std::lock_guard guard(lock);
+            stopRequested = true;
         }
         roomFreed.notify_all();
         const std::uint64_t signal = 1;

@@ -12,12 +12,10 @@ namespace customize {
 
 QLabel* AddLabelled(QBoxLayout& layout, const QString& text, QWidget* control) {
     auto* label = new QLabel(text, control->parentWidget());
-    label->setBuddy(control);
-    const QString name = common::LabelName(text);
-    control->setAccessibleName(name);
+    common::NameAfterLabel(*label, *control);
     // A control built around an edit of its own (the key field) has that edit read out: it is named too.
     for (QLineEdit* edit : control->findChildren<QLineEdit*>(Qt::FindDirectChildrenOnly))
-        if (edit->accessibleName().isEmpty()) edit->setAccessibleName(name);
+        if (edit->accessibleName().isEmpty()) edit->setAccessibleName(control->accessibleName());
     layout.addWidget(label);
     layout.addWidget(control);
     return label;

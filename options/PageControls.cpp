@@ -24,9 +24,8 @@ QCheckBox* AddCheckBox(QFormLayout& layout, const QString& text, int id,
 
 QLabel* BuddyLabel(const QString& text, QWidget* field) {
     auto* label = new QLabel(text);
-    label->setBuddy(field);
     // Some fields (a combo box) would otherwise read out their value in place of their name.
-    field->setAccessibleName(common::LabelName(text));
+    common::NameAfterLabel(*label, *field);
     return label;
 }
 

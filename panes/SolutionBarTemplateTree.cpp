@@ -15,8 +15,8 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <memory>
 
@@ -405,9 +405,9 @@ void CSolutionBarTemplateTree::contextMenuEvent(QContextMenuEvent* event) {
 
 // Without a usable folder the commands that change files have nowhere safe to write.
 void CSolutionBarTemplateTree::DisableFileCommands(QMenu& menu) {
-    static const framework::UINT kFileCommands[] = {res::ID_TEMPLATE_CREATE,       res::ID_TEMPLATE_EDIT,
-                                         res::ID_TEMPLATE_DELETE,       res::ID_LIBRARY_CREATE_FOLDER,
-                                         res::ID_LIBRARY_DELETE_FOLDER, res::ID_LIBRARY_RENAME_FOLDER};
+    static const framework::UINT kFileCommands[] = {
+        res::ID_TEMPLATE_CREATE,       res::ID_TEMPLATE_EDIT,         res::ID_TEMPLATE_DELETE,
+        res::ID_LIBRARY_CREATE_FOLDER, res::ID_LIBRARY_DELETE_FOLDER, res::ID_LIBRARY_RENAME_FOLDER};
     for (QAction* action : menu.actions())
         if (std::find(std::begin(kFileCommands), std::end(kFileCommands), CommandIdOf(action)) !=
             std::end(kFileCommands))

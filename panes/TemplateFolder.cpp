@@ -3,6 +3,7 @@
 #include "common/Registry.h"
 #include "common/UserFolders.h"
 #include "platform/AtomicSave.h"
+#include "platform/ErrorText.h"
 #include "platform/RegularFile.h"
 
 #include <dirent.h>
@@ -19,7 +20,6 @@
 #include <QUtf8StringView>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -33,7 +33,7 @@ QByteArray Encoded(const QString& path) {
 }
 
 TemplateFileResult Failure(int error) {
-    return {error, QString::fromLocal8Bit(std::strerror(error))};
+    return {error, QString::fromLocal8Bit(platform::ErrorText(error).c_str())};
 }
 
 // Closes the folder stream however the listing ends.

@@ -16,8 +16,8 @@
 #include "common/UserFolders.h"
 #include "platform/AtomicSave.h"
 #include "platform/ErrorText.h"
-#include "platform/RegularFile.h"
 #include "platform/MessageBox.h"
+#include "platform/RegularFile.h"
 #include "text/TextHost.h"
 
 namespace {
@@ -226,8 +226,8 @@ bool CDocumentBackups::MakeBackup() {
     std::string reason = platform::ErrorText(EOVERFLOW);
     const int error = number < 0 ? EOVERFLOW : CopyFile(m_strDocumentPath, target, &reason);
     if (error != 0) {
-        const QString text = QString::asprintf("failed with error %d: ", error) +
-                             QString::fromLocal8Bit(reason.c_str());
+        const QString text =
+            QString::asprintf("failed with error %d: ", error) + QString::fromLocal8Bit(reason.c_str());
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK);
         return false;
     }

@@ -322,7 +322,8 @@ TEST_F(CustomizeSheetTest, AToolDefinedOnTheToolsPageIsInTheToolsMenuRunsAndIsKe
 
     // Reset brings back the shipped table, which holds no tools: after asking.
     m_boxes.Answer(platform::IDNO);
-    Customize(res::ID_TOOL_WIZARD, [](CCustomizeSheet& sheet) { Click(sheet.GetToolsPage()->GetResetButton()); });
+    Customize(res::ID_TOOL_WIZARD,
+              [](CCustomizeSheet& sheet) { Click(sheet.GetToolsPage()->GetResetButton()); });
     EXPECT_NE(FindItem(frame, res::ID_USER_TOOL_FIRST), nullptr);
     m_boxes.Answer(platform::IDYES);
     Customize(res::ID_TOOL_WIZARD, [](CCustomizeSheet& sheet) {

@@ -9,9 +9,9 @@
 #include "options/FileInfoDialog.h"
 #include "panes/TemplateManager.h"
 #include "resources/CommandIds.h"
+#include "tests/support/AccessibleNames.h"
 #include "text/BackupHistoryDlg.h"
 #include "text/DocumentBackups.h"
-#include "tests/support/AccessibleNames.h"
 
 #include <QDialog>
 #include <QSet>
@@ -53,12 +53,13 @@ TEST_F(DialogNamesTest, EveryDialogOfTheMenusNamesItsFieldsByTheirLabels) {
         inspect(dialog, dialog.windowTitle());
         return static_cast<int>(QDialog::Rejected);
     });
-    const framework::UINT commands[] = {res::ID_EDIT_FIND,         res::ID_EDIT_REPLACE,    res::ID_GOTO,
-                                        res::ID_FIND_IN_FILES,     res::ID_TOOLS_COMPARE_FILES,
-                                        res::ID_FILE_OPEN,         res::ID_EDITOR_PROPERTIES,
-                                        res::ID_CREATE_TOOLBARS,   res::ID_APP_ABOUT,       res::ID_HELP_FINDER,
-                                        res::ID_VIEW_AS_MORE,    res::ID_FILE_SAVE_AS,    res::ID_FILE_PAGE_SETUP,
-                                        res::ID_FILE_NEW_FROM_TEMPLATE, res::ID_FILE_PRINT,    res::ID_VIEW_FONT};
+    const framework::UINT commands[] = {
+        res::ID_EDIT_FIND,         res::ID_EDIT_REPLACE,           res::ID_GOTO,
+        res::ID_FIND_IN_FILES,     res::ID_TOOLS_COMPARE_FILES,    res::ID_FILE_OPEN,
+        res::ID_EDITOR_PROPERTIES, res::ID_CREATE_TOOLBARS,        res::ID_APP_ABOUT,
+        res::ID_HELP_FINDER,       res::ID_VIEW_AS_MORE,           res::ID_FILE_SAVE_AS,
+        res::ID_FILE_PAGE_SETUP,   res::ID_FILE_NEW_FROM_TEMPLATE, res::ID_FILE_PRINT,
+        res::ID_VIEW_FONT};
     for (framework::UINT command : commands) {
         QSet<QWidget*> before;
         for (QWidget* window : QApplication::topLevelWidgets())

@@ -35,8 +35,8 @@ inline bool NamedAfter(const QString& name, QString label) {
 inline QStringList UnnamedControls(QWidget& window) {
     QStringList faults;
     const auto describe = [](QWidget* widget) {
-        return QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(widget->metaObject()->className()),
-                                               widget->objectName());
+        return QStringLiteral("%1 \"%2\"")
+            .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
     };
     for (QLabel* label : window.findChildren<QLabel*>()) {
         QWidget* field = label->buddy();
@@ -47,21 +47,24 @@ inline QStringList UnnamedControls(QWidget& window) {
         // A long prompt may go to the field's description, beside a short name.
         const bool described = !name.isEmpty() && field->accessibleDescription() == label->text();
         if (!NamedAfter(name, label->text()) && !described)
-            faults << describe(field) + QStringLiteral(" labelled \"%1\" is named \"%2\"").arg(label->text(), name);
+            faults << describe(field) +
+                          QStringLiteral(" labelled \"%1\" is named \"%2\"").arg(label->text(), name);
         if (combo && combo->lineEdit() && !NamedAfter(AccessibleNameOf(combo->lineEdit()), label->text()))
             faults << describe(field) + QStringLiteral("'s edit is not named \"%1\"").arg(label->text());
     }
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         // A widget that hands its focus on (a display above its list) is never where the keyboard is.
-        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() || qobject_cast<QTabBar*>(widget) ||
-            qobject_cast<QTabWidget*>(widget))
+        if (!(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy() ||
+            qobject_cast<QTabBar*>(widget) || qobject_cast<QTabWidget*>(widget))
             continue;
         bool part = false;
         for (QWidget* up = widget->parentWidget(); up && up != &window; up = up->parentWidget())
             part = part || qobject_cast<QComboBox*>(up) || qobject_cast<QAbstractSpinBox*>(up);
         if (part) continue;
-        const QString name = qobject_cast<QComboBox*>(widget) ? widget->accessibleName() : AccessibleNameOf(widget);
-        if (name.isEmpty() && AccessibleNameOf(widget).isEmpty()) faults << describe(widget) + QStringLiteral(" has no name");
+        const QString name =
+            qobject_cast<QComboBox*>(widget) ? widget->accessibleName() : AccessibleNameOf(widget);
+        if (name.isEmpty() && AccessibleNameOf(widget).isEmpty())
+            faults << describe(widget) + QStringLiteral(" has no name");
     }
     return faults;
 }

@@ -10,7 +10,8 @@ namespace testsupport {
 inline bool ToggleAsScreenReader(QAbstractButton* button) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(button);
     QAccessibleActionInterface* actions = accessible ? accessible->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::toggleAction())) return false;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::toggleAction()))
+        return false;
     actions->doAction(QAccessibleActionInterface::toggleAction());
     return true;
 }

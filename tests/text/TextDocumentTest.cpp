@@ -473,7 +473,8 @@ TEST_F(TextDocument, TheLexerFollowsTheExtension) {
     // View As in one pane colours both: the two show one text, styled once.
     const QList<CQuireView*> panes = FrameOf(source)->GetPanes();
     const int python = m_host.lexers.FindByExtension(".py");
-    ASSERT_TRUE(panes.first()->OnCmdMsg(res::ID_VIEW_AS_FIRST + static_cast<framework::UINT>(python), nullptr));
+    ASSERT_TRUE(
+        panes.first()->OnCmdMsg(res::ID_VIEW_AS_FIRST + static_cast<framework::UINT>(python), nullptr));
     CMFCScintilla& upper = panes.first()->GetScintilla();
     CMFCScintilla& lower = panes.last()->GetScintilla();
     EXPECT_EQ(FrameOf(source)->GetLexerIndex(), python);
