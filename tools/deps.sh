@@ -1,10 +1,12 @@
 #!/bin/bash
-# Installs the Debian packages the build, the tests and the program need.
+# Installs the Debian packages the build, the tests and the program need (the fonts: a monospaced
+# family with bold, italic and bold italic faces, which the font tests choose).
 set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 PACKAGES=(g++ cmake make ccache qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
-          libqt6svg6 libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3)
+          libqt6svg6 libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3
+          fonts-dejavu-core fonts-dejavu-extra)
 missing=()
 for p in "${PACKAGES[@]}"; do
     dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
