@@ -19,6 +19,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <algorithm>
@@ -215,10 +218,11 @@ void CFileSysTreeCtrl::FillOnce(QTreeWidgetItem* item) {
     if (item->type() != CShellItem::kType) return;
     ShellItemData& data = static_cast<CShellItem*>(item)->m_data;
     if (!data.bFolder || data.bExpandedOnce) return;
-    data.bExpandedOnce = true;
     const platform::CWaitCursor wait;
+    // A folder that cannot be read now (gone, locked) is tried again at its next expansion.
     const auto listing = ListFolder(data.path);
     if (!listing) return;
+    data.bExpandedOnce = true;
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(listing->size()));
     for (const FolderEntry& entry : *listing) items << MakeChildItem(entry, data.path);
@@ -267,30 +271,84 @@ void CFileSysTreeCtrl::RefreshFolder(QTreeWidgetItem* item, bool recursive) {
     const platform::CWaitCursor wait;
     const auto listing = ListFolder(data->path);
     if (!listing) {
-        qDeleteAll(item->takeChildren());
+        CollapseReset(item);
         return;
     }
     QHash<QByteArray, size_t> places;
     places.reserve(static_cast<qsizetype>(listing->size()));
     for (size_t i = 0; i < listing->size(); ++i) places.insert((*listing)[i].name, i);
     std::vector<bool> shown(listing->size());
-    for (int i = 0; i < item->childCount();) {
+    QSet<QTreeWidgetItem*> stale;
+    for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         const ShellItemData& childData = static_cast<CShellItem*>(child)->m_data;
         const auto place = places.constFind(childData.name);
-        if (place == places.cend() || (*listing)[*place].bFolder != childData.bFolder) {
-            delete child;
-            continue;
-        }
-        ++i;
-        shown[*place] = true;
-        if (childData.bFolder) RefreshChildFolder(child, (*listing)[*place].bHasContent, recursive);
+        if (place == places.cend() || (*listing)[*place].bFolder != childData.bFolder)
+            stale.insert(child);
+        else
+            shown[*place] = true;
+    }
+    RemoveChildren(item, stale);
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        const ShellItemData& childData = static_cast<CShellItem*>(child)->m_data;
+        if (childData.bFolder)
+            RefreshChildFolder(child, (*listing)[places.value(childData.name)].bHasContent, recursive);
     }
     AddNewItems(item, *listing, shown);
 }
 
+namespace {
+
+// The child of the folder that holds the item, or null when the item is not below the folder.
+QTreeWidgetItem* ChildOnTheWay(QTreeWidgetItem* folder, QTreeWidgetItem* item) {
+    while (item && item->parent() != folder) item = item->parent();
+    return item;
+}
+
+}  // namespace
+
+// Removing rows one at a time costs a pass over all of the folder's rows for each, and when the
+// current row goes Qt makes the next one current and lays out the whole tree, again for each. So the
+// folder becomes current first when the current row is among those that go, and the children are
+// taken out at once and those that stay put back; their open folders are opened again and the view
+// kept where it was.
+void CFileSysTreeCtrl::RemoveChildren(QTreeWidgetItem* folder, const QSet<QTreeWidgetItem*>& stale) {
+    if (stale.isEmpty()) return;
+    if (stale.contains(ChildOnTheWay(folder, currentItem()))) setCurrentItem(folder);
+    QTreeWidgetItem* current = currentItem();
+    QTreeWidgetItem* watched = GetWatchedItem();
+    const bool watchedStays = watched && !stale.contains(ChildOnTheWay(folder, watched));
+    const int scrolled = verticalScrollBar()->value();
+    QList<QTreeWidgetItem*> expanded;
+    for (int i = 0; i < folder->childCount(); ++i) {
+        if (!stale.contains(folder->child(i))) CollectOpenFolders(folder->child(i), expanded);
+    }
+    const QSignalBlocker quiet(this);
+    QList<QTreeWidgetItem*> staying = folder->takeChildren();
+    staying.removeIf([&](QTreeWidgetItem* child) {
+        if (!stale.contains(child)) return false;
+        delete child;
+        return true;
+    });
+    folder->addChildren(staying);
+    for (QTreeWidgetItem* open : expanded) open->setExpanded(true);
+    if (current) setCurrentItem(current);
+    if (watchedStays) m_watchedItem = QPersistentModelIndex(indexFromItem(watched));
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
+}
+
 // A sub-folder that was read is read again when it is open and the refresh recursive, otherwise
 // dropped to be read at its next expansion.
+// Only folders that were read can be open; asking the view about every row would cost a search each.
+void CFileSysTreeCtrl::CollectOpenFolders(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& open) {
+    const ShellItemData* data = GetItemData(item);
+    if (!data || !data->bExpandedOnce || !item->isExpanded()) return;
+    open << item;
+    for (int i = 0; i < item->childCount(); ++i) CollectOpenFolders(item->child(i), open);
+}
+
 void CFileSysTreeCtrl::RefreshChildFolder(QTreeWidgetItem* child, bool hasContent, bool recursive) {
     SetHasContent(child, hasContent);
     if (child->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) return;
@@ -346,7 +404,7 @@ void CFileSysTreeCtrl::OnSelChanged(QTreeWidgetItem* item) {
 }
 
 void CFileSysTreeCtrl::OnFolderChanged(std::uint64_t tag) {
-    if (tag != m_nWatchTag || !m_watcher.IsWatching()) return;
+    if (tag != m_nWatchTag || !m_watcher.IsStarted()) return;
     m_watcher.Acknowledge();
     QTreeWidgetItem* item = GetWatchedItem();
     if (!item) return;

@@ -81,6 +81,8 @@ private:
     void AddChildrenSorted(QTreeWidgetItem* parent, QList<QTreeWidgetItem*> items);
     void FillOnce(QTreeWidgetItem* item);
     void RefreshChildFolder(QTreeWidgetItem* child, bool hasContent, bool recursive);
+    void RemoveChildren(QTreeWidgetItem* folder, const QSet<QTreeWidgetItem*>& stale);
+    static void CollectOpenFolders(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& open);
     // The names of the listing not shown yet go in at their places.
     void AddNewItems(QTreeWidgetItem* item, const std::vector<FolderEntry>& listing,
                      const std::vector<bool>& shown);

@@ -322,6 +322,38 @@ TEST_F(FileExplorerTest, ARefreshReadsOrResetsSubFolders) {
     EXPECT_EQ(Labels(sub), (QStringList{"one", "three", "two"}));
 }
 
+// The rows that went are taken out at once: the selected file among them makes its folder current,
+// once, rather than each next row in turn; rows that stay keep their open folders and the selection
+// below them.
+TEST_F(FileExplorerTest, ARefreshRemovesStaleRowsWithTheSelectionInOnePass) {
+    constexpr int kFiles = 60;
+    MakeFolder("open");
+    MakeFile("open/inner");
+    for (int i = 0; i < kFiles; ++i) MakeFile("f" + QByteArray::number(i));
+    QTreeWidgetItem* fixture = Expanded();
+    QTreeWidgetItem* open = Expanded("open");
+    m_tree.setCurrentItem(ChildNamed(fixture, "f10"));
+    for (int i = 10; i < 50; ++i) ASSERT_EQ(::unlink(PathOf("f" + QByteArray::number(i)).constData()), 0);
+    int currentChanges = 0;
+    QObject::connect(&m_tree, &QTreeWidget::currentItemChanged, [&] { ++currentChanges; });
+
+    m_tree.RefreshRoot();
+    EXPECT_EQ(fixture->childCount(), 1 + kFiles - 40);
+    EXPECT_EQ(m_tree.currentItem(), fixture);
+    EXPECT_EQ(currentChanges, 1);
+    EXPECT_TRUE(open->isExpanded());
+
+    QTreeWidgetItem* inner = ChildNamed(open, "inner");
+    m_tree.setCurrentItem(inner);
+    ASSERT_EQ(::unlink(PathOf("f5").constData()), 0);
+    currentChanges = 0;
+    m_tree.RefreshRoot();
+    EXPECT_EQ(ChildNamed(fixture, "f5"), nullptr);
+    EXPECT_TRUE(open->isExpanded());
+    EXPECT_EQ(m_tree.currentItem(), inner);
+    EXPECT_EQ(currentChanges, 0);
+}
+
 // Nothing is shown and nothing is said for a folder this user may not read.
 TEST_F(FileExplorerTest, AFolderThatCannotBeReadShowsNoChildren) {
     MakeFolder("locked");
@@ -397,6 +429,31 @@ TEST_F(FileExplorerTest, AWatchedFolderThatIsDeletedEmptiesAndGoesAtTheNextRefre
     m_tree.RefreshFolder(fixture, false);
     EXPECT_EQ(ChildNamed(fixture, "doomed"), nullptr);
     EXPECT_TRUE(m_messages.Boxes().empty());
+}
+
+// The watched folder deleted and made again: the ended watch is no longer taken as running, and the
+// folder, emptied by the failed read, is read again at its next expansion and watched at the next
+// selection in it.
+TEST_F(FileExplorerTest, AWatchedFolderDeletedAndMadeAgainIsReadAndWatchedAgain) {
+    SKIP_WITHOUT_INOTIFY();
+    MakeFolder("again");
+    MakeFile("again/a");
+    QTreeWidgetItem* again = Expanded("again");
+    m_tree.setCurrentItem(ChildNamed(again, "a"));
+    ASSERT_EQ(m_tree.GetWatchedItem(), again);
+    ASSERT_EQ(::unlink(PathOf("again/a").constData()), 0);
+    ASSERT_EQ(::rmdir(PathOf("again").constData()), 0);
+    EXPECT_TRUE(WaitFor([&] { return again->childCount() == 0 && !m_tree.IsWatching(); }));
+
+    MakeFolder("again");
+    MakeFile("again/b");
+    m_tree.collapseItem(again);
+    m_tree.expandItem(again);
+    ASSERT_EQ(Labels(again), QStringList{"b"});
+    m_tree.setCurrentItem(ChildNamed(again, "b"));
+    EXPECT_TRUE(m_tree.IsWatching());
+    MakeFile("again/c");
+    EXPECT_TRUE(WaitFor([&] { return ChildNamed(again, "c") != nullptr; }));
 }
 
 // Expanding or collapsing any folder stops the watcher until the selection changes.
