@@ -144,8 +144,8 @@ TEST_F(FileExplorerTest, TheTopItemsAreTheHomeFolderAndTheRoot) {
     EXPECT_TRUE(HasButton(root));
 }
 
-// Hidden names and symbolic links are left out; folders come first, then names in natural order
-// without regard to case; only folders with something listed inside have an expand button.
+// Hidden names are left out; folders come first, then names in natural order without regard to
+// case; only folders with something listed inside have an expand button.
 TEST_F(FileExplorerTest, AnExpansionListsWhatShowsInOrder) {
     for (const char* folder :
          {"onlyfiles", "onlyfolders", "onlyfolders/inner", "empty", "hiddenonly", "Zeta"})
@@ -153,8 +153,6 @@ TEST_F(FileExplorerTest, AnExpansionListsWhatShowsInOrder) {
     for (const char* file : {"onlyfiles/a", "hiddenonly/.secret", "b.txt", "A10.txt", "a2.txt", ".hidden"})
         MakeFile(file);
     ASSERT_EQ(::mkfifo(PathOf("fifo").constData(), 0644), 0);
-    ASSERT_EQ(::symlink(m_root.constData(), PathOf("linked-folder").constData()), 0);
-    ASSERT_EQ(::symlink(PathOf("b.txt").constData(), PathOf("linked-file").constData()), 0);
 
     QTreeWidgetItem* fixture = Expanded();
     ASSERT_NE(fixture, nullptr);
@@ -169,6 +167,49 @@ TEST_F(FileExplorerTest, AnExpansionListsWhatShowsInOrder) {
         EXPECT_EQ(HasButton(ChildNamed(fixture, expected.name)), expected.button) << expected.name;
     EXPECT_TRUE(CFileSysTreeCtrl::IsFolderItem(ChildNamed(fixture, "Zeta")));
     EXPECT_FALSE(CFileSysTreeCtrl::IsFolderItem(ChildNamed(fixture, "fifo")));
+}
+
+// Symbolic links are listed as `ls` lists them: a link to a folder is a folder that opens, but one
+// that leads back to a folder open higher on the same branch shows no children; a link to a file
+// opens the file it leads to; a dangling link shows and says why it does not open.
+TEST_F(FileExplorerTest, SymbolicLinksAreListedAndNeverFollowedIntoALoop) {
+    MakeFolder("real");
+    MakeFile("real/inside");
+    MakeFile("target.txt");
+    ASSERT_EQ(::symlink("real", PathOf("linked-folder").constData()), 0);
+    ASSERT_EQ(::symlink("..", PathOf("real/up").constData()), 0);
+    ASSERT_EQ(::symlink("target.txt", PathOf("linked-file").constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", PathOf("dangling").constData()), 0);
+
+    QTreeWidgetItem* fixture = Expanded();
+    EXPECT_EQ(Labels(fixture),
+              (QStringList{"linked-folder", "real", "dangling", "linked-file", "target.txt"}));
+    QTreeWidgetItem* linked = ChildNamed(fixture, "linked-folder");
+    EXPECT_TRUE(CFileSysTreeCtrl::IsFolderItem(linked));
+    ASSERT_TRUE(HasButton(linked));
+    m_tree.expandItem(linked);
+    EXPECT_EQ(Labels(linked), (QStringList{"up", "inside"}));
+    QTreeWidgetItem* up = ChildNamed(linked, "up");
+    EXPECT_TRUE(CFileSysTreeCtrl::IsFolderItem(up));
+    EXPECT_FALSE(HasButton(up));
+    m_tree.expandItem(up);
+    EXPECT_EQ(up->childCount(), 0);
+    m_tree.RefreshRoot();
+    EXPECT_FALSE(HasButton(up));
+    EXPECT_EQ(up->childCount(), 0);
+
+    m_tree.setCurrentItem(ChildNamed(fixture, "linked-file"));
+    EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_FILE_OPEN, nullptr));
+    EXPECT_EQ(m_host.opened, QStringList{QString::fromUtf8(PathOf("target.txt"))});
+
+    m_tree.setCurrentItem(ChildNamed(fixture, "dangling"));
+    EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_FILE_OPEN, nullptr));
+    EXPECT_EQ(m_host.opened.size(), 1);
+    ASSERT_EQ(m_messages.Boxes().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(m_messages.LastText()),
+              QStringLiteral("Cannot open \"%1\": it is a symbolic link to \"nowhere\", which cannot be "
+                             "reached: No such file or directory.")
+                  .arg(PathOf("dangling")));
 }
 
 // A name's bytes are kept whatever they are: shown on one line with odd bytes as \xNN, opened by
