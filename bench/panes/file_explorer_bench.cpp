@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <atomic>
@@ -118,8 +119,13 @@ void BM_ExpandFolderOfFiles(benchmark::State& state) {
         auto tree = std::make_unique<CFileSysTreeCtrl>();
         PrepareTree(*tree);
         QTreeWidgetItem* item = ChildNamed(tree->topLevelItem(0), name);
+        tree->setCurrentItem(item);
+        QApplication::processEvents();
         state.ResumeTiming();
-        tree->expandItem(item);
+        // As the user opens it: the selected folder, by its key.
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(tree.get(), &right);
+        QApplication::processEvents();
         tree->viewport()->repaint();
         state.PauseTiming();
         if (item->childCount() != count) state.SkipWithError("not every name is shown");
