@@ -41,9 +41,15 @@ QString CSamePathKeys::Key(const QString& path) {
 }
 
 bool IsFileReadOnly(const QString& path) {
-    if (path.isEmpty() || !QFileInfo::exists(path)) return false;
+    if (path.isEmpty()) return false;
+    return IsFileReadOnly(QFile::encodeName(path));
+}
+
+bool IsFileReadOnly(const QByteArray& path) {
+    struct stat status {};
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0) return false;
     // The effective user, as the text document asks when it opens a file.
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), W_OK, AT_EACCESS) != 0;
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 bool CreateFolderPath(const QString& path) {

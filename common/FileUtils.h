@@ -1,5 +1,6 @@
 #pragma once
 // Single-call file and shell services.
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 
@@ -20,6 +21,8 @@ private:
 };
 // True when the file exists and this user may not write it.
 bool IsFileReadOnly(const QString& path);
+// The same for a path as bytes, whatever they are.
+bool IsFileReadOnly(const QByteArray& path);
 // Creates the folder and its missing parents; false also when it already existed.
 bool CreateFolderPath(const QString& path);
 // Opens the folder that holds the path in the desktop's file manager.

@@ -1,5 +1,6 @@
 #include "options/FileInfoDialog.h"
 
+#include "common/FileUtils.h"
 #include "common/NamedControl.h"
 #include "common/ShellIcons.h"
 #include "platform/ErrorText.h"
@@ -18,7 +19,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <cerrno>
 #include <cstring>
@@ -27,6 +27,8 @@
 namespace {
 
 const QString kUnknown = QStringLiteral("Unknown");
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
 const QString kHiddenTip =
     QStringLiteral("A name that starts with a dot is hidden; rename the file to hide it or show it.");
 constexpr mode_t kPermissionBits = 07777;
@@ -147,11 +149,10 @@ void CFileInfoDialog::OnInitDialog() {
     if (!m_strPath.isEmpty() && ReadStatx(m_strPath, &entry)) {
         const bool isFolder = S_ISDIR(entry.stx_mode);
         m_strSize = FormatFileSize(isFolder ? 0 : static_cast<std::int64_t>(entry.stx_size));
-        const QLocale locale;
-        if (entry.stx_mask & STATX_BTIME) m_strCreated = FormatFileTime(entry.stx_btime.tv_sec, locale);
-        if (entry.stx_mask & STATX_MTIME) m_strModified = FormatFileTime(entry.stx_mtime.tv_sec, locale);
-        if (entry.stx_mask & STATX_ATIME) m_strAccessed = FormatFileTime(entry.stx_atime.tv_sec, locale);
-        m_bReadOnly = m_bShownReadOnly = (entry.stx_mode & S_IWUSR) == 0;
+        if (entry.stx_mask & STATX_BTIME) m_strCreated = FormatFileTime(entry.stx_btime.tv_sec);
+        if (entry.stx_mask & STATX_MTIME) m_strModified = FormatFileTime(entry.stx_mtime.tv_sec);
+        if (entry.stx_mask & STATX_ATIME) m_strAccessed = FormatFileTime(entry.stx_atime.tv_sec);
+        m_bReadOnly = m_bShownReadOnly = common::IsFileReadOnly(m_strPath);
         m_bHidden = name.startsWith('.');
         Field(kNameName)->setText(platform::DisplayFileName(name));
         Field(kLocationName)->setText(platform::DisplayFileName(folder));
@@ -174,7 +175,7 @@ void CFileInfoDialog::ShowTypeAndIcon() {
     m_icon->setPixmap(CShellIcons::IconOf(type).pixmap(kIconSize, kIconSize));
 }
 
-QString CFileInfoDialog::FormatFileTime(std::int64_t secondsSinceEpoch, const QLocale& locale) {
+QString CFileInfoDialog::FormatFileTime(std::int64_t secondsSinceEpoch) {
     const auto seconds = static_cast<std::time_t>(secondsSinceEpoch);
     ::tzset();
     std::tm local{};
@@ -182,7 +183,7 @@ QString CFileInfoDialog::FormatFileTime(std::int64_t secondsSinceEpoch, const QL
     const int month = local.tm_mon + 1;
     return QStringLiteral("%1 %2 %3, %4:%5:%6")
         .arg(local.tm_mday, 2, 10, QChar(u'0'))
-        .arg(locale.monthName(month, QLocale::LongFormat))
+        .arg(QLatin1String(month >= 1 && month <= 12 ? kMonthNames[month - 1] : ""))
         .arg(local.tm_year + 1900)
         .arg(local.tm_hour, 2, 10, QChar(u'0'))
         .arg(local.tm_min, 2, 10, QChar(u'0'))
@@ -194,23 +195,39 @@ QString CFileInfoDialog::FormatFileSize(std::int64_t size) {
 }
 
 // A change that cannot be made is reported with the system's reason and leaves the dialog open, so
-// the user knows that nothing changed. A path that has gone since the dialog opened is left alone.
+// the user knows that nothing changed.
 void CFileInfoDialog::accept() {
+    if (m_bReadOnly == m_bShownReadOnly || ChangeOwnersWriteBit()) QDialog::accept();
+}
+
+// Only the owner's write bit is the program's to change; whether this user may then write the file
+// also rests on who the user is (root may write anything) and on access lists, so the outcome is
+// checked and told when it is not what the box asked for.
+bool CFileInfoDialog::ChangeOwnersWriteBit() {
     struct stat st {};
-    int error = 0;
-    if (m_strPath.isEmpty() || ::stat(m_strPath.constData(), &st) != 0) {
-        if (m_bReadOnly != m_bShownReadOnly) error = m_strPath.isEmpty() ? ENOENT : errno;
-    } else {
+    int error = m_strPath.isEmpty() ? ENOENT : 0;
+    if (error == 0 && ::stat(m_strPath.constData(), &st) != 0) error = errno;
+    if (error == 0) {
         const mode_t mode = st.st_mode & kPermissionBits;
         const mode_t wanted = m_bReadOnly ? mode & ~mode_t(S_IWUSR) : mode | S_IWUSR;
         if (wanted != mode && ::chmod(m_strPath.constData(), wanted) != 0) error = errno;
     }
+    const QString name = platform::DisplayFileName(m_strPath);
     if (error != 0) {
         const QString text = QStringLiteral("Cannot change the attributes of \"%1\": %2")
-                                 .arg(platform::DisplayFileName(m_strPath),
-                                      QString::fromLocal8Bit(platform::ErrorText(error).c_str()));
+                                 .arg(name, QString::fromLocal8Bit(platform::ErrorText(error).c_str()));
         platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
-        return;
+        return false;
     }
-    QDialog::accept();
+    if (common::IsFileReadOnly(m_strPath) != m_bReadOnly) {
+        const QString text = m_bReadOnly ? QStringLiteral(
+                                               "The owner's write permission of \"%1\" is off, "
+                                               "but this user may still write the file.")
+                                         : QStringLiteral(
+                                               "The owner's write permission of \"%1\" is on, "
+                                               "but this user still may not write the file.");
+        platform::MessageBox(text.arg(name).toStdString(), nullptr,
+                             platform::MB_OK | platform::MB_ICONINFORMATION);
+    }
+    return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The modal "File Properties" dialog of one file or folder: its name, folder, type name and icon,
-// size, creation, modification and access times, and the read-only and hidden attributes. OK writes
-// the read-only attribute back as the owner's write permission; a name is hidden by its leading dot,
-// so Hidden is shown but cannot be set here.
+// size, creation, modification and access times, and the read-only and hidden attributes. Read-only
+// is what the program opens the file as: this user may not write it. OK, when the box was changed,
+// sets or clears the owner's write permission and says when that does not give this user the
+// permission the box asked for. A name is hidden by its leading dot, so Hidden is shown but cannot be
+// set here.
 #include <QByteArray>
 #include <QDialog>
 #include <QString>
@@ -12,7 +14,6 @@ class QCheckBox;
 class QGridLayout;
 class QLineEdit;
 class QLabel;
-class QLocale;
 
 class CFileInfoDialog : public QDialog {
     Q_OBJECT
@@ -34,8 +35,9 @@ public:
     explicit CFileInfoDialog(const QByteArray& path, QWidget* parent = nullptr);
     explicit CFileInfoDialog(const QString& path, QWidget* parent = nullptr);
 
-    // "05 March 2004, 09:07:02": the time in the current time zone, the month named in the locale.
-    static QString FormatFileTime(std::int64_t secondsSinceEpoch, const QLocale& locale);
+    // "05 March 2004, 09:07:02": the time in the current time zone, the month named in English as
+    // every other text of the dialog is.
+    static QString FormatFileTime(std::int64_t secondsSinceEpoch);
     // "05 (bytes)": at least two digits.
     static QString FormatFileSize(std::int64_t size);
 
@@ -43,10 +45,12 @@ public:
     bool IsHidden() const { return m_bHidden; }
 
 public slots:
-    // OK: the owner's write permission follows Read-only; a failure is reported and the dialog stays.
+    // OK: a changed Read-only sets the owner's write permission; a failure is reported and the dialog
+    // stays. An untouched dialog changes nothing.
     void accept() override;
 
 private:
+    bool ChangeOwnersWriteBit();
     void CreateControls();
     void CreateAttributes(QGridLayout* grid);
     QLineEdit* Field(const char* id) const;

@@ -5,6 +5,7 @@
 #include "framework/WinApp.h"
 #include "panes/FileExplorerHost.h"
 #include "panes/FolderListing.h"
+#include "platform/ErrorText.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
@@ -13,15 +14,21 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <climits>
+#include <cstdlib>
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QScrollBar>
+#include <QSet>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -61,8 +68,34 @@ const char* SpecialKind(const QByteArray& path) {
     return "device";
 }
 
+// Where a link leads; empty when it cannot be read.
+QByteArray LinkTarget(const QByteArray& path) {
+    QByteArray target(PATH_MAX, '\0');
+    const ssize_t got = ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+    if (got < 0) return {};
+    target.truncate(got);
+    return target;
+}
+
+// A link that leads nowhere: the message says where it points and why that cannot be reached.
+bool ReportDanglingLink(const QByteArray& path) {
+    struct stat st {};
+    if (::stat(path.constData(), &st) == 0) return false;
+    const int error = errno;
+    if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+    const QString text =
+        QStringLiteral(
+            "Cannot open \"%1\": it is a symbolic link to \"%2\", which cannot be "
+            "reached: %3.")
+            .arg(platform::DisplayFileName(path), platform::DisplayFileName(LinkTarget(path)),
+                 QString::fromLocal8Bit(platform::ErrorText(error).c_str()));
+    platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONWARNING);
+    return true;
+}
+
 // Opening a pipe, socket or device would wait for a writer or read without end.
 bool IsOpenableFile(const QByteArray& path) {
+    if (ReportDanglingLink(path)) return false;
     const char* kind = SpecialKind(path);
     if (!kind) return true;
     const QString text = QStringLiteral("Cannot open \"%1\": it is a %2, not a regular file.")
@@ -73,6 +106,13 @@ bool IsOpenableFile(const QByteArray& path) {
 
 QByteArray FolderPart(const QByteArray& path) {
     return path.left(path.lastIndexOf('/') + 1);
+}
+
+// A link to a file opens the file it leads to, so the document is that file's.
+QByteArray FileToOpen(const ShellItemData& data) {
+    if (!data.bLink) return data.path;
+    char resolved[PATH_MAX];
+    return ::realpath(data.path.constData(), resolved) ? QByteArray(resolved) : data.path;
 }
 
 }  // namespace
@@ -88,8 +128,15 @@ public:
     }
 
     QVariant data(int column, int role) const override {
-        if (role == Qt::ToolTipRole) return platform::DisplayFileName(m_data.path);
+        if (role == Qt::ToolTipRole) return ToolTip();
         return QTreeWidgetItem::data(column, role);
+    }
+
+    // A link says where it leads.
+    QString ToolTip() const {
+        const QString path = platform::DisplayFileName(m_data.path);
+        if (!m_data.bLink) return path;
+        return QStringLiteral("%1 \u2192 %2").arg(path, platform::DisplayFileName(LinkTarget(m_data.path)));
     }
 
     // Folders first, then names in natural order without regard to case; names that differ only
@@ -155,34 +202,48 @@ bool CFileSysTreeCtrl::IsFolderItem(const QTreeWidgetItem* item) {
 }
 
 CFileSysTreeCtrl::CShellItem* CFileSysTreeCtrl::MakeItem(const FolderEntry& entry, const QByteArray& path,
-                                                         const QString& label) {
+                                                         const QString& label, bool loop) {
     ShellItemData data;
     data.name = entry.name;
     data.path = path;
     data.bFolder = entry.bFolder;
+    data.bLink = entry.bLink;
+    data.identity = entry.identity;
+    data.bLoop = loop;
     auto* item = new CShellItem(std::move(data), label, m_collator.sortKey(label));
     item->setIcon(0, entry.bFolder ? m_icons.FolderIcon() : m_icons.FileIcon(label));
-    item->setChildIndicatorPolicy(entry.bHasContent ? QTreeWidgetItem::ShowIndicator
-                                                    : QTreeWidgetItem::DontShowIndicator);
+    item->setChildIndicatorPolicy(entry.bHasContent && !loop ? QTreeWidgetItem::ShowIndicator
+                                                             : QTreeWidgetItem::DontShowIndicator);
     return item;
 }
 
 CFileSysTreeCtrl::CShellItem* CFileSysTreeCtrl::MakeChildItem(const FolderEntry& entry,
-                                                              const QByteArray& folder) {
-    return MakeItem(entry, JoinPath(folder, entry.name), platform::DisplayFileName(entry.name));
+                                                              QTreeWidgetItem* parent) {
+    const bool loop = entry.bFolder && IsOpenOnBranch(parent, entry.identity);
+    return MakeItem(entry, JoinPath(GetItemData(parent)->path, entry.name),
+                    platform::DisplayFileName(entry.name), loop);
 }
 
 bool CFileSysTreeCtrl::AddRootItems() {
     const platform::CWaitCursor wait;
     QList<QTreeWidgetItem*> items;
     const auto addRoot = [&](const QByteArray& path, const QString& label) {
-        items << MakeItem(FolderEntry{path, true, FolderHasContent(path)}, path, label);
+        FolderEntry entry{path, true, FolderHasContent(path), false, IdentityOf(path)};
+        items << MakeItem(entry, path, label, false);
     };
     const QByteArray home = HomeFolder();
     if (home != kFileSystemRoot && IsFolder(home)) addRoot(home, kHomeLabel);
     if (IsFolder(kFileSystemRoot)) addRoot(kFileSystemRoot, QString::fromLatin1(kFileSystemRoot));
     addTopLevelItems(items);
     return !items.isEmpty();
+}
+
+bool CFileSysTreeCtrl::IsOpenOnBranch(const QTreeWidgetItem* item, const FolderIdentity& identity) {
+    for (; item; item = item->parent()) {
+        const ShellItemData* data = GetItemData(item);
+        if (data && data->identity == identity) return true;
+    }
+    return false;
 }
 
 // Inserts items among the parent's children, which are in order already: each run of new items
@@ -214,14 +275,15 @@ void CFileSysTreeCtrl::AddChildrenSorted(QTreeWidgetItem* parent, QList<QTreeWid
 void CFileSysTreeCtrl::FillOnce(QTreeWidgetItem* item) {
     if (item->type() != CShellItem::kType) return;
     ShellItemData& data = static_cast<CShellItem*>(item)->m_data;
-    if (!data.bFolder || data.bExpandedOnce) return;
-    data.bExpandedOnce = true;
+    if (!data.bFolder || data.bExpandedOnce || data.bLoop) return;
     const platform::CWaitCursor wait;
+    // A folder that cannot be read now (gone, locked) is tried again at its next expansion.
     const auto listing = ListFolder(data.path);
     if (!listing) return;
+    data.bExpandedOnce = true;
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(listing->size()));
-    for (const FolderEntry& entry : *listing) items << MakeChildItem(entry, data.path);
+    for (const FolderEntry& entry : *listing) items << MakeChildItem(entry, item);
     AddChildrenSorted(item, std::move(items));
 }
 
@@ -267,32 +329,86 @@ void CFileSysTreeCtrl::RefreshFolder(QTreeWidgetItem* item, bool recursive) {
     const platform::CWaitCursor wait;
     const auto listing = ListFolder(data->path);
     if (!listing) {
-        qDeleteAll(item->takeChildren());
+        CollapseReset(item);
         return;
     }
     QHash<QByteArray, size_t> places;
     places.reserve(static_cast<qsizetype>(listing->size()));
     for (size_t i = 0; i < listing->size(); ++i) places.insert((*listing)[i].name, i);
     std::vector<bool> shown(listing->size());
-    for (int i = 0; i < item->childCount();) {
+    QSet<QTreeWidgetItem*> stale;
+    for (int i = 0; i < item->childCount(); ++i) {
         QTreeWidgetItem* child = item->child(i);
         const ShellItemData& childData = static_cast<CShellItem*>(child)->m_data;
         const auto place = places.constFind(childData.name);
-        if (place == places.cend() || (*listing)[*place].bFolder != childData.bFolder) {
-            delete child;
-            continue;
-        }
-        ++i;
-        shown[*place] = true;
-        if (childData.bFolder) RefreshChildFolder(child, (*listing)[*place].bHasContent, recursive);
+        if (place == places.cend() || (*listing)[*place].bFolder != childData.bFolder)
+            stale.insert(child);
+        else
+            shown[*place] = true;
+    }
+    RemoveChildren(item, stale);
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem* child = item->child(i);
+        const ShellItemData& childData = static_cast<CShellItem*>(child)->m_data;
+        if (childData.bFolder)
+            RefreshChildFolder(child, (*listing)[places.value(childData.name)].bHasContent, recursive);
     }
     AddNewItems(item, *listing, shown);
 }
 
+namespace {
+
+// The child of the folder that holds the item, or null when the item is not below the folder.
+QTreeWidgetItem* ChildOnTheWay(QTreeWidgetItem* folder, QTreeWidgetItem* item) {
+    while (item && item->parent() != folder) item = item->parent();
+    return item;
+}
+
+}  // namespace
+
+// Removing rows one at a time costs a pass over all of the folder's rows for each, and when the
+// current row goes Qt makes the next one current and lays out the whole tree, again for each. So the
+// folder becomes current first when the current row is among those that go, and the children are
+// taken out at once and those that stay put back; their open folders are opened again and the view
+// kept where it was.
+void CFileSysTreeCtrl::RemoveChildren(QTreeWidgetItem* folder, const QSet<QTreeWidgetItem*>& stale) {
+    if (stale.isEmpty()) return;
+    if (stale.contains(ChildOnTheWay(folder, currentItem()))) setCurrentItem(folder);
+    QTreeWidgetItem* current = currentItem();
+    QTreeWidgetItem* watched = GetWatchedItem();
+    const bool watchedStays = watched && !stale.contains(ChildOnTheWay(folder, watched));
+    const int scrolled = verticalScrollBar()->value();
+    QList<QTreeWidgetItem*> expanded;
+    for (int i = 0; i < folder->childCount(); ++i) {
+        if (!stale.contains(folder->child(i))) CollectOpenFolders(folder->child(i), expanded);
+    }
+    const QSignalBlocker quiet(this);
+    QList<QTreeWidgetItem*> staying = folder->takeChildren();
+    staying.removeIf([&](QTreeWidgetItem* child) {
+        if (!stale.contains(child)) return false;
+        delete child;
+        return true;
+    });
+    folder->addChildren(staying);
+    for (QTreeWidgetItem* open : expanded) open->setExpanded(true);
+    if (current) setCurrentItem(current);
+    if (watchedStays) m_watchedItem = QPersistentModelIndex(indexFromItem(watched));
+    executeDelayedItemsLayout();
+    verticalScrollBar()->setValue(scrolled);
+}
+
 // A sub-folder that was read is read again when it is open and the refresh recursive, otherwise
 // dropped to be read at its next expansion.
+// Only folders that were read can be open; asking the view about every row would cost a search each.
+void CFileSysTreeCtrl::CollectOpenFolders(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& open) {
+    const ShellItemData* data = GetItemData(item);
+    if (!data || !data->bExpandedOnce || !item->isExpanded()) return;
+    open << item;
+    for (int i = 0; i < item->childCount(); ++i) CollectOpenFolders(item->child(i), open);
+}
+
 void CFileSysTreeCtrl::RefreshChildFolder(QTreeWidgetItem* child, bool hasContent, bool recursive) {
-    SetHasContent(child, hasContent);
+    SetHasContent(child, hasContent && !static_cast<CShellItem*>(child)->m_data.bLoop);
     if (child->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator) return;
     if (!static_cast<CShellItem*>(child)->m_data.bExpandedOnce) return;
     if (recursive && child->isExpanded())
@@ -303,10 +419,9 @@ void CFileSysTreeCtrl::RefreshChildFolder(QTreeWidgetItem* child, bool hasConten
 
 void CFileSysTreeCtrl::AddNewItems(QTreeWidgetItem* item, const std::vector<FolderEntry>& listing,
                                    const std::vector<bool>& shown) {
-    const QByteArray path = static_cast<CShellItem*>(item)->m_data.path;
     QList<QTreeWidgetItem*> added;
     for (size_t i = 0; i < listing.size(); ++i) {
-        if (!shown[i]) added << MakeChildItem(listing[i], path);
+        if (!shown[i]) added << MakeChildItem(listing[i], item);
     }
     if (!added.isEmpty()) AddChildrenSorted(item, std::move(added));
 }
@@ -346,7 +461,7 @@ void CFileSysTreeCtrl::OnSelChanged(QTreeWidgetItem* item) {
 }
 
 void CFileSysTreeCtrl::OnFolderChanged(std::uint64_t tag) {
-    if (tag != m_nWatchTag || !m_watcher.IsWatching()) return;
+    if (tag != m_nWatchTag || !m_watcher.IsStarted()) return;
     m_watcher.Acknowledge();
     QTreeWidgetItem* item = GetWatchedItem();
     if (!item) return;
@@ -433,8 +548,9 @@ void CFileSysTreeCtrl::ShowContextMenu(const QPoint& globalPos) {
 }
 
 void CFileSysTreeCtrl::OpenSelected(OpenAs mode) {
-    const QByteArray path = GetItemPath(currentItem(), false, false);
-    if (path.isEmpty() || !IsOpenableFile(path)) return;
+    const QByteArray itemPath = GetItemPath(currentItem(), false, false);
+    if (itemPath.isEmpty() || !IsOpenableFile(itemPath)) return;
+    const QByteArray path = FileToOpen(*GetItemData(currentItem()));
     const QString name = platform::FileNameFromBytes(path);
     if (name.isNull() || !m_pHost) return;
     if (mode == OpenAs::Hex)

@@ -7,6 +7,7 @@
 #include "common/ShellIcons.h"
 #include "framework/CmdTarget.h"
 #include "panes/ExplorerPane.h"
+#include "panes/FolderListing.h"
 #include "panes/FolderWatcher.h"
 
 #include <QByteArray>
@@ -16,7 +17,6 @@
 #include <cstdint>
 
 class CFileExplorerHost;
-struct FolderEntry;
 
 // What each item of the tree stands for.
 struct ShellItemData {
@@ -25,6 +25,12 @@ struct ShellItemData {
     bool bFolder = false;
     // The folder has been read; cleared when a refresh collapses it and drops its children.
     bool bExpandedOnce = false;
+    // A symbolic link (to a folder, a file or nothing).
+    bool bLink = false;
+    // Folders: which folder on the disk; one that is open higher on the same branch (a link back up)
+    // is never read, so the tree does not follow a loop.
+    FolderIdentity identity;
+    bool bLoop = false;
 };
 
 class CFileSysTreeCtrl : public QTreeWidget, public CExplorerPane, public CCmdTarget {
@@ -76,11 +82,14 @@ private:
     class CShellItem;
     enum class OpenAs { Auto, Hex };
 
-    CShellItem* MakeItem(const FolderEntry& entry, const QByteArray& path, const QString& label);
-    CShellItem* MakeChildItem(const FolderEntry& entry, const QByteArray& folder);
+    CShellItem* MakeItem(const FolderEntry& entry, const QByteArray& path, const QString& label, bool loop);
+    CShellItem* MakeChildItem(const FolderEntry& entry, QTreeWidgetItem* parent);
     void AddChildrenSorted(QTreeWidgetItem* parent, QList<QTreeWidgetItem*> items);
     void FillOnce(QTreeWidgetItem* item);
+    static bool IsOpenOnBranch(const QTreeWidgetItem* item, const FolderIdentity& identity);
     void RefreshChildFolder(QTreeWidgetItem* child, bool hasContent, bool recursive);
+    void RemoveChildren(QTreeWidgetItem* folder, const QSet<QTreeWidgetItem*>& stale);
+    static void CollectOpenFolders(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& open);
     // The names of the listing not shown yet go in at their places.
     void AddNewItems(QTreeWidgetItem* item, const std::vector<FolderEntry>& listing,
                      const std::vector<bool>& shown);

@@ -24,7 +24,15 @@ DirHandle OpenFolder(int fd) {
     return DirHandle(dir);
 }
 
-enum class EntryKind { Hidden, Link, Folder, Other };
+enum class EntryKind { Hidden, Folder, Other, LinkedFolder, LinkedOther };
+
+// A link is what it leads to; a link that leads nowhere (dangling, a loop of links, no access on the
+// way) is still listed, as a file, so that the user sees it and is told why it does not open.
+EntryKind KindOfLink(int folderFd, const char* name) {
+    struct stat st {};
+    if (::fstatat(folderFd, name, &st, 0) == 0 && S_ISDIR(st.st_mode)) return EntryKind::LinkedFolder;
+    return EntryKind::LinkedOther;
+}
 
 EntryKind KindOf(int folderFd, const dirent* entry) {
     if (entry->d_name[0] == '.') return EntryKind::Hidden;
@@ -34,12 +42,12 @@ EntryKind KindOf(int folderFd, const dirent* entry) {
         if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) return EntryKind::Hidden;
         type = S_ISLNK(st.st_mode) ? DT_LNK : S_ISDIR(st.st_mode) ? DT_DIR : DT_REG;
     }
-    if (type == DT_LNK) return EntryKind::Link;
+    if (type == DT_LNK) return KindOfLink(folderFd, entry->d_name);
     return type == DT_DIR ? EntryKind::Folder : EntryKind::Other;
 }
 
 bool IsListed(EntryKind kind) {
-    return kind == EntryKind::Folder || kind == EntryKind::Other;
+    return kind != EntryKind::Hidden;
 }
 
 bool HasListedEntry(DIR* dir) {
@@ -50,10 +58,19 @@ bool HasListedEntry(DIR* dir) {
     return false;
 }
 
-// A sub-folder by name relative to its folder, never through a link swapped in since the listing.
-bool SubFolderHasContent(int folderFd, const char* name) {
-    const DirHandle dir = OpenFolder(::openat(folderFd, name, kFolderOpenFlags | O_NOFOLLOW));
-    return dir && HasListedEntry(dir.get());
+FolderIdentity IdentityOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino), true};
+}
+
+// A sub-folder by name relative to its folder. A plain folder is never entered through a link swapped
+// in since the listing; a linked one is entered through its link.
+void LookInto(int folderFd, FolderEntry& entry) {
+    const int noFollow = entry.bLink ? 0 : O_NOFOLLOW;
+    const DirHandle dir = OpenFolder(::openat(folderFd, entry.name.constData(), kFolderOpenFlags | noFollow));
+    if (!dir) return;
+    struct stat st {};
+    if (::fstat(::dirfd(dir.get()), &st) == 0) entry.identity = IdentityOf(st);
+    entry.bHasContent = HasListedEntry(dir.get());
 }
 
 }  // namespace
@@ -68,8 +85,9 @@ std::optional<std::vector<FolderEntry>> ListFolder(const QByteArray& path, bool 
         if (!IsListed(kind)) continue;
         FolderEntry listed;
         listed.name = QByteArray(entry->d_name);
-        listed.bFolder = kind == EntryKind::Folder;
-        if (listed.bFolder && withContent) listed.bHasContent = SubFolderHasContent(fd, entry->d_name);
+        listed.bFolder = kind == EntryKind::Folder || kind == EntryKind::LinkedFolder;
+        listed.bLink = kind == EntryKind::LinkedFolder || kind == EntryKind::LinkedOther;
+        if (listed.bFolder && withContent) LookInto(fd, listed);
         entries.push_back(std::move(listed));
     }
     return entries;
@@ -78,6 +96,12 @@ std::optional<std::vector<FolderEntry>> ListFolder(const QByteArray& path, bool 
 bool FolderHasContent(const QByteArray& path) {
     const DirHandle dir = OpenFolder(::open(path.constData(), kFolderOpenFlags));
     return dir && HasListedEntry(dir.get());
+}
+
+FolderIdentity IdentityOf(const QByteArray& path) {
+    struct stat st {};
+    if (path.isEmpty() || ::stat(path.constData(), &st) != 0) return {};
+    return IdentityOf(st);
 }
 
 QByteArray JoinPath(const QByteArray& folder, const QByteArray& name) {

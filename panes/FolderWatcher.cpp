@@ -51,6 +51,8 @@ struct CFolderWatcher::Run {
     int kill = ::eventfd(0, EFD_CLOEXEC);
     // A report is out and not yet acknowledged: further changes are part of the same burst.
     std::atomic<bool> reported{false};
+    // The thread has left its loop and waits for nothing any more.
+    std::atomic<bool> ended{false};
 
     Run() = default;
     ~Run() {
@@ -96,6 +98,10 @@ void CFolderWatcher::Stop() {
     m_run.reset();
 }
 
+bool CFolderWatcher::IsWatching() const {
+    return m_thread.joinable() && !m_run->ended.load();
+}
+
 void CFolderWatcher::Acknowledge() {
     if (m_run) m_run->reported.store(false);
 }
@@ -104,6 +110,11 @@ void CFolderWatcher::Acknowledge() {
 // been quiet for a moment, or a little later at most while changes keep coming, so that a burst
 // costs the receiver few refreshes.
 void CFolderWatcher::Watch(Run* run, const Notify* notify, std::uint64_t tag) {
+    WatchUntilEnd(run, notify, tag);
+    run->ended.store(true);
+}
+
+void CFolderWatcher::WatchUntilEnd(Run* run, const Notify* notify, std::uint64_t tag) {
     using Clock = std::chrono::steady_clock;
     pollfd fds[2] = {{run->kill, POLLIN, 0}, {run->notification, POLLIN, 0}};
     bool pending = false;

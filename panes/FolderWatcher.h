@@ -26,13 +26,18 @@ public:
     // Sets the kill event and joins the thread; returns at once when none runs. The thread never
     // waits for the caller, so this cannot block for long.
     void Stop();
-    bool IsWatching() const { return m_thread.joinable(); }
+    // The thread still waits for changes: false once its folder has gone or its wait failed, so that
+    // a watch of the same folder can be started again.
+    bool IsWatching() const;
+    // Started and not stopped since: the reports of this watch are for the folder of the last Start.
+    bool IsStarted() const { return m_thread.joinable(); }
     // The receiver has taken the last report: the next change reports again.
     void Acknowledge();
 
 private:
     struct Run;
     static void Watch(Run* run, const Notify* notify, std::uint64_t tag);
+    static void WatchUntilEnd(Run* run, const Notify* notify, std::uint64_t tag);
 
     Notify m_notify;
     std::unique_ptr<Run> m_run;

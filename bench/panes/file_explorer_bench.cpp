@@ -1,7 +1,8 @@
 // The File Explorer over a folder of 10,000 files and 1,000 folders: expanding it to the painted
 // tree, refreshing it after 1 % of its names changed, a burst of 10,000 names made while it is
 // watched (how long until the tree shows them all, and in how many refreshes), and how long stopping
-// the folder watcher takes.
+// the folder watcher takes. Over folders of files alone: expanding 10,000 and 100,000, and the watched
+// folder of 20,000 from which another program deletes 5,000 in a row, the selected file first.
 //
 //   QT_QPA_PLATFORM=offscreen file_explorer_bench [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <atomic>
@@ -98,6 +100,79 @@ void BM_ExpandToPaintedTree(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (kFiles + kFolders));
 }
 BENCHMARK(BM_ExpandToPaintedTree)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A folder of files alone, made once per size.
+QByteArray FolderOfFiles(int count) {
+    const QByteArray folder = TheFixture().Home() + "/files" + QByteArray::number(count);
+    if (::mkdir(folder.constData(), 0755) == 0) {
+        for (int i = 0; i < count; ++i) MakeFile(folder + "/f" + QByteArray::number(i) + ".txt");
+    }
+    return folder;
+}
+
+void BM_ExpandFolderOfFiles(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    const QByteArray name = "files" + QByteArray::number(count);
+    FolderOfFiles(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto tree = std::make_unique<CFileSysTreeCtrl>();
+        PrepareTree(*tree);
+        QTreeWidgetItem* item = ChildNamed(tree->topLevelItem(0), name);
+        tree->setCurrentItem(item);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        // As the user opens it: the selected folder, by its key.
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(tree.get(), &right);
+        QApplication::processEvents();
+        tree->viewport()->repaint();
+        state.PauseTiming();
+        if (item->childCount() != count) state.SkipWithError("not every name is shown");
+        tree.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_ExpandFolderOfFiles)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+constexpr int kWatchedFiles = 20000;
+constexpr int kDeletedInARow = 5000;
+
+// The time runs from the deletion until the tree shows what is left.
+void BM_DeletedWithTheSelectionWhileWatched(benchmark::State& state) {
+    const QByteArray home = TheFixture().Home();
+    static int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QByteArray name = "deleted" + QByteArray::number(round++);
+        const QByteArray folder = home + '/' + name;
+        ::mkdir(folder.constData(), 0755);
+        for (int i = 0; i < kWatchedFiles; ++i) MakeFile(folder + "/f" + QByteArray::number(i) + ".txt");
+        CFileSysTreeCtrl tree;
+        PrepareTree(tree);
+        QTreeWidgetItem* item = ChildNamed(tree.topLevelItem(0), name);
+        tree.expandItem(item);
+        // Natural order: f1000 ... f5999 lie in a row.
+        const int first = 1000;
+        tree.setCurrentItem(ChildNamed(item, "f" + QByteArray::number(first) + ".txt"));
+        tree.viewport()->repaint();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        for (int i = first; i < first + kDeletedInARow; ++i)
+            ::unlink((folder + "/f" + QByteArray::number(i) + ".txt").constData());
+        while (item->childCount() > kWatchedFiles - kDeletedInARow)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        tree.viewport()->repaint();
+        state.PauseTiming();
+        if (item->childCount() != kWatchedFiles - kDeletedInARow) state.SkipWithError("stale names are left");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DeletedWithTheSelectionWhileWatched)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 // The floor under both: reading the folder's names and looking into each sub-folder.
 void BM_ReadFolder(benchmark::State& state) {

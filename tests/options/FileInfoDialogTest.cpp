@@ -88,24 +88,34 @@ protected:
     testsupport::MessageBoxAnswerer m_messages;
 };
 
-TEST(FileInfoDialogTexts, TimesInTheCurrentZoneWithTheLocalesMonthNames) {
+TEST(FileInfoDialogTexts, TimesInTheCurrentZone) {
     const struct {
         const char* zone;
         std::int64_t time;
-        QLocale locale;
         const char* text;
     } cases[] = {
-        {"UTC0", kMarch2004, QLocale(QLocale::English), "05 March 2004, 09:07:02"},
-        {"CET-1CEST,M3.5.0,M10.5.0/3", kMarch2004, QLocale(QLocale::English), "05 March 2004, 10:07:02"},
-        {"EST5EDT,M3.2.0,M11.1.0", kJuly2004, QLocale(QLocale::English), "01 July 2004, 08:00:00"},
-        {"CET-1CEST,M3.5.0,M10.5.0/3", kNewYearsEve2004, QLocale(QLocale::English),
-         "01 January 2005, 00:30:00"},
-        {"UTC0", kMarch2004, QLocale(QLocale::German), "05 M\u00e4rz 2004, 09:07:02"},
+        {"UTC0", kMarch2004, "05 March 2004, 09:07:02"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", kMarch2004, "05 March 2004, 10:07:02"},
+        {"EST5EDT,M3.2.0,M11.1.0", kJuly2004, "01 July 2004, 08:00:00"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", kNewYearsEve2004, "01 January 2005, 00:30:00"},
     };
     for (const auto& c : cases) {
         ScopedTimeZone zone(c.zone);
-        EXPECT_EQ(CFileInfoDialog::FormatFileTime(c.time, c.locale), QString::fromUtf8(c.text)) << c.zone;
+        EXPECT_EQ(CFileInfoDialog::FormatFileTime(c.time), QString::fromUtf8(c.text)) << c.zone;
     }
+}
+
+// The month is named in English as every other text of the dialog is, whatever the locale.
+TEST_F(FileInfoDialogTest, MonthNamesAreEnglishUnderAnyLocale) {
+    const QByteArray path = MakeFile("file", "x");
+    SetTimes(path, kMarch2004, kMarch2004);
+    ScopedTimeZone zone("UTC0");
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    CFileInfoDialog dialog(path);
+    QLocale::setDefault(before);
+    EXPECT_EQ(Text(dialog, CFileInfoDialog::kModifiedName), "05 March 2004, 09:07:02");
+    EXPECT_EQ(Text(dialog, CFileInfoDialog::kAccessedName), "05 March 2004, 09:07:02");
 }
 
 // At least two digits; sizes of 4 GiB and more are shown whole.
@@ -172,7 +182,9 @@ TEST_F(FileInfoDialogTest, APathThatIsNotThereShowsEmptyFields) {
     EXPECT_FALSE(QFile::exists(QString::fromUtf8(m_root + "/missing")));
 }
 
-// Read-only is the owner's write permission: OK sets or clears that bit and keeps every other one.
+// For the file's owner, Read-only is the owner's write permission: OK sets or clears that bit and
+// keeps every other one. The tests run as root, so the file is given to the unprivileged user that
+// acts.
 TEST_F(FileInfoDialogTest, OkChangesOnlyTheOwnersWriteBit) {
     const struct {
         mode_t before;
@@ -182,6 +194,13 @@ TEST_F(FileInfoDialogTest, OkChangesOnlyTheOwnersWriteBit) {
                  {04755, true, 04555}, {0640, false, 0640}, {0400, false, 0400}};
     for (const auto& c : cases) {
         const QByteArray path = MakeFile("file" + QByteArray::number(c.before, 8), "x", c.before);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(
+                ::chown(path.constData(), testsupport::ScopedUnprivileged::kNobody, static_cast<gid_t>(-1)),
+                0);
+            ASSERT_EQ(::chmod(path.constData(), c.before), 0);
+        }
+        testsupport::ScopedUnprivileged user;
         CFileInfoDialog dialog(path);
         QCheckBox* readOnly = Box(dialog, CFileInfoDialog::kReadOnlyName);
         EXPECT_EQ(readOnly->isChecked(), (c.before & S_IWUSR) == 0);
@@ -192,6 +211,43 @@ TEST_F(FileInfoDialogTest, OkChangesOnlyTheOwnersWriteBit) {
         EXPECT_EQ(ModeOf(path), c.after) << std::oct << c.before;
     }
     EXPECT_TRUE(m_messages.Boxes().empty());
+}
+
+// Read-only shows what the program opens the file as: whether this user may write it, not the
+// owner's bit. An untouched OK writes nothing; a change that does not give the user what the box
+// asks for is made and said.
+TEST_F(FileInfoDialogTest, ReadOnlyIsWhetherThisUserMayWrite) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to be a user the owner's bit does not bind";
+    const QByteArray othersFile = MakeFile("others", "x", 0644);
+    {
+        testsupport::ScopedUnprivileged user;
+        CFileInfoDialog dialog(othersFile);
+        EXPECT_TRUE(Box(dialog, CFileInfoDialog::kReadOnlyName)->isChecked());
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ModeOf(othersFile), 0644u);
+
+    // Root may write a file without the owner's write bit.
+    const QByteArray path = MakeFile("bitless", "x", 0444);
+    CFileInfoDialog untouched(path);
+    QCheckBox* readOnly = Box(untouched, CFileInfoDialog::kReadOnlyName);
+    EXPECT_FALSE(readOnly->isChecked());
+    untouched.accept();
+    EXPECT_EQ(untouched.result(), QDialog::Accepted);
+    EXPECT_EQ(ModeOf(path), 0444u);
+    EXPECT_TRUE(m_messages.Boxes().empty());
+
+    CFileInfoDialog ticked(path);
+    Box(ticked, CFileInfoDialog::kReadOnlyName)->click();
+    ticked.accept();
+    EXPECT_EQ(ticked.result(), QDialog::Accepted);
+    EXPECT_EQ(ModeOf(path), 0444u);
+    ASSERT_EQ(m_messages.Boxes().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(m_messages.LastText()),
+              QStringLiteral("The owner's write permission of \"%1\" is off, but this user may still "
+                             "write the file.")
+                  .arg(path));
 }
 
 // A path of more than 260 characters is taken whole: the file its first 260 characters would name is
@@ -225,7 +281,7 @@ TEST_F(FileInfoDialogTest, CancelWritesNothing) {
 
 // Another user's file cannot be changed: the reason is shown and the dialog stays open.
 TEST_F(FileInfoDialogTest, AWriteThatFailsIsReportedAndTheDialogStays) {
-    const QByteArray path = MakeFile("owned-by-another", "x", 0644);
+    const QByteArray path = MakeFile("owned-by-another", "x", 0444);
     testsupport::ScopedUnprivileged user;
     if (!user.Active()) GTEST_SKIP() << "needs root to act as another user";
     CFileInfoDialog dialog(path);
@@ -236,7 +292,7 @@ TEST_F(FileInfoDialogTest, AWriteThatFailsIsReportedAndTheDialogStays) {
     ASSERT_EQ(m_messages.Boxes().size(), 1u);
     EXPECT_EQ(QString::fromStdString(m_messages.Boxes().front().text),
               QStringLiteral("Cannot change the attributes of \"%1\": Operation not permitted").arg(path));
-    EXPECT_EQ(ModeOf(path), 0644u);
+    EXPECT_EQ(ModeOf(path), 0444u);
 }
 
 // A name that is not valid UTF-8 shows its odd byte as \xNN and is changed by its own bytes.

@@ -144,8 +144,8 @@ TEST_F(FileExplorerTest, TheTopItemsAreTheHomeFolderAndTheRoot) {
     EXPECT_TRUE(HasButton(root));
 }
 
-// Hidden names and symbolic links are left out; folders come first, then names in natural order
-// without regard to case; only folders with something listed inside have an expand button.
+// Hidden names are left out; folders come first, then names in natural order without regard to
+// case; only folders with something listed inside have an expand button.
 TEST_F(FileExplorerTest, AnExpansionListsWhatShowsInOrder) {
     for (const char* folder :
          {"onlyfiles", "onlyfolders", "onlyfolders/inner", "empty", "hiddenonly", "Zeta"})
@@ -153,8 +153,6 @@ TEST_F(FileExplorerTest, AnExpansionListsWhatShowsInOrder) {
     for (const char* file : {"onlyfiles/a", "hiddenonly/.secret", "b.txt", "A10.txt", "a2.txt", ".hidden"})
         MakeFile(file);
     ASSERT_EQ(::mkfifo(PathOf("fifo").constData(), 0644), 0);
-    ASSERT_EQ(::symlink(m_root.constData(), PathOf("linked-folder").constData()), 0);
-    ASSERT_EQ(::symlink(PathOf("b.txt").constData(), PathOf("linked-file").constData()), 0);
 
     QTreeWidgetItem* fixture = Expanded();
     ASSERT_NE(fixture, nullptr);
@@ -169,6 +167,49 @@ TEST_F(FileExplorerTest, AnExpansionListsWhatShowsInOrder) {
         EXPECT_EQ(HasButton(ChildNamed(fixture, expected.name)), expected.button) << expected.name;
     EXPECT_TRUE(CFileSysTreeCtrl::IsFolderItem(ChildNamed(fixture, "Zeta")));
     EXPECT_FALSE(CFileSysTreeCtrl::IsFolderItem(ChildNamed(fixture, "fifo")));
+}
+
+// Symbolic links are listed as `ls` lists them: a link to a folder is a folder that opens, but one
+// that leads back to a folder open higher on the same branch shows no children; a link to a file
+// opens the file it leads to; a dangling link shows and says why it does not open.
+TEST_F(FileExplorerTest, SymbolicLinksAreListedAndNeverFollowedIntoALoop) {
+    MakeFolder("real");
+    MakeFile("real/inside");
+    MakeFile("target.txt");
+    ASSERT_EQ(::symlink("real", PathOf("linked-folder").constData()), 0);
+    ASSERT_EQ(::symlink("..", PathOf("real/up").constData()), 0);
+    ASSERT_EQ(::symlink("target.txt", PathOf("linked-file").constData()), 0);
+    ASSERT_EQ(::symlink("nowhere", PathOf("dangling").constData()), 0);
+
+    QTreeWidgetItem* fixture = Expanded();
+    EXPECT_EQ(Labels(fixture),
+              (QStringList{"linked-folder", "real", "dangling", "linked-file", "target.txt"}));
+    QTreeWidgetItem* linked = ChildNamed(fixture, "linked-folder");
+    EXPECT_TRUE(CFileSysTreeCtrl::IsFolderItem(linked));
+    ASSERT_TRUE(HasButton(linked));
+    m_tree.expandItem(linked);
+    EXPECT_EQ(Labels(linked), (QStringList{"up", "inside"}));
+    QTreeWidgetItem* up = ChildNamed(linked, "up");
+    EXPECT_TRUE(CFileSysTreeCtrl::IsFolderItem(up));
+    EXPECT_FALSE(HasButton(up));
+    m_tree.expandItem(up);
+    EXPECT_EQ(up->childCount(), 0);
+    m_tree.RefreshRoot();
+    EXPECT_FALSE(HasButton(up));
+    EXPECT_EQ(up->childCount(), 0);
+
+    m_tree.setCurrentItem(ChildNamed(fixture, "linked-file"));
+    EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_FILE_OPEN, nullptr));
+    EXPECT_EQ(m_host.opened, QStringList{QString::fromUtf8(PathOf("target.txt"))});
+
+    m_tree.setCurrentItem(ChildNamed(fixture, "dangling"));
+    EXPECT_TRUE(m_tree.OnCmdMsg(res::ID_FILE_OPEN, nullptr));
+    EXPECT_EQ(m_host.opened.size(), 1);
+    ASSERT_EQ(m_messages.Boxes().size(), 1u);
+    EXPECT_EQ(QString::fromStdString(m_messages.LastText()),
+              QStringLiteral("Cannot open \"%1\": it is a symbolic link to \"nowhere\", which cannot be "
+                             "reached: No such file or directory.")
+                  .arg(PathOf("dangling")));
 }
 
 // A name's bytes are kept whatever they are: shown on one line with odd bytes as \xNN, opened by
@@ -322,6 +363,38 @@ TEST_F(FileExplorerTest, ARefreshReadsOrResetsSubFolders) {
     EXPECT_EQ(Labels(sub), (QStringList{"one", "three", "two"}));
 }
 
+// The rows that went are taken out at once: the selected file among them makes its folder current,
+// once, rather than each next row in turn; rows that stay keep their open folders and the selection
+// below them.
+TEST_F(FileExplorerTest, ARefreshRemovesStaleRowsWithTheSelectionInOnePass) {
+    constexpr int kFiles = 60;
+    MakeFolder("open");
+    MakeFile("open/inner");
+    for (int i = 0; i < kFiles; ++i) MakeFile("f" + QByteArray::number(i));
+    QTreeWidgetItem* fixture = Expanded();
+    QTreeWidgetItem* open = Expanded("open");
+    m_tree.setCurrentItem(ChildNamed(fixture, "f10"));
+    for (int i = 10; i < 50; ++i) ASSERT_EQ(::unlink(PathOf("f" + QByteArray::number(i)).constData()), 0);
+    int currentChanges = 0;
+    QObject::connect(&m_tree, &QTreeWidget::currentItemChanged, [&] { ++currentChanges; });
+
+    m_tree.RefreshRoot();
+    EXPECT_EQ(fixture->childCount(), 1 + kFiles - 40);
+    EXPECT_EQ(m_tree.currentItem(), fixture);
+    EXPECT_EQ(currentChanges, 1);
+    EXPECT_TRUE(open->isExpanded());
+
+    QTreeWidgetItem* inner = ChildNamed(open, "inner");
+    m_tree.setCurrentItem(inner);
+    ASSERT_EQ(::unlink(PathOf("f5").constData()), 0);
+    currentChanges = 0;
+    m_tree.RefreshRoot();
+    EXPECT_EQ(ChildNamed(fixture, "f5"), nullptr);
+    EXPECT_TRUE(open->isExpanded());
+    EXPECT_EQ(m_tree.currentItem(), inner);
+    EXPECT_EQ(currentChanges, 0);
+}
+
 // Nothing is shown and nothing is said for a folder this user may not read.
 TEST_F(FileExplorerTest, AFolderThatCannotBeReadShowsNoChildren) {
     MakeFolder("locked");
@@ -397,6 +470,31 @@ TEST_F(FileExplorerTest, AWatchedFolderThatIsDeletedEmptiesAndGoesAtTheNextRefre
     m_tree.RefreshFolder(fixture, false);
     EXPECT_EQ(ChildNamed(fixture, "doomed"), nullptr);
     EXPECT_TRUE(m_messages.Boxes().empty());
+}
+
+// The watched folder deleted and made again: the ended watch is no longer taken as running, and the
+// folder, emptied by the failed read, is read again at its next expansion and watched at the next
+// selection in it.
+TEST_F(FileExplorerTest, AWatchedFolderDeletedAndMadeAgainIsReadAndWatchedAgain) {
+    SKIP_WITHOUT_INOTIFY();
+    MakeFolder("again");
+    MakeFile("again/a");
+    QTreeWidgetItem* again = Expanded("again");
+    m_tree.setCurrentItem(ChildNamed(again, "a"));
+    ASSERT_EQ(m_tree.GetWatchedItem(), again);
+    ASSERT_EQ(::unlink(PathOf("again/a").constData()), 0);
+    ASSERT_EQ(::rmdir(PathOf("again").constData()), 0);
+    EXPECT_TRUE(WaitFor([&] { return again->childCount() == 0 && !m_tree.IsWatching(); }));
+
+    MakeFolder("again");
+    MakeFile("again/b");
+    m_tree.collapseItem(again);
+    m_tree.expandItem(again);
+    ASSERT_EQ(Labels(again), QStringList{"b"});
+    m_tree.setCurrentItem(ChildNamed(again, "b"));
+    EXPECT_TRUE(m_tree.IsWatching());
+    MakeFile("again/c");
+    EXPECT_TRUE(WaitFor([&] { return ChildNamed(again, "c") != nullptr; }));
 }
 
 // Expanding or collapsing any folder stops the watcher until the selection changes.

@@ -166,7 +166,8 @@ TEST(FolderWatcher, WhatCannotBeWatchedStartsNoThread) {
     }
 }
 
-// The folder going away ends the watch after its report; stopping afterwards still joins.
+// The folder going away ends the watch after its report: the watcher says it no longer watches
+// though nobody stopped it, and stopping afterwards still joins.
 TEST(FolderWatcher, AWatchedFolderThatIsDeletedIsReported) {
     SKIP_WITHOUT_INOTIFY();
     Folder parent;
@@ -177,8 +178,12 @@ TEST(FolderWatcher, AWatchedFolderThatIsDeletedIsReported) {
     ASSERT_TRUE(watcher.Start(watched, 3));
     fs::remove(watched);
     EXPECT_TRUE(reports.WaitFor(1));
-    watcher.Stop();
+    const auto limit = std::chrono::steady_clock::now() + kReportWait;
+    while (watcher.IsWatching() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(1ms);
     EXPECT_FALSE(watcher.IsWatching());
+    EXPECT_TRUE(watcher.IsStarted());
+    watcher.Stop();
+    EXPECT_FALSE(watcher.IsStarted());
 }
 
 // Stopping while changes pour in, and starting anew each time, ends every thread cleanly; a new
