@@ -63,6 +63,17 @@ TEST_F(HexDocumentsTest, UnmarkedUtf16OpensAsHexAndSavesBackByteForByte) {
     EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join(u'\n').toStdString();
 }
 
+// A file that starts with more zeros than the sample holds is no text in any encoding: automatic
+// mode opens it as hex, whatever follows.
+TEST_F(HexDocumentsTest, AFileOfLeadingZerosOpensAsHex) {
+    CMainFrame& frame = ShownFrame();
+    const QByteArray bytes = QByteArray(4096, '\0') + "text after the zeros\n";
+    CDocument* doc = theApp.OpenDocumentFile(Write("zeros.img", bytes));
+    ASSERT_NE(qobject_cast<CHexDocument*>(doc), nullptr);
+    EXPECT_EQ(frame.GetMenuSetId(), res::IDR_HEX_DOCUMENT);
+    EXPECT_EQ(HexOf(doc).GetLength(), static_cast<std::uint32_t>(bytes.size()));
+}
+
 // A binary file opened as hex joins the workspace as binary, with the encoding left to detection.
 TEST_F(HexDocumentsTest, AHexDocumentJoinsTheWorkspaceAsBinary) {
     ShownFrame();
