@@ -175,6 +175,37 @@ TEST_F(HexDocumentsTest, CtrlFWhileHexFindIsOpenHandsItTheKeyboard) {
     dialog->ForceClose();
 }
 
+// Ctrl+S keeps the history: Undo and Redo stay available, Undo brings back the bytes as they were
+// before the last edit and the document is modified again; Redo returns to the saved state.
+TEST_F(HexDocumentsTest, UndoAndRedoOutliveASave) {
+    CMainFrame& frame = ShownFrame();
+    const QString path = Write("data.bin", "abcdef");
+    CDocument* doc = theApp.OpenFileAsHex(path);
+    ASSERT_NE(doc, nullptr);
+    QWidget* window = HexOf(doc).GetWindow();
+    QTest::keyClicks(window, "41");
+    Settle();
+    ASSERT_TRUE(doc->IsModified());
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(Read(path), QByteArray("Abcdef"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(frame.IsCommandEnabled(res::ID_EDIT_UNDO));
+
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_EDIT_UNDO));
+    Settle();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(frame.IsCommandEnabled(res::ID_EDIT_REDO));
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), QByteArray("abcdef"));
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_EDIT_REDO));
+    Settle();
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), QByteArray("Abcdef"));
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join(u'\n').toStdString();
+}
+
 TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
     ShownFrame();
     EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
