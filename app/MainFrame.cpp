@@ -150,6 +150,7 @@ void CMainFrame::AddCommands() {
     AddEditorToggleCommands();
     AddPaneCommands();
     AddTabCommands();
+    AddDocumentFileCommands();
     AddNavigationCommands();
     AddToolCommands();
     AddExplorerCommands();

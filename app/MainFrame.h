@@ -199,6 +199,8 @@ private:
     void AddEditorToggleCommands();
     void AddPaneCommands();
     void AddTabCommands();
+    // Copy Filepath and Open in File Manager, for the active document of every kind.
+    void AddDocumentFileCommands();
     void AddNavigationCommands();
     void AddToolCommands();
     // Tools, keys, toolbars and presentation as the user customised them.

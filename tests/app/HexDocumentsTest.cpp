@@ -1,6 +1,8 @@
 // Hex documents in the program: the open dispatcher's hex branch, the main frame's hex search hub
 // and its one Hex Find dialog, over the real hex component.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
@@ -21,6 +23,17 @@
 using apptest::FrameWithDocumentsTest;
 
 namespace {
+
+// Receives the addresses that the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
 
 class HexDocumentsTest : public FrameWithDocumentsTest {
 protected:
@@ -206,6 +219,29 @@ TEST_F(HexDocumentsTest, UndoAndRedoOutliveASave) {
     EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join(u'\n').toStdString();
 }
 
+// The file commands of the menus and the tab menu follow one rule for text and hex documents: they
+// act on the active document's file.
+TEST_F(HexDocumentsTest, CopyFilepathAndOpenInFileManagerActOnTextAndHexFiles) {
+    CMainFrame& frame = ShownFrame();
+    QDir(m_dir.path()).mkdir("sub");
+    const QString text = Write("notes.txt", "text\n");
+    const QString hex = Write("sub/data.bin", QByteArray("ab\0c", 4));
+    UrlCatcher catcher;
+    for (const QString& path : {text, hex}) {
+        SCOPED_TRACE(path.toStdString());
+        catcher.opened.clear();
+        ASSERT_NE(theApp.OpenDocumentFile(path), nullptr);
+        Settle();
+        for (framework::UINT id : {res::ID_EDIT_COPY_FILEPATH, res::ID_TOOLS_OPEN_IN_FILE_MANAGER}) {
+            EXPECT_TRUE(frame.IsCommandEnabled(id));
+            EXPECT_TRUE(frame.ExecuteCommand(id));
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
+        EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).path() + u'/')});
+    }
+    EXPECT_EQ(theApp.m_pHexTemplate->GetDocuments().size(), 1);
+}
+
 TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
     ShownFrame();
     EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
@@ -231,3 +267,5 @@ TEST_F(HexDocumentsTest, AFailedHexOpenLeavesTheActiveDocumentsCaret) {
 }
 
 }  // namespace
+
+#include "HexDocumentsTest.moc"
