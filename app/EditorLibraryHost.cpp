@@ -3,7 +3,6 @@
 #include "app/EditorApp.h"
 #include "app/ModalDialog.h"
 #include "framework/MDIFrameWnd.h"
-#include "text/QuireDoc.h"
 #include "text/QuireView.h"
 #include "text/editing/Snippet.h"
 
@@ -14,13 +13,6 @@ CQuireView* FocusedTextView() {
 }
 
 }  // namespace
-
-std::optional<std::int32_t> CEditorLibraryHost::GetFocusedTextEncoding() const {
-    const CQuireView* view = FocusedTextView();
-    if (!view) return std::nullopt;
-    const auto* doc = qobject_cast<const CQuireDoc*>(view->GetDocument());
-    return doc ? doc->GetEncoding() : ENCODING_AUTO;
-}
 
 bool CEditorLibraryHost::InsertSnippet(const QByteArray& text) {
     CQuireView* view = FocusedTextView();

@@ -5,7 +5,6 @@
 
 class CEditorLibraryHost : public CLibraryHost {
 public:
-    std::optional<std::int32_t> GetFocusedTextEncoding() const override;
     bool InsertSnippet(const QByteArray& text) override;
     QWidget* GetMainWindow() const override;
     int RunModalDialog(QDialog& dialog) override;

@@ -79,6 +79,7 @@ bool CMainFrame::LoadFrame(UINT resourceId) {
     RestorePrintSettings();
     RestoreBackupSettings();
     RestoreEditSettings();
+    ReportDamagedSettings();
     m_bTabs = {false, true, false, false};
     ToggleMDITabs();
     UpdateExplorerBarVisibility();
@@ -149,6 +150,7 @@ void CMainFrame::AddCommands() {
     AddEditorToggleCommands();
     AddPaneCommands();
     AddTabCommands();
+    AddDocumentFileCommands();
     AddNavigationCommands();
     AddToolCommands();
     AddExplorerCommands();

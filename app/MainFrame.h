@@ -118,6 +118,8 @@ public:
     void RestorePrintSettings(const QLocale& locale);
     void RestoreBackupSettings();
     void RestoreEditSettings();
+    // One message for the stored values the restores found out of range.
+    void ReportDamagedSettings();
     void SaveSettings();
     // Copies a face name into the frame's buffer, cut to 31 bytes on a character boundary.
     void SetFaceName(const QString& face);
@@ -197,6 +199,8 @@ private:
     void AddEditorToggleCommands();
     void AddPaneCommands();
     void AddTabCommands();
+    // Copy Filepath and Open in File Manager, for the active document of every kind.
+    void AddDocumentFileCommands();
     void AddNavigationCommands();
     void AddToolCommands();
     // Tools, keys, toolbars and presentation as the user customised them.

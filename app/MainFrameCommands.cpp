@@ -3,8 +3,11 @@
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "common/FileUtils.h"
 #include "common/NamedControl.h"
+#include "common/PathParts.h"
 #include "framework/ChildFrame.h"
+#include "framework/Document.h"
 #include "framework/View.h"
 #include "resources/CommandIds.h"
 #include "text/QuireView.h"
@@ -105,6 +108,29 @@ void CMainFrame::AddTabCommands() {
     AddUpdate(res::ID_FILE_CLOSE_ALL_BUT_SELECTED,
               [](CCmdUI* ui) { ui->Enable(theApp.m_childFrames.size() > 1); });
     AddCommand(res::ID_FILE_PAGE_SETUP, [this] { OnFilePageSetup(); });
+}
+
+// One rule for the documents of every kind: the commands act on the files the active document shows
+// (a compare document shows two: their paths are copied one a line, and each folder is opened once).
+void CMainFrame::AddDocumentFileCommands() {
+    const auto activeFiles = [this] {
+        const CDocument* document = GetActiveDocument();
+        return document ? document->GetFilePaths() : QStringList();
+    };
+    const auto hasFiles = [activeFiles](CCmdUI* ui) { ui->Enable(!activeFiles().isEmpty()); };
+    AddCommand(res::ID_EDIT_COPY_FILEPATH,
+               [activeFiles] { common::CopyTextToClipboard(activeFiles().join(u'\n')); });
+    AddUpdate(res::ID_EDIT_COPY_FILEPATH, hasFiles);
+    AddCommand(res::ID_TOOLS_OPEN_IN_FILE_MANAGER, [activeFiles] {
+        QStringList opened;
+        for (const QString& path : activeFiles()) {
+            const QString folder = CPathParts(path).GetFolderPart();
+            if (opened.contains(folder)) continue;
+            opened << folder;
+            common::OpenWithShell(path);
+        }
+    });
+    AddUpdate(res::ID_TOOLS_OPEN_IN_FILE_MANAGER, hasFiles);
 }
 
 // Each frame closes later, as if the user had closed it, so its document may still ask to be saved.

@@ -92,7 +92,8 @@ void CMainFrame::OnViewFont() {
     settings.FontItalic = chosen.italic() ? 1 : 0;
     settings.FontBold = chosen.weight() == QFont::Bold ? 1 : 0;
     // Whole points: a 9.5-point choice is stored as 9.
-    if (chosen.pointSizeF() >= 1) settings.FontSize = static_cast<std::int32_t>(chosen.pointSizeF());
+    if (chosen.pointSizeF() >= kFontSizeRange.min)
+        settings.FontSize = kFontSizeRange.Clamp(static_cast<std::int32_t>(chosen.pointSizeF()));
     m_settings.SetViewSettings(settings);
     ForEachTextFrame([this, &settings](CQuireFrame& frame) {
         frame.ApplyFont(m_settings.GetFaceName(), settings.FontSize, settings.FontBold, settings.FontItalic);

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/SearchRouting.h"
 #include "common/Registry.h"
+#include "platform/MessageBox.h"
 
 #include <QDockWidget>
 
@@ -29,6 +30,13 @@ void CMainFrame::RestoreBackupSettings() {
 
 void CMainFrame::RestoreEditSettings() {
     m_settings.RestoreEditSettings();
+}
+
+void CMainFrame::ReportDamagedSettings() {
+    const QStringList damaged = m_settings.TakeDamagedValues();
+    if (damaged.isEmpty()) return;
+    platform::MessageBox(damaged.join(u'\n').toStdString(), nullptr,
+                         platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void CMainFrame::SaveSettings() {

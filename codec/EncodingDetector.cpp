@@ -140,6 +140,8 @@ TextEncoding CEncodingDetector::TestUtf16(const uint8_t* sample, size_t n) {
             evenNonZero = true;
         }
     }
+    // Zeros alone are no text in any encoding (an empty sample keeps its answer).
+    if (n > 0 && !oddNonZero && !evenNonZero) return ENCODING_ANSI;
     if (!oddNonZero) return ENCODING_UTF16LE;
     if (!evenNonZero) return ENCODING_UTF16BE;
     return ENCODING_ANSI;

@@ -24,6 +24,8 @@ public:
     static int GetBomLength(int encoding);
 
     static TextEncoding TestByteOrderMark(const uint8_t* sample, size_t n, int* bomLength);
+    // UTF-16 when every byte at odd (or every byte at even) offsets is zero; a sample of zeros only
+    // is neither (ANSI, and its NULs then make it binary).
     static TextEncoding TestUtf16(const uint8_t* sample, size_t n);
     static bool TestUtf8(const uint8_t* sample, size_t n);
     static bool IsLegalUtf8Sequence(const uint8_t* seq, int length);

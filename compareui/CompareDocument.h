@@ -10,4 +10,9 @@ public:
 
     // Hands both paths to the document's view, which compares them.
     void CompareFiles(const QString& first, const QString& second);
+    // The two files compared (the document itself has no path).
+    QStringList GetFilePaths() const override { return m_files; }
+
+private:
+    QStringList m_files;
 };

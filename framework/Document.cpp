@@ -21,6 +21,10 @@ CDocument::CDocument() {
 
 CDocument::~CDocument() = default;
 
+QStringList CDocument::GetFilePaths() const {
+    return m_strPathName.isEmpty() ? QStringList() : QStringList{m_strPathName};
+}
+
 void CDocument::SetPathName(const QString& path, bool addToRecentFiles) {
     m_strPathName = QFileInfo(path).absoluteFilePath();
     SetTitle(QFileInfo(path).fileName());

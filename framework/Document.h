@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class CView;
 class CMultiDocTemplate;
@@ -19,6 +20,9 @@ public:
     const QString& GetPathName() const { return m_strPathName; }
     // Also sets the title to the file name and, when asked, adds the path to the recent files.
     virtual void SetPathName(const QString& path, bool addToRecentFiles = true);
+    // The files the document shows, for the commands that act on a document's files: its path,
+    // when it has one.
+    virtual QStringList GetFilePaths() const;
     const QString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(const QString& title);
     bool IsModified() const { return m_bModified; }

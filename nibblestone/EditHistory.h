@@ -38,6 +38,14 @@ public:
     EditRange Redo(CPieceTable& table);
 
     void Clear();
+    // Lets change replace the pieces of every step, done or undone (when their source changes).
+    template <typename Change>
+    void ChangePieces(Change change) {
+        for (Step& step : m_steps) {
+            change(step.removed);
+            change(step.inserted);
+        }
+    }
     // The current state is the saved one.
     void SetSavePoint() { m_nSavePoint = static_cast<std::ptrdiff_t>(m_nDone); }
     bool IsModified() const { return m_nSavePoint != static_cast<std::ptrdiff_t>(m_nDone); }

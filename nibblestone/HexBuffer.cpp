@@ -35,6 +35,47 @@ std::string Decimal(std::uint64_t value) {
     return text;
 }
 
+// A run of the replaced file and where the saved file holds it.
+struct MovedRun {
+    std::uint64_t from = 0;  // in the replaced file
+    std::uint64_t length = 0;
+    std::uint64_t to = 0;  // in the saved file
+};
+
+// The runs of the replaced file that the saved data holds, in the order of the replaced file.
+std::vector<MovedRun> MovedRuns(const std::vector<Piece>& saved) {
+    std::vector<MovedRun> runs;
+    std::uint64_t position = 0;
+    for (const Piece& piece : saved) {
+        if (piece.source == Piece::Original) runs.push_back({piece.offset, piece.length, position});
+        position += piece.length;
+    }
+    std::sort(runs.begin(), runs.end(), [](const MovedRun& a, const MovedRun& b) { return a.from < b.from; });
+    return runs;
+}
+
+// Cuts a piece of the replaced file into the parts the saved file holds (handed on as pieces of the
+// saved file, moved) and the parts it does not (handed on as they are), in order.
+template <typename Emit>
+void SplitByRuns(const Piece& piece, const std::vector<MovedRun>& runs, Emit emit) {
+    const std::uint64_t end = piece.offset + piece.length;
+    for (std::uint64_t position = piece.offset; position < end;) {
+        const auto next =
+            std::upper_bound(runs.begin(), runs.end(), position,
+                             [](std::uint64_t at, const MovedRun& run) { return at < run.from; });
+        if (next != runs.begin() && position < std::prev(next)->from + std::prev(next)->length) {
+            const MovedRun& run = *std::prev(next);
+            const std::uint64_t stop = std::min(end, run.from + run.length);
+            emit(Piece{run.to + (position - run.from), stop - position, Piece::Original}, true);
+            position = stop;
+            continue;
+        }
+        const std::uint64_t stop = next == runs.end() ? end : std::min(end, next->from);
+        emit(Piece{position, stop - position, Piece::Original}, false);
+        position = stop;
+    }
+}
+
 }  // namespace
 
 CHexBuffer::CHexBuffer(std::size_t blockSize, std::size_t blockCount) : m_cache(blockSize, blockCount) {
@@ -177,7 +218,44 @@ bool CHexBuffer::WriteTo(const std::string& target, std::string& error) {
     return false;
 }
 
+std::optional<Piece> CHexBuffer::CopyOriginal(const Piece& piece) {
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(piece.length));
+    if (ReadOriginal(piece.offset, bytes.data(), bytes.size()) < bytes.size()) return std::nullopt;
+    return m_table.AddBytes(bytes.data(), bytes.size());
+}
+
+bool CHexBuffer::CarryHistoryOver() {
+    const std::vector<MovedRun> runs = MovedRuns(m_table.PiecesIn(0, Length()));
+    std::uint64_t copied = 0;
+    m_history.ChangePieces([&](std::vector<Piece>& pieces) {
+        for (const Piece& piece : pieces) {
+            if (piece.source != Piece::Original) continue;
+            SplitByRuns(piece, runs,
+                        [&](const Piece& part, bool moved) { copied += moved ? 0 : part.length; });
+        }
+    });
+    if (copied > kCarriedBytesLimit) return false;
+    bool complete = true;
+    m_history.ChangePieces([&](std::vector<Piece>& pieces) {
+        std::vector<Piece> carried;
+        for (const Piece& piece : pieces) {
+            if (piece.source != Piece::Original) {
+                carried.push_back(piece);
+                continue;
+            }
+            SplitByRuns(piece, runs, [&](const Piece& part, bool moved) {
+                const std::optional<Piece> kept = moved ? part : CopyOriginal(part);
+                if (kept) carried.push_back(*kept);
+                complete = complete && kept.has_value();
+            });
+        }
+        pieces = std::move(carried);
+    });
+    return complete;
+}
+
 // The save path follows a symbolic link to its file and refuses a file the user may not write.
+// The edit history outlives the save, as the data's history, not the file's.
 bool CHexBuffer::Save(const std::string& path, std::string& error) {
     if (!WriteTo(path, error)) return false;
     auto file = std::make_unique<CFileByteSource>();
@@ -187,7 +265,15 @@ bool CHexBuffer::Save(const std::string& path, std::string& error) {
         return true;
     }
     const std::uint64_t length = file->Length();
-    Adopt(std::move(file), length, path);
+    if (length != Length() || !CarryHistoryOver()) {
+        Adopt(std::move(file), length, path);
+        return true;
+    }
+    m_source = std::move(file);
+    m_cache.SetSource(m_source.get());
+    m_table.Rebase(length);
+    m_history.SetSavePoint();
+    m_path = path;
     return true;
 }
 

@@ -27,6 +27,7 @@ class CHexBuffer {
 public:
     // The data's length stays below this: offsets are 32-bit.
     static constexpr std::uint64_t kLengthLimit = std::uint64_t{1} << 32;
+    static constexpr std::uint64_t kCarriedBytesLimit = std::uint64_t{64} << 20;
 
     // The cache's geometry; tests use small blocks to put block edges where they want them.
     explicit CHexBuffer(std::size_t blockSize = CBlockCache::kDefaultBlockSize,
@@ -65,7 +66,9 @@ public:
     // The first match at or after from, or the last one before before (searching up).
     std::optional<std::uint64_t> Find(const CBytePattern& pattern, std::uint64_t start, bool up);
 
-    // Writes the data to path; on success the buffer reads the new file with an empty history.
+    // Writes the data to path; on success the buffer reads the new file and keeps its history, so
+    // that undo after a save brings back the bytes as they were (unless the history would have to
+    // copy more than kCarriedBytesLimit bytes that only the replaced file held: it is then emptied).
     bool Save(const std::string& path, std::string& error);
 
     // What went wrong reading the file since it was opened; empty when nothing did.
@@ -83,6 +86,11 @@ private:
     SaveStep WriteRange(platform::CAtomicSave& save, std::uint64_t from, std::uint64_t to,
                         std::vector<std::uint8_t>& chunk);
     void Adopt(std::unique_ptr<IByteSource> source, std::uint64_t length, std::string path);
+    // Before a save's file replaces the source: the history's pieces of the replaced file become
+    // pieces of the saved file where it holds their bytes, else copies in the add buffer. False
+    // when that would copy too much or a read fails.
+    bool CarryHistoryOver();
+    std::optional<Piece> CopyOriginal(const Piece& piece);
 
     std::unique_ptr<IByteSource> m_source;
     CBlockCache m_cache;

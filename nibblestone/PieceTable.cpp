@@ -34,6 +34,12 @@ void CPieceTable::Reset(std::uint64_t originalLength) {
         m_blocks.push_back(Block{{Piece{0, originalLength, Piece::Original}}, originalLength});
 }
 
+void CPieceTable::Rebase(std::uint64_t originalLength) {
+    std::vector<std::uint8_t> added = std::move(m_added);
+    Reset(originalLength);
+    m_added = std::move(added);
+}
+
 std::size_t CPieceTable::PieceCount() const {
     std::size_t count = 0;
     for (const Block& block : m_blocks) count += block.pieces.size();

@@ -29,6 +29,9 @@ public:
 
     // One piece over the whole original (none when it is empty); the add buffer is emptied.
     void Reset(std::uint64_t originalLength);
+    // One piece over a new original that holds the data as it is now; the add buffer is kept, since
+    // an edit history may still refer to it.
+    void Rebase(std::uint64_t originalLength);
     std::uint64_t Length() const { return m_length; }
     std::size_t PieceCount() const;
 

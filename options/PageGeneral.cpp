@@ -13,11 +13,10 @@
 #include "options/OptionsHost.h"
 #include "options/PageControls.h"
 #include "text/EditorSettings.h"
+#include "text/SettingRanges.h"
 
 namespace {
-constexpr int kMaxTabWidth = 999;
 constexpr int kTabWidthDigits = 3;
-constexpr int kMaxTransparency = 255;
 }  // namespace
 
 CPageGeneral::CPageGeneral(COptionsHost& host)
@@ -50,7 +49,7 @@ QWidget* CPageGeneral::CreateTabsGroup() {
         options::AddCheckBox(*layout, QStringLiteral("Tabs As Spaces"), 3022, [this] { SetModified(); });
     m_wndTabGuides =
         options::AddCheckBox(*layout, QStringLiteral("Tab Guides"), 3023, [this] { SetModified(); });
-    m_wndTabWidth = new CNumberEdit(kMaxTabWidth, kTabWidthDigits);
+    m_wndTabWidth = new CNumberEdit(kTabWidthRange.max, kTabWidthDigits);
     options::AddLabelled(*layout, QStringLiteral("Tab Width:"), m_wndTabWidth, 3024);
     connect(m_wndTabWidth, &CNumberEdit::valueEdited, this, [this](int value) {
         m_nTabWidth = value;
@@ -95,7 +94,7 @@ void CPageGeneral::OnInitDialog() {
     m_wndCaretLineColour->SetDefaultColour(CColourPicker::FromQColor(palette().color(QPalette::Base)));
     {
         const QSignalBlocker blocker(m_wndTransparency);
-        m_wndTransparency->setRange(0, kMaxTransparency);
+        m_wndTransparency->setRange(kCaretLineTransparencyRange.min, kCaretLineTransparencyRange.max);
         m_wndTransparency->setValue(m_nCaretLineTransparency);
     }
     m_wndTabAsSpaces->setChecked(m_nTabAsSpaces != 0);

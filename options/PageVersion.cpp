@@ -20,10 +20,10 @@
 #include "platform/MessageBox.h"
 #include "text/DocumentBackups.h"
 #include "text/EditorSettings.h"
+#include "text/SettingRanges.h"
 
 namespace {
 
-constexpr int kMaxVersions = 99;
 constexpr int kVersionDigits = 2;
 
 void ReportForeignFiles(const QString& root) {
@@ -74,7 +74,7 @@ QGroupBox* CPageVersion::CreatePropertiesGroup() {
     grid->addWidget(m_wndLocation, 1, 0, 1, 2);
     grid->addWidget(m_wndLocation->GetBrowseButton(), 1, 2);
 
-    m_wndVersions = new CNumberEdit(kMaxVersions, kVersionDigits);
+    m_wndVersions = new CNumberEdit(kBackupVersionsRange.max, kVersionDigits);
     options::SetControlId(*m_wndVersions, 3016);
     connect(m_wndVersions, &CNumberEdit::valueEdited, this, [this](int value) {
         m_nVersions = value;

@@ -3,8 +3,6 @@
 // has the focus, and the main window that owns their dialogs. The application installs one for its
 // whole life; without one nothing is inserted and dialogs run on their own.
 #include <QByteArray>
-#include <cstdint>
-#include <optional>
 
 class QDialog;
 class QWidget;
@@ -13,9 +11,6 @@ class CLibraryHost {
 public:
     virtual ~CLibraryHost() = default;
 
-    // The encoding (TextEncoding) of the document of the view that has the focus; none when that
-    // view is not a text view.
-    virtual std::optional<std::int32_t> GetFocusedTextEncoding() const = 0;
     // Inserts into that view with "<%REPLACE%>" replaced by its selection, and gives that view the
     // keyboard so typing goes on there; false when there is none.
     virtual bool InsertSnippet(const QByteArray& text) = 0;

@@ -470,8 +470,7 @@ const std::vector<ListEntry>& GetListTable(int table) {
     }
 }
 
-QByteArray ListInsertText(const QByteArray& insert, bool ansiDocument) {
-    if (ansiDocument) return insert;
+QByteArray ListInsertText(const QByteArray& insert) {
     QString text;
     text.reserve(insert.size());
     for (char byte : insert) text += QChar(Windows1252ToUnicode(static_cast<unsigned char>(byte)));

@@ -20,6 +20,6 @@ const std::vector<ListEntry>& GetListTable(int table);
 // The character a Windows-1252 byte stands for (U+FFFD for the five bytes it leaves undefined).
 char16_t Windows1252ToUnicode(unsigned char byte);
 
-// The insert text for a document: as it is for an Ansi document, which keeps raw bytes; as UTF-8
-// for every other one, so a byte 128 to 255 becomes the character the table shows.
-QByteArray ListInsertText(const QByteArray& insert, bool ansiDocument);
+// The insert text for a document of any encoding, Ansi too (its code page is UTF-8): UTF-8, so a
+// byte 128 to 255 becomes the character the table shows.
+QByteArray ListInsertText(const QByteArray& insert);

@@ -1,6 +1,5 @@
 #include "panes/SolutionBarList.h"
 
-#include "codec/TextEncoding.h"
 #include "panes/LibraryHost.h"
 #include "panes/ListTables.h"
 
@@ -35,15 +34,13 @@ void CSolutionBarList::AddEntry(const QString& display, const QByteArray& insert
     item->setData(kInsertRole, insert);
 }
 
-// The table's bytes go as they are into an Ansi document, as characters into any other.
+// The row's characters go into the focused text document, whatever its encoding.
 bool CSolutionBarList::InsertSelected() {
     const QListWidgetItem* item = currentItem();
     CLibraryHost* host = LibraryHost();
     if (!item || !item->isSelected() || !host) return false;
     const QByteArray insert = item->data(kInsertRole).toByteArray();
-    const std::optional<std::int32_t> encoding = host->GetFocusedTextEncoding();
-    if (insert.isEmpty() || !encoding) return false;
-    return host->InsertSnippet(ListInsertText(insert, *encoding == ENCODING_ANSI));
+    return !insert.isEmpty() && host->InsertSnippet(ListInsertText(insert));
 }
 
 void CSolutionBarList::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -18,6 +18,7 @@
 #include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
 #include "platform/RegularFile.h"
+#include "text/SettingRanges.h"
 #include "text/TextHost.h"
 
 namespace {
@@ -162,7 +163,7 @@ CDocumentBackups::CDocumentBackups(SettingsSource source) : m_source(std::move(s
 BackupSettings CDocumentBackups::Settings() const {
     BackupSettings settings = m_source();
     settings.folder = ResolveRoot(settings.folder);
-    settings.versions = std::max(settings.versions, 0);
+    settings.versions = kBackupVersionsRange.Clamp(settings.versions);
     settings.enabled = settings.enabled && StoreUsable();
     return settings;
 }

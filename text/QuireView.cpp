@@ -3,7 +3,6 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
-#include "common/FileUtils.h"
 #include "framework/CmdUI.h"
 #include "framework/NavigationHistory.h"
 #include "framework/WinApp.h"
@@ -442,19 +441,10 @@ void CQuireView::AddEditCommands() {
     AddUpdate(res::ID_EDIT_CUT_APPEND, editUpdate(&CMFCScintilla::HasSelection));
     AddCommand(res::ID_EDIT_COPY_APPEND, [this] { editing::CopyAppend(m_editor); });
     AddUpdate(res::ID_EDIT_COPY_APPEND, editUpdate(&CMFCScintilla::HasSelection));
-    const auto hasPath = [this](CCmdUI* ui) {
-        ui->Enable(GetDocument() && !GetDocument()->GetPathName().isEmpty());
-    };
-    AddCommand(res::ID_EDIT_COPY_FILEPATH,
-               [this] { common::CopyTextToClipboard(GetDocument()->GetPathName()); });
-    AddUpdate(res::ID_EDIT_COPY_FILEPATH, hasPath);
     AddCommand(res::ID_TEMPLATE_FROM_SELECTION, [this] {
         if (TextHost()) TextHost()->CreateTemplate(editing::GetSelectedText(m_editor));
     });
     AddUpdate(res::ID_TEMPLATE_FROM_SELECTION, [this](CCmdUI* ui) { ui->Enable(m_editor.HasSelection()); });
-    AddCommand(res::ID_TOOLS_OPEN_IN_FILE_MANAGER,
-               [this] { common::OpenWithShell(GetDocument()->GetPathName()); });
-    AddUpdate(res::ID_TOOLS_OPEN_IN_FILE_MANAGER, hasPath);
 }
 
 void CQuireView::AddFormatCommands() {

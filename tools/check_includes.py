@@ -42,7 +42,8 @@ TABLE = {
 # What a middle area offers the others; everything else in it is its own business.
 INTERFACES = {
     'text': ['text/MFCScintilla.h', 'text/TextHost.h', 'text/EditorSettings.h', 'text/ViewSettings.h',
-             'text/LexerSettings.h', 'text/DocumentBackups.h', 'text/editing/', 'text/lexer/'],
+             'text/LexerSettings.h', 'text/DocumentBackups.h', 'text/SettingRanges.h', 'text/editing/',
+             'text/lexer/'],
     'panes': ['panes/FindInFilesResults.h'],
     # The main frame's search routing, and the modeless dialog and find box that Hex Find is made of.
     'search': ['search/SearchHost.h', 'search/ModelessSearchDialog.h', 'search/ToolbarFindComboBox.h'],

@@ -574,7 +574,8 @@ TEST_F(CodeLibraryFrameTest, CreateTemplateFromSelectionTakesTheSelectedText) {
 }
 
 // Tags go around the selection; entities and codes go in at the caret, a code above 127 as its
-// character in a Unicode document and as the raw byte in an Ansi one.
+// character in UTF-8 in every document: an Ansi document's code page is UTF-8 here, so a lone byte
+// would be no character at all.
 TEST_F(CodeLibraryFrameTest, ListExplorerInsertsIntoTheFocusedTextView) {
     const QString ansiPath = m_lib.path() + "/../ansi.txt";
     const QString utf8Path = m_lib.path() + "/../utf8.txt";
@@ -610,7 +611,7 @@ TEST_F(CodeLibraryFrameTest, ListExplorerInsertsIntoTheFocusedTextView) {
         std::int32_t encoding;
         QByteArray inserted;
     } files[] = {
-        {ansiPath, ENCODING_ANSI, "\x80\xe9"},
+        {ansiPath, ENCODING_ANSI, "\xe2\x82\xac\xc3\xa9"},
         {utf8Path, ENCODING_UTF8, "\xe2\x82\xac\xc3\xa9"},
     };
     for (const auto& file : files) {
@@ -620,7 +621,10 @@ TEST_F(CodeLibraryFrameTest, ListExplorerInsertsIntoTheFocusedTextView) {
         EditorOf(opened).SetSel(0, 0);
         doubleClick(CSolutionBarList::AsciiCodes, "233\t");
         doubleClick(CSolutionBarList::AsciiCodes, "128\t");
-        EXPECT_EQ(QByteArray::fromStdString(TextOf(EditorOf(opened))), file.inserted + Read(file.path));
+        const QByteArray expected = file.inserted + Read(file.path);
+        EXPECT_EQ(QByteArray::fromStdString(TextOf(EditorOf(opened))), expected);
+        ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_SAVE));
+        EXPECT_EQ(Read(file.path), expected);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "tests/support/MessageBoxAnswerer.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QLibrary>
 #include <QLineEdit>
@@ -19,6 +21,17 @@
 using apptest::AppTest;
 
 namespace {
+
+// Receives the addresses that the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
 
 // Tools > Compare Files from the main frame, the dialog answered by the test.
 class CompareFilesTest : public AppTest {
@@ -131,6 +144,31 @@ TEST_F(CompareFilesTest, OpenCompareDocumentRefusesMissingPathsSilently) {
     EXPECT_NE(theApp.OpenCompareDocument(m_left, m_right), nullptr);
 }
 
+// The tab menu's file commands act on the two compared files: both paths, one a line, and each
+// folder opened once.
+TEST_F(CompareFilesTest, CopyFilepathAndOpenInFileManagerActOnTheComparedFiles) {
+    CMainFrame& frame = OpenFrame();
+    const QString other = m_dir.filePath(QStringLiteral("other"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString third = other + QStringLiteral("/third.txt");
+    ASSERT_TRUE(testsupport::WriteFileData(third, "same\nthird\n"));
+    UrlCatcher catcher;
+    for (const auto& [second, folders] :
+         {std::pair{m_right, QList<QUrl>{QUrl::fromLocalFile(m_dir.path() + u'/')}},
+          std::pair{third, QList<QUrl>{QUrl::fromLocalFile(m_dir.path() + u'/'),
+                                       QUrl::fromLocalFile(other + u'/')}}}) {
+        catcher.opened.clear();
+        ASSERT_NE(theApp.OpenCompareDocument(m_left, second), nullptr);
+        Settle();
+        for (framework::UINT id : {res::ID_EDIT_COPY_FILEPATH, res::ID_TOOLS_OPEN_IN_FILE_MANAGER}) {
+            EXPECT_TRUE(frame.IsCommandEnabled(id));
+            EXPECT_TRUE(frame.ExecuteCommand(id));
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), m_left + u'\n' + second);
+        EXPECT_EQ(catcher.opened, folders);
+    }
+}
+
 TEST_F(CompareFilesTest, TheFocusedCompareViewIsReportedUntilItsFrameCloses) {
     CMainFrame& frame = OpenFrame();
     frame.show();
@@ -157,3 +195,5 @@ TEST_F(CompareFilesTest, TheFocusedCompareViewIsReportedUntilItsFrameCloses) {
 }
 
 }  // namespace
+
+#include "CompareFilesTest.moc"

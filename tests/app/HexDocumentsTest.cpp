@@ -1,6 +1,8 @@
 // Hex documents in the program: the open dispatcher's hex branch, the main frame's hex search hub
 // and its one Hex Find dialog, over the real hex component.
 #include <QCheckBox>
+#include <QClipboard>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QLibrary>
 #include <QLineEdit>
@@ -21,6 +23,17 @@
 using apptest::FrameWithDocumentsTest;
 
 namespace {
+
+// Receives the addresses that the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
 
 class HexDocumentsTest : public FrameWithDocumentsTest {
 protected:
@@ -61,6 +74,17 @@ TEST_F(HexDocumentsTest, UnmarkedUtf16OpensAsHexAndSavesBackByteForByte) {
     ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
     EXPECT_EQ(Read(path), wide);
     EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join(u'\n').toStdString();
+}
+
+// A file that starts with more zeros than the sample holds is no text in any encoding: automatic
+// mode opens it as hex, whatever follows.
+TEST_F(HexDocumentsTest, AFileOfLeadingZerosOpensAsHex) {
+    CMainFrame& frame = ShownFrame();
+    const QByteArray bytes = QByteArray(4096, '\0') + "text after the zeros\n";
+    CDocument* doc = theApp.OpenDocumentFile(Write("zeros.img", bytes));
+    ASSERT_NE(qobject_cast<CHexDocument*>(doc), nullptr);
+    EXPECT_EQ(frame.GetMenuSetId(), res::IDR_HEX_DOCUMENT);
+    EXPECT_EQ(HexOf(doc).GetLength(), static_cast<std::uint32_t>(bytes.size()));
 }
 
 // A binary file opened as hex joins the workspace as binary, with the encoding left to detection.
@@ -164,6 +188,60 @@ TEST_F(HexDocumentsTest, CtrlFWhileHexFindIsOpenHandsItTheKeyboard) {
     dialog->ForceClose();
 }
 
+// Ctrl+S keeps the history: Undo and Redo stay available, Undo brings back the bytes as they were
+// before the last edit and the document is modified again; Redo returns to the saved state.
+TEST_F(HexDocumentsTest, UndoAndRedoOutliveASave) {
+    CMainFrame& frame = ShownFrame();
+    const QString path = Write("data.bin", "abcdef");
+    CDocument* doc = theApp.OpenFileAsHex(path);
+    ASSERT_NE(doc, nullptr);
+    QWidget* window = HexOf(doc).GetWindow();
+    QTest::keyClicks(window, "41");
+    Settle();
+    ASSERT_TRUE(doc->IsModified());
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(Read(path), QByteArray("Abcdef"));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(frame.IsCommandEnabled(res::ID_EDIT_UNDO));
+
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_EDIT_UNDO));
+    Settle();
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(frame.IsCommandEnabled(res::ID_EDIT_REDO));
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), QByteArray("abcdef"));
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_EDIT_REDO));
+    Settle();
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE));
+    EXPECT_EQ(Read(path), QByteArray("Abcdef"));
+    EXPECT_TRUE(m_boxes.TextList().isEmpty()) << m_boxes.TextList().join(u'\n').toStdString();
+}
+
+// The file commands of the menus and the tab menu follow one rule for text and hex documents: they
+// act on the active document's file.
+TEST_F(HexDocumentsTest, CopyFilepathAndOpenInFileManagerActOnTextAndHexFiles) {
+    CMainFrame& frame = ShownFrame();
+    QDir(m_dir.path()).mkdir("sub");
+    const QString text = Write("notes.txt", "text\n");
+    const QString hex = Write("sub/data.bin", QByteArray("ab\0c", 4));
+    UrlCatcher catcher;
+    for (const QString& path : {text, hex}) {
+        SCOPED_TRACE(path.toStdString());
+        catcher.opened.clear();
+        ASSERT_NE(theApp.OpenDocumentFile(path), nullptr);
+        Settle();
+        for (framework::UINT id : {res::ID_EDIT_COPY_FILEPATH, res::ID_TOOLS_OPEN_IN_FILE_MANAGER}) {
+            EXPECT_TRUE(frame.IsCommandEnabled(id));
+            EXPECT_TRUE(frame.ExecuteCommand(id));
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
+        EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).path() + u'/')});
+    }
+    EXPECT_EQ(theApp.m_pHexTemplate->GetDocuments().size(), 1);
+}
+
 TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
     ShownFrame();
     EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
@@ -189,3 +267,5 @@ TEST_F(HexDocumentsTest, AFailedHexOpenLeavesTheActiveDocumentsCaret) {
 }
 
 }  // namespace
+
+#include "HexDocumentsTest.moc"

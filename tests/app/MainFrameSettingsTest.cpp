@@ -1,5 +1,6 @@
 #include "AppTestSupport.h"
 #include "common/UserFolders.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <QDir>
 #include <QToolBar>
@@ -150,6 +151,61 @@ TEST_F(MainFrameSettingsTest, ATabWidthBelowOneBecomesOne) {
     EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().TabWidth, 1);
     apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = -3; });
     EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().TabWidth, 1);
+}
+
+// A damaged number never reaches a view or the backup store: it is read inside the range the
+// options allow, and one message names each such setting with the value used.
+TEST_F(MainFrameSettingsTest, StoredNumbersOutOfRangeAreClampedAndReportedOnce) {
+    struct Case {
+        const char* section;
+        const char* name;
+        qint64 stored;
+        qint64 used;
+        const char* usedText;
+    };
+    const Case cases[] = {
+        {"BackupSettings", "Versions", 0, 1, "1"},
+        {"ViewSettings", "FontSize", 99999, 512, "512"},
+        {"ViewSettings", "TabWidth", -3, 1, "1"},
+        {"ViewSettings", "CaretLineTransparency", 300, 255, "255"},
+        {"ViewSettings", "CaretLineColour", 0xFF00FF00, 0x00EED2C1, "0x00EED2C1"},
+    };
+    CRegistryManager reg;
+    for (const Case& c : cases) {
+        if (QByteArray(c.name).endsWith("Colour"))
+            reg.WriteProfileColor(c.section, c.name, static_cast<std::uint32_t>(c.stored));
+        else
+            reg.WriteProfileInt(c.section, c.name, static_cast<int>(c.stored));
+    }
+    testsupport::MessageBoxAnswerer answerer;
+    CMainFrame& frame = OpenFrame();
+    const CEditorSettings& settings = frame.GetEditorSettings();
+    const ViewSettings& v = settings.GetViewSettings();
+    const qint64 read[] = {settings.GetBackupSettings().versions, v.FontSize, v.TabWidth,
+                           v.CaretLineTransparency, v.CaretLineColour};
+    ASSERT_EQ(answerer.Count(), 1u);
+    const QString text = QString::fromStdString(answerer.LastText());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(read[i], cases[i].used);
+        EXPECT_TRUE(text.contains(QStringLiteral("\"%1\" \\ \"%2\"").arg(cases[i].section, cases[i].name)));
+        EXPECT_TRUE(text.contains(QStringLiteral("uses %1.").arg(cases[i].usedText)));
+    }
+}
+
+TEST_F(MainFrameSettingsTest, NumbersAtTheEndsOfTheirRangesAreKeptWithoutAMessage) {
+    CRegistryManager reg;
+    reg.WriteProfileInt("BackupSettings", "Versions", 99);
+    reg.WriteProfileInt("ViewSettings", "FontSize", 1);
+    reg.WriteProfileInt("ViewSettings", "CaretLineTransparency", 0);
+    reg.WriteProfileColor("ViewSettings", "CaretLineColour", 0x00FFFFFF);
+    testsupport::MessageBoxAnswerer answerer;
+    CMainFrame& frame = OpenFrame();
+    EXPECT_EQ(answerer.Count(), 0u);
+    EXPECT_EQ(frame.GetEditorSettings().GetBackupSettings().versions, 99);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().FontSize, 1);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().CaretLineTransparency, 0);
+    EXPECT_EQ(frame.GetEditorSettings().GetViewSettings().CaretLineColour, 0x00FFFFFFu);
 }
 
 }  // namespace

@@ -31,11 +31,8 @@ public:
     void Undo() { --m_current; }
     void Redo() { ++m_current; }
     bool IsModified() const { return m_saved != static_cast<long>(m_current); }
-    void Saved() {
-        m_states = {Data()};
-        m_current = 0;
-        m_saved = 0;
-    }
+    // A save keeps the history: undo goes on to the states before it.
+    void Saved() { m_saved = static_cast<long>(m_current); }
 
 private:
     std::vector<Bytes> m_states;

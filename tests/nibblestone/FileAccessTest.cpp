@@ -80,7 +80,6 @@ TEST(FileAccessTest, SavingOverItsOwnSourceWritesTheEditsAndReadsTheNewFile) {
     EXPECT_EQ(ReadFile(path), expected);
     EXPECT_EQ(Contents(buffer), expected);
     EXPECT_FALSE(buffer.IsModified());
-    EXPECT_FALSE(buffer.CanUndo());
     EXPECT_EQ(buffer.PieceCount(), 1u);
     struct stat info {};
     ASSERT_EQ(::stat(path.c_str(), &info), 0);
@@ -89,6 +88,44 @@ TEST(FileAccessTest, SavingOverItsOwnSourceWritesTheEditsAndReadsTheNewFile) {
               false);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("")), {}), 1)
         << "a temporary was left";
+}
+
+// The history outlives the save: its pieces of the replaced file now read the saved file or copies of
+// the bytes only the replaced file had (the deleted run here), never the saved file's bytes there.
+TEST(FileAccessTest, UndoAfterASaveOverItsSourceBringsBackTheBytesBeforeEachEdit) {
+    TempFolder folder;
+    std::mt19937 random(5);
+    const Bytes original = RandomBytes(300000, random);
+    const std::string path = folder.Write("self.bin", original);
+    CHexBuffer buffer;
+    std::string error;
+    ASSERT_TRUE(buffer.Open(path, error)) << error;
+    const Bytes head = FromText("HEAD");
+    std::vector<Bytes> states{original};
+    ASSERT_TRUE(buffer.Insert(0, head.data(), head.size()));
+    states.push_back(Contents(buffer));
+    ASSERT_TRUE(buffer.Erase(100000, 150000));
+    states.push_back(Contents(buffer));
+    ASSERT_TRUE(buffer.Replace(10, 3, head.data(), head.size()));
+    states.push_back(Contents(buffer));
+    ASSERT_TRUE(buffer.Save(path, error)) << error;
+    ASSERT_EQ(ReadFile(path), states.back());
+
+    for (size_t i = states.size() - 1; i-- > 0;) {
+        ASSERT_TRUE(buffer.CanUndo());
+        buffer.Undo();
+        EXPECT_EQ(Contents(buffer), states[i]) << "undo to state " << i;
+        EXPECT_TRUE(buffer.IsModified());
+    }
+    EXPECT_FALSE(buffer.CanUndo());
+    while (buffer.CanRedo()) buffer.Redo();
+    EXPECT_EQ(Contents(buffer), states.back());
+    EXPECT_FALSE(buffer.IsModified());
+    buffer.Undo();
+    ASSERT_TRUE(buffer.Save(path, error)) << error;
+    EXPECT_EQ(ReadFile(path), states[2]);
+    buffer.Undo();
+    EXPECT_EQ(Contents(buffer), states[1]);
 }
 
 // Long runs of the file are copied file to file, short runs go with the edits through memory:

@@ -85,7 +85,7 @@ TEST(ListTables, EntityRowsShowTheirCharacter) {
     }
 }
 
-// A code above 127 is a character in a Unicode document and the raw byte in an Ansi one.
+// A code above 127 is the character the row shows, in UTF-8, for every document.
 TEST(ListTables, CodesInsertTheirCharacterOrTheirByte) {
     const struct {
         int code;
@@ -103,8 +103,7 @@ TEST(ListTables, CodesInsertTheirCharacterOrTheirByte) {
         ASSERT_NE(row, nullptr) << c.code;
         EXPECT_EQ(row->display, QString::number(c.code) + u'\t' + c.shown);
         EXPECT_EQ(row->insert, QByteArray(1, static_cast<char>(c.code)));
-        EXPECT_EQ(ListInsertText(row->insert, false), c.utf8) << c.code;
-        EXPECT_EQ(ListInsertText(row->insert, true), row->insert) << c.code;
+        EXPECT_EQ(ListInsertText(row->insert), c.utf8) << c.code;
     }
 }
 

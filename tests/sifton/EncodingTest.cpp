@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         DetectCase{"utf16le_text", std::string("a\0b\0c\0", 6), SEARCH_ENCODING_UTF16LE, 0},
         DetectCase{"utf16be_text", std::string("\0a\0b\0", 5), SEARCH_ENCODING_UTF16BE, 0},
         DetectCase{"binary_with_nul", std::string("ab\0cd\0\0ef", 9), SEARCH_ENCODING_ANSI, 0},
+        DetectCase{"zeros_only_are_bytes", std::string(1024, '\0'), SEARCH_ENCODING_ANSI, 0},
         DetectCase{"looks_only_at_1024_bytes", std::string(1024, 'a') + "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9",
                    SEARCH_ENCODING_ANSI, 0}),
     [](const ::testing::TestParamInfo<DetectCase>& info) { return std::string(info.param.name); });

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <chrono>
-#include <future>
 #include <random>
-#include <thread>
 
 #include "SiftonTestSupport.h"
 #include "sifton/LineMatcher.h"
@@ -196,8 +193,35 @@ TEST(RegExpLineMatcher, SendsTheFileHeaderBeforeTheFirstHitOnly) {
     EXPECT_EQ(matcher.GetHitCount(), 2);
 }
 
-// Lines that made the engine loop or run away: each must end well within the bound.
-TEST(RegExpTermination, PathologicalLinesEndInTime) {
+// Searches a line as the line matcher does, each match moving the start on, and answers the hit
+// count and the steps the line took.
+struct LineSearch {
+    size_t hits = 0;
+    uint64_t steps = 0;
+    bool tooComplex = false;
+};
+
+LineSearch SearchWholeLine(const std::u16string& pattern, const std::u16string& line) {
+    CRegExp re(true);
+    EXPECT_EQ(re.Compile(pattern), nullptr);
+    const auto n = static_cast<int32_t>(line.size());
+    LineSearch result;
+    re.BeginLine();
+    for (int32_t start = 0; start <= n;) {
+        const int32_t position = re.Search(line.c_str(), n, start);
+        if (position < 0) break;
+        ++result.hits;
+        const int32_t length = re.GetMatchLength();
+        start = position + (length > 0 ? length : 1);
+    }
+    result.steps = re.GetStepCount();
+    result.tooComplex = re.WasTooComplex();
+    return result;
+}
+
+// Lines that made the engine loop or run away: a whole line's searches, every hit included, stay
+// within program length x line length steps, whatever the machine's load.
+TEST(RegExpTermination, PathologicalLinesEndWithinLinearSteps) {
     const std::u16string quotes = u"\"" + std::u16string(8000, u'q') + u"\r\n";
     const std::u16string letters(8190, u'a');
     const struct {
@@ -206,10 +230,13 @@ TEST(RegExpTermination, PathologicalLinesEndInTime) {
     } cases[] = {
         {u"^", letters}, {u"$", letters}, {u"x*", letters}, {u"[^x]*", letters}, {u"\"[^\"]*\"", quotes}};
     for (const auto& c : cases) {
-        auto run = std::async(std::launch::async, [&] { return HitColumns(c.pattern, c.line).size(); });
-        ASSERT_EQ(run.wait_for(std::chrono::seconds(20)), std::future_status::ready)
-            << sifton_test::U8(c.pattern);
-        EXPECT_LE(run.get(), c.line.size() + 1);
+        SCOPED_TRACE(sifton_test::U8(c.pattern));
+        CRegExp compiled(true);
+        ASSERT_EQ(compiled.Compile(c.pattern), nullptr);
+        const LineSearch search = SearchWholeLine(c.pattern, c.line);
+        EXPECT_FALSE(search.tooComplex);
+        EXPECT_LE(search.hits, c.line.size() + 1);
+        EXPECT_LE(search.steps, compiled.Program().size() * (c.line.size() + 1));
     }
 }
 

@@ -169,6 +169,26 @@ TEST_F(DocumentBackups, ALaterAttachListsTheFolderOldestFirstAndPrunesToTheKeptN
     EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files).size(), 2);  // "e" and "readme"
 }
 
+// Fewer than one kept version is damage, not an order to delete them all: the newest stays.
+TEST_F(DocumentBackups, AVersionCountBelowOneKeepsTheNewestBackup) {
+    m_settings.versions = 3;
+    {
+        CDocumentBackups backups = Manager();
+        backups.AttachToDocument(m_document);
+        SaveSequence(backups, {"a", "b", "c"});
+    }
+    m_settings.versions = 0;
+    CDocumentBackups later = Manager();
+    later.AttachToDocument(m_document);
+    EXPECT_EQ(ContentsOf(later), "c|");
+    m_settings.versions = -4;
+    SaveSequence(later, {"d"});
+    EXPECT_EQ(ContentsOf(later), "d|");
+    CDocumentBackups again = Manager();
+    again.AttachToDocument(m_document);
+    EXPECT_EQ(ContentsOf(again), "d|");
+}
+
 TEST_F(DocumentBackups, SwitchedOffTheManagerForgetsTheStoreAndTouchesNoFile) {
     CDocumentBackups backups = Manager();
     backups.AttachToDocument(m_document);

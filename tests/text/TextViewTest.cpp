@@ -84,7 +84,6 @@ TEST_F(TextView, EditCommandsFollowTheEditor) {
     editor.SetSel(0, 4);
     emit editor.contextCommand(EDITOR_COMMAND_CLEAR);
     EXPECT_EQ(TextOf(editor), "TWO\n");
-    EXPECT_TRUE(m_main->IsCommandEnabled(res::ID_EDIT_COPY_FILEPATH));
     EXPECT_FALSE(m_main->IsCommandEnabled(res::ID_EDIT_CUT_APPEND));
 }
 
