@@ -5,7 +5,7 @@ set -euo pipefail
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 PACKAGES=(g++ cmake make ccache qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libgl-dev
-          libqt6svg6 libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3
+          libqt6svg6 libx11-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth python3 clang-format
           fonts-dejavu-core fonts-dejavu-extra)
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -243,6 +243,9 @@ TEST_F(MainFrameCommandsTest, EveryTabAlignmentLeavesTheFrameAsAFreshStartShowsI
     CMainFrame& frame = ShownFrame();
     NewText("first\n");
     CQuireDoc* second = NewText("second\n");
+    // The untitled number depends on the documents made before, in this test or an earlier one.
+    const std::string name = second->GetTitle().toStdString();
+    ASSERT_EQ(name.rfind("Untitled", 0), 0u);
     EditorOf(second).AddText("x", 1);
     Settle();
     const auto cornerShown = [&](Qt::Corner corner) {
@@ -277,13 +280,13 @@ TEST_F(MainFrameCommandsTest, EveryTabAlignmentLeavesTheFrameAsAFreshStartShowsI
     Settle();
     EXPECT_TRUE(FrameOf(second)->isMaximized());
     EXPECT_TRUE(cornerShown(Qt::TopRightCorner));
-    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2*]");
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [" + name + "*]");
     EditorOf(second).Undo();
     Settle();
-    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2]");
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [" + name + "]");
     FrameOf(second)->showNormal();
     EXPECT_FALSE(cornerShown(Qt::TopRightCorner));
-    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - Untitled2");
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - " + name);
 }
 
 TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) {
