@@ -33,9 +33,16 @@ bool CRegExp::ClassContains(const uint16_t* map, char16_t unit) {
     return (map[b / kBitsPerCell] >> (b % kBitsPerCell)) & 1;
 }
 
+constexpr auto kWordUnits = [] {
+    std::array<bool, kWordUnitMask + 1> table{};
+    for (char16_t c = 0; c <= kWordUnitMask; ++c)
+        table[c] =
+            (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    return table;
+}();
+
 bool CRegExp::IsWordUnit(char16_t unit) {
-    const char16_t c = unit & kWordUnitMask;
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    return kWordUnits[unit & kWordUnitMask];
 }
 
 void CRegExp::ComputeStartFilter() {
@@ -176,6 +183,10 @@ int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
             m_matchLength = 0;
             break;
         case RE_CHAR:
+            if (m_anchor.Exists()) {
+                SearchAnchored(source, start);
+                break;
+            }
             // Only a try can stop or give up the search, so the scan for the unit runs on its own.
             for (int32_t p = start; p < n; ++p) {
                 p = static_cast<int32_t>(std::find(line + p, line + n, first[1]) - line);
@@ -183,11 +194,45 @@ int32_t CRegExp::Search(const char16_t* line, int32_t n, int32_t start) {
             }
             break;
         default:
+            if (m_anchor.Exists()) {
+                SearchAnchored(source, start);
+                break;
+            }
+            if (m_startAtWord && !m_startAnywhere) {
+                SearchWordStarts(source, start);
+                break;
+            }
             for (int32_t p = start; p < n; ++p)
                 if (MayStartAt(line, p) && (TryAt(source, p) || Abandoned())) break;
             break;
     }
     return m_matchStart;
+}
+
+// Tries only the places from which the items before the anchor reach one of its occurrences, in
+// order; every other place cannot begin a match.
+void CRegExp::SearchAnchored(const CWideLineCharSource& source, int32_t start) {
+    const char16_t* line = source.Units();
+    const int32_t n = source.Length();
+    int32_t untried = start;
+    for (int32_t q = m_anchor.Find(line, n, start); q < n; q = m_anchor.Find(line, n, q + 1)) {
+        for (int32_t p = m_anchor.ReachFrom(line, q, untried); p <= q; ++p)
+            if (MayStartAt(line, p) && (TryAt(source, p) || Abandoned())) return;
+        untried = q + 1;
+    }
+}
+
+// Tries only word starts: past a word start the rest of its word is passed over in one go, since no
+// place inside a word begins one.
+void CRegExp::SearchWordStarts(const CWideLineCharSource& source, int32_t start) {
+    const char16_t* line = source.Units();
+    const int32_t n = source.Length();
+    for (int32_t p = start; p < n;) {
+        while (p < n && !IsWordUnit(line[p])) ++p;
+        if (p == n) return;
+        if (m_startSet[line[p] & 0xFF] && (TryAt(source, p) || Abandoned())) return;
+        while (p < n && IsWordUnit(line[p])) ++p;
+    }
 }
 
 bool CRegExp::TryAt(const CWideLineCharSource& line, int32_t position) {
@@ -327,6 +372,15 @@ bool CRegExp::MatchClosure(const CWideLineCharSource& line, size_t pc, int32_t i
     }
     const uint16_t* following = m_program.data() + next;
     const bool literalFollows = following[0] == RE_CHAR;
+    // Inside the run every unit is one the item matches, so a literal the item never matches can
+    // only follow at the run's end: the places before it fail at once (and count as the scan would).
+    if (literalFollows && !ItemMatches(item, following[1]) && k == runEnd) {
+        const bool fits = k < n && line.CharAt(k) == following[1];
+        if (fits && (!CountSteps(1) || MatchHere(line, next, k, end))) return !Abandoned();
+        if (Abandoned() || !CountSteps(static_cast<uint64_t>(k - i) + (fits ? 0 : 1))) return false;
+        if (failed) *failed = FailedFrom{m_stamp, i};
+        return false;
+    }
     for (; k >= i; --k) {
         const int32_t from = k;
         // Places where the literal that follows cannot match are passed over in one go.

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sifton/RegExpAnchor.h"
+
 namespace sifton {
 
 enum RegExpOpcode : uint16_t {
@@ -135,6 +137,8 @@ private:
     // The failures remembered for a closure's run end, or nullptr when the search keeps none.
     FailedFrom* FailureMemo(size_t slot, int32_t runEnd);
     bool MayStartAt(const char16_t* line, int32_t position) const;
+    void SearchAnchored(const CWideLineCharSource& source, int32_t start);
+    void SearchWordStarts(const CWideLineCharSource& source, int32_t start);
     bool TryAt(const CWideLineCharSource& line, int32_t position);
     bool MatchHere(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end);
     bool MatchClosure(const CWideLineCharSource& line, size_t pc, int32_t i, int32_t& end);
@@ -158,6 +162,7 @@ private:
     std::array<bool, 256> m_startSet{};
     bool m_startAnywhere = true;
     bool m_startAtWord = false;
+    CRegExpAnchor m_anchor;
     int32_t m_matchStart = NONE;
     int32_t m_matchLength = NONE;
     bool m_caseSensitive;

@@ -271,6 +271,7 @@ const char* CRegExp::Compile(std::u16string_view pattern) {
     m_compiled = true;
     ComputeStartFilter();
     IndexClosures();
+    m_anchor.Compute(Program());
     return nullptr;
 }
 

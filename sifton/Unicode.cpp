@@ -3,12 +3,17 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sifton {
 namespace {
 
 constexpr uint8_t kAsciiLimit = 0x80;
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 constexpr uint32_t kFirstSupplementary = 0x10000;
+[[maybe_unused]] constexpr size_t kWideStep = 16;
 
 // Decodes one non-ASCII sequence at bytes[i]; returns the bytes it took (at least 1). An ill-formed
 // part, or one cut off by the end, becomes one replacement character.
@@ -41,6 +46,21 @@ size_t DecodeUtf8(const uint8_t* bytes, size_t n, char16_t* out) {
     char16_t* const begin = out;
     size_t i = 0;
     while (i < n) {
+#if defined(__SSE2__)
+        // Sixteen ASCII bytes widen to sixteen units at once.
+        if (i + kWideStep <= n) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            if (_mm_movemask_epi8(chunk) == 0) {
+                const __m128i zero = _mm_setzero_si128();
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chunk, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + kWideStep / 2),
+                                 _mm_unpackhi_epi8(chunk, zero));
+                out += kWideStep;
+                i += kWideStep;
+                continue;
+            }
+        }
+#endif
         uint64_t word;
         if (i + sizeof word <= n && (std::memcpy(&word, bytes + i, sizeof word), (word & kHighBits) == 0)) {
             for (size_t k = 0; k < sizeof word; ++k) *out++ = bytes[i + k];

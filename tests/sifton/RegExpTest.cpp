@@ -349,11 +349,11 @@ TEST(RegExpTermination, AStopEndsARunawayMatch) {
 }
 
 // The engine against a plain backtracking matcher written from the matching rules (no start
-// filter, no remembered failures, no budget) on random expressions and lines, from random starts.
-// Items of the reference: a unit set (a literal or a class), ".", "^", "$", group brackets and back
-// references; a unit set or "." may be a closure.
+// filter, no anchor, no remembered failures, no budget) on random expressions and lines, from random
+// starts. Items of the reference: a unit set (a literal or a class), ".", "^", "$", word starts and
+// ends, group brackets and back references; a unit set or "." may be a closure.
 struct ReferenceItem {
-    enum class Kind { Set, Any, LineStart, LineEnd, Open, Close, Reference } kind;
+    enum class Kind { Set, Any, LineStart, LineEnd, WordStart, WordEnd, Open, Close, Reference } kind;
     std::string members{};
     bool negated = false;
     bool closure = false;
@@ -380,6 +380,12 @@ public:
 
 private:
     using Groups = std::array<std::pair<int32_t, int32_t>, 10>;
+
+    bool IsWord(int32_t i) const {
+        if (i < 0 || i >= static_cast<int32_t>(m_line.size())) return false;
+        const auto c = static_cast<unsigned char>(m_line[static_cast<size_t>(i)]);
+        return std::isalnum(c) || c == '_';
+    }
 
     bool Accepts(const ReferenceItem& item, int32_t i) const {
         if (i >= static_cast<int32_t>(m_line.size())) return false;
@@ -409,6 +415,10 @@ private:
                 return i == m_lineStart && MatchFrom(k + 1, i, groups, end);
             case ReferenceItem::Kind::LineEnd:
                 return i >= n && MatchFrom(k + 1, i, groups, end);
+            case ReferenceItem::Kind::WordStart:
+                return IsWord(i) && (i == m_lineStart || !IsWord(i - 1)) && MatchFrom(k + 1, i, groups, end);
+            case ReferenceItem::Kind::WordEnd:
+                return i != m_lineStart && IsWord(i - 1) && !IsWord(i) && MatchFrom(k + 1, i, groups, end);
             case ReferenceItem::Kind::Open:
                 groups[item.group] = {i, -1};
                 return MatchFrom(k + 1, i, groups, end);
@@ -475,6 +485,14 @@ private:
             m_closedGroups = group;
             return;
         }
+        const bool afterWordStart = !m_items.empty() && m_items.back().kind == ReferenceItem::Kind::WordStart;
+        // "\<\>" holds nothing, which the compiler refuses.
+        if (Chance(8)) {
+            const bool start = afterWordStart || Chance(2);
+            Add(start ? u"\\<" : u"\\>",
+                {.kind = start ? ReferenceItem::Kind::WordStart : ReferenceItem::Kind::WordEnd});
+            return;
+        }
         if (m_closedGroups > 0 && Chance(6)) {
             const int group = 1 + Pick(m_closedGroups);
             Add(u"\\" + sifton_test::U16(std::to_string(group)),
@@ -527,8 +545,10 @@ TEST(RegExpDifferential, AgreesWithPlainBacktrackingOnRandomLines) {
         ASSERT_EQ(re.Compile(expression.Pattern()), nullptr) << sifton_test::U8(expression.Pattern());
         for (int lineRound = 0; lineRound < 10; ++lineRound) {
             std::string line;
-            const int length = static_cast<int>(random() % 13);
-            for (int k = 0; k < length; ++k) line += "abcAB"[random() % (caseSensitive ? 3 : 5)];
+            // Short lines, and now and then a long one, so that scans of several units at a time run.
+            const int length = static_cast<int>(random() % (lineRound % 4 == 3 ? 60 : 13));
+            const std::string_view alphabet = caseSensitive ? "abc _" : "abcAB _";
+            for (int k = 0; k < length; ++k) line += alphabet[random() % alphabet.size()];
             const auto start = static_cast<int32_t>(lineRound < 5 ? 0 : random() % (line.size() + 1));
             const auto [position, matchLength] = ReferenceMatcher(expression.Items(), line, start).Search();
             const std::u16string units = sifton_test::U16(line);
