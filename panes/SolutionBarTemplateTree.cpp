@@ -386,7 +386,7 @@ void CSolutionBarTemplateTree::OnRenameFolder() {
 
 void CSolutionBarTemplateTree::contextMenuEvent(QContextMenuEvent* event) {
     QTreeWidgetItem* item =
-        event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : GetSelectedItem();
+        event->reason() == QContextMenuEvent::Mouse ? ItemHit(event->pos()) : GetSelectedItem();
     if (!item) return;
     SelectItem(item);
     if (!GetItemData(item)) return;
@@ -416,7 +416,7 @@ void CSolutionBarTemplateTree::DisableFileCommands(QMenu& menu) {
 
 void CSolutionBarTemplateTree::mouseDoubleClickEvent(QMouseEvent* event) {
     if (m_bDoubleClickInserts && event->button() == Qt::LeftButton) {
-        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        QTreeWidgetItem* item = ItemHit(event->position().toPoint());
         if (item && !IsFolderItem(item)) {
             SelectItem(item);
             OnAddToDocument();

@@ -552,6 +552,25 @@ TEST_F(CodeLibraryFrameTest, ChangesMadeInTheNewFromTemplateTreeReachTheCodeLibr
     EXPECT_EQ(Children("Web"), (QStringList{"New Folder", "Page"}));
 }
 
+// The dialog's tree is a pick list: dragging a folder onto another moves nothing on disk.
+TEST_F(CodeLibraryFrameTest, TheNewFromTemplateTreeMovesNothingByDrag) {
+    CNewTemplate picker(&ShownFrame());
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    CSolutionBarTemplateTree* tree = picker.GetTree();
+    tree->expandAll();
+    const auto item = [tree](const QString& label) {
+        return tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    };
+    ASSERT_NE(item("Web"), nullptr);
+    ASSERT_NE(item("C++"), nullptr);
+    panestest::DragOnto(*tree, item("Web"), item("C++"));
+    EXPECT_FALSE(tree->IsDragging());
+    EXPECT_TRUE(QFileInfo(Lib("Web/Page")).isFile());
+    EXPECT_FALSE(QFileInfo(Lib("C++/Web")).exists());
+    EXPECT_EQ(item("Web")->parent(), tree->GetRootItem());
+}
+
 TEST_F(CodeLibraryFrameTest, CreateTemplateFromSelectionTakesTheSelectedText) {
     Library();
     CQuireDoc* doc = NewText("keep this part");
