@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -212,7 +213,7 @@ bool CSolutionBarProjTree::OpenWorkspace(const QString& path) {
     GatherTopLevelFiles();
     const std::unique_ptr<Loading> loaded = std::move(m_pLoading);
     addTopLevelItems(loaded->topLevel);
-    for (QTreeWidgetItem* folder : loaded->filled) folder->setExpanded(true);
+    ExpandFolders(loaded->filled);
     SelectItem(loaded->lastParent);
     SetModified(false);
     if (!read) {
@@ -248,6 +249,24 @@ void CSolutionBarProjTree::GatherTopLevelFiles() {
         m_pLoading->lastParent = root;
     }
     topLevel = kept;
+}
+
+// The folders are reached by walking the model's rows: an item asked for its own place searches its
+// siblings, and a view without a layout pending searches its rows for every folder it opens. With
+// the layout pending the view only notes each one and lays the tree out once.
+void CSolutionBarProjTree::ExpandFolders(const QSet<QTreeWidgetItem*>& folders) {
+    if (folders.isEmpty()) return;
+    scheduleDelayedItemsLayout();
+    std::vector<QModelIndex> pending;
+    for (int row = 0; row < topLevelItemCount(); ++row) pending.push_back(model()->index(row, 0));
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        QTreeWidgetItem* item = itemFromIndex(index);
+        if (folders.contains(item)) expand(index);
+        for (int row = 0; row < item->childCount(); ++row)
+            if (item->child(row)->childCount() > 0) pending.push_back(model()->index(row, 0, index));
+    }
 }
 
 void CSolutionBarProjTree::ReportUnreadable(const QString& path, QString reason) const {

@@ -86,6 +86,7 @@ private:
     QString RootLabel() const;
     QString KeyOf(const QString& path) const;
     void GatherTopLevelFiles();
+    void ExpandFolders(const QSet<QTreeWidgetItem*>& folders);
     void ReportUnreadable(const QString& path, QString reason) const;
     bool ConfirmReplacingUnread() const;
 

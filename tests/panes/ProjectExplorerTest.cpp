@@ -181,6 +181,7 @@ TEST_F(ProjectExplorerTest, AWorkspaceReadsBackAsItWasSaved) {
     m_tree->AddFile("/w/a.c", deep, ITEMTYPE_TEXT, ENCODING_UTF8);
     m_tree->AddFile("/w/z.c", src, ITEMTYPE_TEXT, ENCODING_ANSI);
     m_tree->AddFile("/w/b.bin", Root(), ITEMTYPE_BINARY, ENCODING_AUTO);
+    m_tree->AddFolder(m_tree->AddFolder(src, "quiet"), "inner");
     ASSERT_TRUE(m_tree->SaveWorkspace(Path("demo.qpf")));
     ASSERT_TRUE(m_tree->CloseWorkspace());
     EXPECT_EQ(m_tree->topLevelItemCount(), 0);
@@ -191,10 +192,13 @@ TEST_F(ProjectExplorerTest, AWorkspaceReadsBackAsItWasSaved) {
     EXPECT_FALSE(m_tree->IsModified());
     EXPECT_EQ(ChildLabels(Root()), (QStringList{"src", "b.bin"}));
     QTreeWidgetItem* readSrc = ChildLabelled(Root(), "src");
-    EXPECT_EQ(ChildLabels(readSrc), (QStringList{"deep", "z.c"}));
+    EXPECT_EQ(ChildLabels(readSrc), (QStringList{"deep", "z.c", "quiet"}));
     QTreeWidgetItem* a = m_tree->FindFileItem("/w/a.c");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->parent()->text(0), "deep");
+    // The folders that took files are open, the others closed.
+    for (QTreeWidgetItem* folder : {Root(), readSrc, a->parent()}) EXPECT_TRUE(folder->isExpanded());
+    EXPECT_FALSE(ChildLabelled(readSrc, "quiet")->isExpanded());
     EXPECT_EQ(Data(a).nEncoding, ENCODING_UTF8);
     EXPECT_EQ(Data(m_tree->FindFileItem("/w/z.c")).nEncoding, ENCODING_ANSI);
     EXPECT_EQ(Data(m_tree->FindFileItem("/w/b.bin")).nType, ITEMTYPE_BINARY);
