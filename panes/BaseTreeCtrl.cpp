@@ -1,6 +1,7 @@
 #include "panes/BaseTreeCtrl.h"
 
 #include "panes/TreeEditCtrl.h"
+#include "panes/TreeHitTest.h"
 #include "resources/ImageLists.h"
 
 #include <QApplication>
@@ -147,6 +148,10 @@ void CBaseTreeCtrl::SelectItem(QTreeWidgetItem* item) {
     for (QTreeWidgetItem* parent = item->parent(); parent; parent = parent->parent())
         if (!parent->isExpanded()) parent->setExpanded(true);
     setCurrentItem(item);
+}
+
+QTreeWidgetItem* CBaseTreeCtrl::ItemHit(const QPoint& pos) const {
+    return panes::TreeItemHit(*this, pos, panes::TreeHitPart::IconOrLabel);
 }
 
 bool CBaseTreeCtrl::IsFolderItem(const QTreeWidgetItem* item) const {
@@ -328,7 +333,7 @@ void CBaseTreeCtrl::timerEvent(QTimerEvent* event) {
 
 // The root item stays where it is.
 void CBaseTreeCtrl::BeginDrag(QTreeWidgetItem* item, const QPoint& pos) {
-    if (!item || !item->parent()) return;
+    if (!m_bItemDrag || !item || !item->parent()) return;
     const QIcon icon = item->icon(0);
     const QString text = item->text(0);
     const QFontMetrics metrics(font());

@@ -80,11 +80,17 @@ public:
     // The label editor of the edit in progress; null when none runs.
     CTreeEditCtrl* GetEditControl() const { return m_pLabelEditor; }
 
+    // Off: no item is dragged, so nothing is moved by the mouse (the New From Template tree).
+    void SetItemDragEnabled(bool enabled) { m_bItemDrag = enabled; }
+    bool IsItemDragEnabled() const { return m_bItemDrag; }
     bool IsDragging() const { return m_bDragging; }
     QTreeWidgetItem* GetDragItem() const { return m_pDragItem; }
     QTreeWidgetItem* GetDropHilightItem() const { return m_pDropHilite; }
 
 protected:
+    // The item whose icon or label (all of the row right of the icon) is under the point; null over
+    // the branch indicator or empty space. Clicks and menus of the derived trees go by it.
+    QTreeWidgetItem* ItemHit(const QPoint& pos) const;
     // The copy of an item (or of one below it) was made; the derived tree gives it its block.
     virtual void OnItemCopied(QTreeWidgetItem* parent, QTreeWidgetItem* newItem,
                               const TreeItemData& oldData) = 0;
@@ -129,6 +135,7 @@ private:
     bool m_bModified = false;
 
     // Drag and drop.
+    bool m_bItemDrag = true;
     std::unique_ptr<QLabel> m_pDragImage;
     bool m_bDragging = false;
     bool m_bDropAllowed = false;

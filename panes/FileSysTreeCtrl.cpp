@@ -5,6 +5,7 @@
 #include "framework/WinApp.h"
 #include "panes/FileExplorerHost.h"
 #include "panes/FolderListing.h"
+#include "panes/TreeHitTest.h"
 #include "platform/ErrorText.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
@@ -485,9 +486,7 @@ QRect CFileSysTreeCtrl::LabelRect(QTreeWidgetItem* item) const {
 }
 
 QTreeWidgetItem* CFileSysTreeCtrl::ItemLabelAt(const QPoint& pos) const {
-    QTreeWidgetItem* item = itemAt(pos);
-    if (!item || !LabelRect(item).contains(pos)) return nullptr;
-    return item;
+    return panes::TreeItemHit(*this, pos, panes::TreeHitPart::Label);
 }
 
 void CFileSysTreeCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -33,6 +33,8 @@ CNewTemplate::CNewTemplate(QWidget* parent) : QDialog(parent) {
 
     m_pTree = new CSolutionBarTemplateTree(this);
     m_pTree->setObjectName(QStringLiteral("TemplateTree"));
+    // A pick list: its items stay where they are on disk.
+    m_pTree->SetItemDragEnabled(false);
     m_pTree->setAccessibleName(QStringLiteral("Templates"));
     prompt->setBuddy(m_pTree);
     m_pTree->setAccessibleDescription(prompt->text());

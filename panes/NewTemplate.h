@@ -1,7 +1,8 @@
 #pragma once
 // The "New File From Template" dialog of File > New > From Template: a tree of the template folder
 // (of its own, filled each time the dialog opens) in which the user picks the template to begin
-// with. A double click inserts nothing; the tree's context menus work as in the Code Library.
+// with. A double click inserts nothing and nothing is dragged; the tree's context menus work as in the
+// Code Library.
 #include <QByteArray>
 #include <QDialog>
 #include <QString>

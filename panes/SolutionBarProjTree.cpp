@@ -16,6 +16,11 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QString kRootFolderLabel = QStringLiteral("Project");
@@ -171,7 +176,8 @@ void CSolutionBarProjTree::DeleteFolder() {
         return;
     }
     if (item->childCount() > 0 &&
-        !Ask(QString::fromLatin1(kDeleteFolderQuestion), platform::MB_OKCANCEL | platform::MB_ICONQUESTION))
+        !Ask(QString::fromLatin1(kDeleteFolderQuestion),
+             platform::MB_OKCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2))
         return;
     DeleteItemTree(item);
     SetModified(true);
@@ -204,12 +210,10 @@ bool CSolutionBarProjTree::OpenWorkspace(const QString& path) {
     QString error;
     m_pLoading = std::make_unique<Loading>();
     const bool read = workspace::ReadWorkspaceFile(path, reader, &error);
+    GatherTopLevelFiles();
     const std::unique_ptr<Loading> loaded = std::move(m_pLoading);
     addTopLevelItems(loaded->topLevel);
-    // A file that gave nothing still opens under its name, with the root folder that takes the files
-    // added next (at the top level they could be neither removed nor moved).
-    if (topLevelItemCount() == 0) AddFolderAt(nullptr, kRootFolderLabel);
-    for (QTreeWidgetItem* folder : loaded->filled) folder->setExpanded(true);
+    ExpandFolders(loaded->filled);
     SelectItem(loaded->lastParent);
     SetModified(false);
     if (!read) {
@@ -217,6 +221,52 @@ bool CSolutionBarProjTree::OpenWorkspace(const QString& path) {
         ReportUnreadable(path, error);
     }
     return true;
+}
+
+// The root is the first folder read; a file that gave none still opens under its name with a root
+// folder. Files read at the top level go into the root, those before it first: there they can be
+// removed and moved, at the top level they could be neither.
+void CSolutionBarProjTree::GatherTopLevelFiles() {
+    QList<QTreeWidgetItem*>& topLevel = m_pLoading->topLevel;
+    const auto isFolder = [this](const QTreeWidgetItem* item) { return IsFolderItem(item); };
+    auto rootAt = std::find_if(topLevel.begin(), topLevel.end(), isFolder);
+    if (rootAt == topLevel.end()) {
+        AddFolderAt(nullptr, kRootFolderLabel);
+        rootAt = std::prev(topLevel.end());
+    }
+    QTreeWidgetItem* root = *rootAt;
+    int before = 0;
+    bool pastRoot = false;
+    QList<QTreeWidgetItem*> kept;
+    for (QTreeWidgetItem* item : std::as_const(topLevel)) {
+        if (item == root) pastRoot = true;
+        if (item == root || IsFolderItem(item)) {
+            kept << item;
+            continue;
+        }
+        root->insertChild(pastRoot ? root->childCount() : before++, item);
+        m_pLoading->filled.insert(root);
+        m_pLoading->lastParent = root;
+    }
+    topLevel = kept;
+}
+
+// The folders are reached by walking the model's rows: an item asked for its own place searches its
+// siblings, and a view without a layout pending searches its rows for every folder it opens. With
+// the layout pending the view only notes each one and lays the tree out once.
+void CSolutionBarProjTree::ExpandFolders(const QSet<QTreeWidgetItem*>& folders) {
+    if (folders.isEmpty()) return;
+    scheduleDelayedItemsLayout();
+    std::vector<QModelIndex> pending;
+    for (int row = 0; row < topLevelItemCount(); ++row) pending.push_back(model()->index(row, 0));
+    while (!pending.empty()) {
+        const QModelIndex index = pending.back();
+        pending.pop_back();
+        QTreeWidgetItem* item = itemFromIndex(index);
+        if (folders.contains(item)) expand(index);
+        for (int row = 0; row < item->childCount(); ++row)
+            if (item->child(row)->childCount() > 0) pending.push_back(model()->index(row, 0, index));
+    }
 }
 
 void CSolutionBarProjTree::ReportUnreadable(const QString& path, QString reason) const {
@@ -336,7 +386,7 @@ void CSolutionBarProjTree::OnEndLabelEdit(QTreeWidgetItem* item, const QString& 
 
 QString CSolutionBarProjTree::GetItemPath(QTreeWidgetItem* item) {
     if (!item) {
-        item = itemAt(viewport()->mapFromGlobal(QCursor::pos()));
+        item = ItemHit(viewport()->mapFromGlobal(QCursor::pos()));
         if (!item) return {};
         SelectItem(item);
     }
@@ -356,7 +406,7 @@ void CSolutionBarProjTree::OpenItemFile(const QString& path) {
 void CSolutionBarProjTree::mousePressEvent(QMouseEvent* event) {
     CBaseTreeCtrl::mousePressEvent(event);
     if (event->button() != Qt::RightButton) return;
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    QTreeWidgetItem* item = ItemHit(event->position().toPoint());
     if (!item) return;
     SelectItem(item);
     // Folders have no menu of their own: their commands are on the workspace toolbar.
@@ -376,7 +426,7 @@ void CSolutionBarProjTree::mouseReleaseEvent(QMouseEvent* event) {
     const bool dragging = IsDragging();
     CBaseTreeCtrl::mouseReleaseEvent(event);
     if (dragging || event->button() != Qt::LeftButton || !m_pHost) return;
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    QTreeWidgetItem* item = ItemHit(event->position().toPoint());
     if (!item) return;
     const QString path = GetItemPath(item);
     if (!path.isEmpty()) m_pHost->ActivateOpenDocument(path);
@@ -385,7 +435,7 @@ void CSolutionBarProjTree::mouseReleaseEvent(QMouseEvent* event) {
 void CSolutionBarProjTree::mouseDoubleClickEvent(QMouseEvent* event) {
     CBaseTreeCtrl::mouseDoubleClickEvent(event);
     if (event->button() != Qt::LeftButton) return;
-    QTreeWidgetItem* item = itemAt(event->position().toPoint());
+    QTreeWidgetItem* item = ItemHit(event->position().toPoint());
     if (!item) return;
     SelectItem(item);
     OpenItemFile(GetItemPath(item));

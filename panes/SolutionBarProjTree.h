@@ -85,6 +85,8 @@ private:
     QTreeWidgetItem* FolderOf(QTreeWidgetItem* item) const;
     QString RootLabel() const;
     QString KeyOf(const QString& path) const;
+    void GatherTopLevelFiles();
+    void ExpandFolders(const QSet<QTreeWidgetItem*>& folders);
     void ReportUnreadable(const QString& path, QString reason) const;
     bool ConfirmReplacingUnread() const;
 

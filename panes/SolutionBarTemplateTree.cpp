@@ -151,7 +151,7 @@ bool CSolutionBarTemplateTree::IsWritableFolder(const QTreeWidgetItem* folder) c
 
 bool CSolutionBarTemplateTree::WriteTemplateFile(const QString& path, const QByteArray& text, bool folder) {
     const TemplateFileResult result =
-        folder ? CTemplateFolder::MakeFolder(path) : CTemplateFolder::WriteTemplateFile(path, text);
+        folder ? m_folder.MakeFolder(path) : m_folder.WriteTemplateFile(path, text);
     if (!result.ok())
         ReportFailure(folder ? QStringLiteral("create") : QStringLiteral("write"), path, result);
     return result.ok();
@@ -173,7 +173,7 @@ bool CSolutionBarTemplateTree::RenameTemplateItem(QTreeWidgetItem* item, const Q
         Beep();
         return false;
     }
-    const TemplateFileResult result = CTemplateFolder::Move(oldPath, newPath);
+    const TemplateFileResult result = m_folder.Move(oldPath, newPath);
     if (!result.ok()) {
         if (result.error == EEXIST)
             Beep();
@@ -225,7 +225,7 @@ bool CSolutionBarTemplateTree::OnItemDropped(QTreeWidgetItem* dragged, QTreeWidg
         Beep();
         return false;
     }
-    const TemplateFileResult result = CTemplateFolder::Move(data->szPath, newPath);
+    const TemplateFileResult result = m_folder.Move(data->szPath, newPath);
     if (result.ok()) return true;
     if (result.error == EEXIST)
         Beep();
@@ -342,7 +342,7 @@ void CSolutionBarTemplateTree::OnCreateFolder() {
         Beep();
         return;
     }
-    const TemplateFileResult result = CTemplateFolder::MakeFolder(path);
+    const TemplateFileResult result = m_folder.MakeFolder(path);
     if (!result.ok()) {
         if (result.error == EEXIST)
             Beep();
@@ -386,7 +386,7 @@ void CSolutionBarTemplateTree::OnRenameFolder() {
 
 void CSolutionBarTemplateTree::contextMenuEvent(QContextMenuEvent* event) {
     QTreeWidgetItem* item =
-        event->reason() == QContextMenuEvent::Mouse ? itemAt(event->pos()) : GetSelectedItem();
+        event->reason() == QContextMenuEvent::Mouse ? ItemHit(event->pos()) : GetSelectedItem();
     if (!item) return;
     SelectItem(item);
     if (!GetItemData(item)) return;
@@ -416,7 +416,7 @@ void CSolutionBarTemplateTree::DisableFileCommands(QMenu& menu) {
 
 void CSolutionBarTemplateTree::mouseDoubleClickEvent(QMouseEvent* event) {
     if (m_bDoubleClickInserts && event->button() == Qt::LeftButton) {
-        QTreeWidgetItem* item = itemAt(event->position().toPoint());
+        QTreeWidgetItem* item = ItemHit(event->position().toPoint());
         if (item && !IsFolderItem(item)) {
             SelectItem(item);
             OnAddToDocument();

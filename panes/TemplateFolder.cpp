@@ -33,6 +33,8 @@ QByteArray Encoded(const QString& path) {
 }
 
 TemplateFileResult Failure(int error) {
+    if (error == ELOOP) return {error, QStringLiteral("the path leads through a symbolic link")};
+    if (error == EXDEV) return {error, QStringLiteral("the path lies outside the template folder")};
     return {error, QString::fromLocal8Bit(platform::ErrorText(error).c_str())};
 }
 
@@ -160,28 +162,88 @@ QByteArray CTemplateFolder::ReadTemplateFile(const QString& path, bool* whole) {
     return text;
 }
 
-TemplateFileResult CTemplateFolder::WriteTemplateFile(const QString& path, const QByteArray& text) {
-    platform::CAtomicSave save(Encoded(path).toStdString());
+// The folder that holds a path below the template folder, opened by walking down from the template
+// folder (itself no link) one name at a time without following a link; the descriptor, not the
+// names, then says where a change goes.
+class CTemplateFolder::CParentFolder {
+public:
+    CParentFolder(const CTemplateFolder& root, const QString& path) {
+        const QString clean = QDir::cleanPath(path);
+        if (!root.IsUsable() || clean == root.m_path || !root.Contains(clean)) {
+            m_error = EXDEV;
+            return;
+        }
+        const QStringList names = clean.mid(root.m_path == u"/" ? 1 : root.m_path.size() + 1).split(u'/');
+        m_fd = ::open(Encoded(root.m_path).constData(), kWalkFlags);
+        for (qsizetype i = 0; m_fd >= 0 && i + 1 < names.size(); ++i) {
+            const int next = ::openat(m_fd, Encoded(names[i]).constData(), kWalkFlags);
+            ::close(m_fd);
+            m_fd = next;
+        }
+        if (m_fd < 0) {
+            // A link met on the way (O_NOFOLLOW with O_DIRECTORY gives either).
+            m_error = errno == ENOTDIR ? ELOOP : errno;
+            return;
+        }
+        m_leaf = Encoded(names.back());
+    }
+    ~CParentFolder() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    CParentFolder(const CParentFolder&) = delete;
+    CParentFolder& operator=(const CParentFolder&) = delete;
+
+    int Error() const { return m_error; }
+    int Fd() const { return m_fd; }
+    const char* Leaf() const { return m_leaf.constData(); }
+    // True when the last name is a symbolic link.
+    bool LeafIsLink() const {
+        struct stat info {};
+        return ::fstatat(m_fd, Leaf(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
+    }
+    // The last name as a path through this process's handle on the folder, for the save path: it
+    // leads into the folder opened here whatever the folder's names lead to now.
+    std::string LeafThroughHandle() const {
+        return "/proc/self/fd/" + std::to_string(m_fd) + "/" + m_leaf.toStdString();
+    }
+
+private:
+    static constexpr int kWalkFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    int m_fd = -1;
+    int m_error = 0;
+    QByteArray m_leaf;
+};
+
+TemplateFileResult CTemplateFolder::WriteTemplateFile(const QString& path, const QByteArray& text) const {
+    const CParentFolder parent(*this, path);
+    if (parent.Error() != 0) return Failure(parent.Error());
+    // Written through a link, the text would land wherever the link points.
+    if (parent.LeafIsLink()) return Failure(ELOOP);
+    platform::CAtomicSave save(parent.LeafThroughHandle());
     if (save.Open() && save.Write(text.constData(), static_cast<std::size_t>(text.size())) && save.Commit())
         return {};
     return Failure(save.Error() != 0 ? save.Error() : EIO);
 }
 
-TemplateFileResult CTemplateFolder::MakeFolder(const QString& path) {
-    if (::mkdir(Encoded(path).constData(), 0777) == 0) return {};
+TemplateFileResult CTemplateFolder::MakeFolder(const QString& path) const {
+    const CParentFolder parent(*this, path);
+    if (parent.Error() != 0) return Failure(parent.Error());
+    if (::mkdirat(parent.Fd(), parent.Leaf(), 0777) == 0) return {};
     return Failure(errno);
 }
 
-TemplateFileResult CTemplateFolder::Move(const QString& from, const QString& to) {
-    const QByteArray source = Encoded(from);
-    const QByteArray target = Encoded(to);
-    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
-        return {};
+// A rename takes the last names as they are: a link is moved itself, never followed.
+TemplateFileResult CTemplateFolder::Move(const QString& from, const QString& to) const {
+    const CParentFolder source(*this, from);
+    if (source.Error() != 0) return Failure(source.Error());
+    const CParentFolder target(*this, to);
+    if (target.Error() != 0) return Failure(target.Error());
+    if (::renameat2(source.Fd(), source.Leaf(), target.Fd(), target.Leaf(), RENAME_NOREPLACE) == 0) return {};
     if (errno != EINVAL && errno != ENOSYS) return Failure(errno);
     // A file system without the no-replace rename: look first.
     struct stat info {};
-    if (::lstat(target.constData(), &info) == 0) return Failure(EEXIST);
-    if (::rename(source.constData(), target.constData()) == 0) return {};
+    if (::fstatat(target.Fd(), target.Leaf(), &info, AT_SYMLINK_NOFOLLOW) == 0) return Failure(EEXIST);
+    if (::renameat(source.Fd(), source.Leaf(), target.Fd(), target.Leaf()) == 0) return {};
     return Failure(errno);
 }
 

@@ -55,11 +55,15 @@ public:
     // At most the first kMaxTemplateBytes bytes, up to the first NUL; empty when it cannot be read.
     // whole, when given, tells whether that is all of the file.
     static QByteArray ReadTemplateFile(const QString& path, bool* whole = nullptr);
+    // Changes below the folder. Each path is reached from the folder one name at a time without
+    // following a symbolic link, so a folder swapped for a link since it was checked leads nowhere
+    // outside; a path through a link, a link as the last name or a path outside the folder is refused
+    // (ELOOP, EXDEV).
     // The text's bytes as they are, through the one save path.
-    static TemplateFileResult WriteTemplateFile(const QString& path, const QByteArray& text);
-    static TemplateFileResult MakeFolder(const QString& path);
+    TemplateFileResult WriteTemplateFile(const QString& path, const QByteArray& text) const;
+    TemplateFileResult MakeFolder(const QString& path) const;
     // A rename that never replaces: an existing target gives EEXIST.
-    static TemplateFileResult Move(const QString& from, const QString& to);
+    TemplateFileResult Move(const QString& from, const QString& to) const;
     // To the trash; a symbolic link goes itself, never what it points to.
     static TemplateFileResult MoveToTrash(const QString& path);
     static bool IsLink(const QString& path);
@@ -75,6 +79,8 @@ public:
     static QString FindShippedTemplateFolder();
 
 private:
+    class CParentFolder;
+
     QString m_setting;
     QString m_path;
 };

@@ -1,5 +1,6 @@
 // The Project Explorer with a large workspace: 50,000 files in 1,000 folders opened from and saved
-// to its .qpf file, 10,000 opened files added, and a folder of 10,000 items dragged by the mouse.
+// to its .qpf file, 10,000 opened files added, a folder of 10,000 items dragged by the mouse, and
+// workspaces of 10,000 and 200,000 folders and of one element with 80,000 attributes opened.
 // Run: QT_QPA_PLATFORM=offscreen build/bin/explorer_bench
 #include <benchmark/benchmark.h>
 
@@ -172,6 +173,57 @@ void BM_OpenHostileWorkspace(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpenHostileWorkspace)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One element with 80,000 attributes (about 870 KB): refused before the reader reads the tag.
+void BM_OpenCrowdedWorkspace(benchmark::State& state) {
+    constexpr int kAttributes = 80000;
+    const QString path = Workspace().Path(QStringLiteral("crowded.qpf"));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        QByteArray tag = "<ROOT><NODE";
+        for (int i = 0; i < kAttributes; ++i) tag += " a" + QByteArray::number(i) + "=\"x\"";
+        file.write(tag + "/></ROOT>");
+    }
+    auto tree = ShownTree();
+    for (auto _ : state) {
+        tree->OpenWorkspace(path);
+        state.PauseTiming();
+        tree->CloseWorkspace();
+        state.ResumeTiming();
+    }
+    state.counters["attributes"] = kAttributes;
+}
+BENCHMARK(BM_OpenCrowdedWorkspace)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A workspace of many folders, each holding one file, so every folder opens.
+void BM_OpenWideWorkspace(benchmark::State& state) {
+    const int folders = static_cast<int>(state.range(0));
+    const QString path = Workspace().Path(QStringLiteral("wide%1.qpf").arg(folders));
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("<ROOT><NODE label=\"Project\" folder=\"1\">\n");
+        for (int f = 0; f < folders; ++f)
+            file.write(QStringLiteral("<NODE label=\"d%1\" folder=\"1\"><NODE pathname=\"/w/d%1/f.c\" "
+                                      "folder=\"0\"/></NODE>\n")
+                           .arg(f)
+                           .toUtf8());
+        file.write("</NODE></ROOT>\n");
+    }
+    auto tree = ShownTree();
+    for (auto _ : state) {
+        tree->OpenWorkspace(path);
+        QApplication::processEvents();
+        state.PauseTiming();
+        if (tree->topLevelItemCount() != 1 || tree->GetRootItem()->childCount() != folders)
+            state.SkipWithError("the workspace did not open whole");
+        tree->CloseWorkspace();
+        state.ResumeTiming();
+    }
+    state.counters["folders"] = folders;
+}
+BENCHMARK(BM_OpenWideWorkspace)->Arg(10000)->Arg(200000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

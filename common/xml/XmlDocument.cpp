@@ -9,6 +9,7 @@
 
 #include "common/xml/XmlParser.h"
 #include "common/xml/XmlPath.h"
+#include "common/xml/XmlTagScan.h"
 #include "common/xml/XmlWriter.h"
 #include "platform/AtomicSaveQt.h"
 #include "platform/RegularFile.h"
@@ -53,7 +54,15 @@ bool CXmlDocument::Load(const QString& path) {
         m_lastError = file.errorString();
         return false;
     }
-    QXmlStreamReader reader(&file);
+    // Read whole, so the start tags are looked at before the reader sees them.
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        m_lastError = file.errorString();
+        return false;
+    }
+    m_lastError = FindCrowdedStartTag(bytes, m_limits.maxAttributes);
+    if (!m_lastError.isEmpty()) return false;
+    QXmlStreamReader reader(bytes);
     if (Parse(reader)) return true;
     m_document = CXmlNode::Create(NODE_DOCUMENT);
     return false;
@@ -63,6 +72,8 @@ bool CXmlDocument::LoadXml(const QString& text) {
     Release();
     m_path.clear();
     m_document = CXmlNode::Create(NODE_DOCUMENT);
+    m_lastError = FindCrowdedStartTag(text, m_limits.maxAttributes);
+    if (!m_lastError.isEmpty()) return false;
     QXmlStreamReader reader(text);
     if (Parse(reader)) return true;
     m_document = CXmlNode::Create(NODE_DOCUMENT);

@@ -161,6 +161,14 @@ XmlNodePtr CXmlNode::GetNamedAttribute(const QString& name) const {
     return it == m_attributes.end() ? nullptr : *it;
 }
 
+XmlNodePtr CXmlNode::AppendDistinctAttribute(const XmlNodePtr& attribute) {
+    if (!HasAttributeMap() || !attribute || attribute->m_type != NODE_ATTRIBUTE) return nullptr;
+    if (attribute->m_parent.lock()) return nullptr;
+    attribute->m_parent = weak_from_this();
+    m_attributes.push_back(attribute);
+    return attribute;
+}
+
 XmlNodePtr CXmlNode::SetNamedAttribute(const XmlNodePtr& attribute) {
     if (!HasAttributeMap() || !attribute || attribute->m_type != NODE_ATTRIBUTE) return nullptr;
     const XmlNodePtr owner = attribute->m_parent.lock();

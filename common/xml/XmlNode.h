@@ -56,6 +56,9 @@ public:
     // Replaces the attribute of the same name in its place, or appends it. Null when this node has no
     // attribute map or the attribute is not a free attribute node.
     XmlNodePtr SetNamedAttribute(const XmlNodePtr& attribute);
+    // Appends an attribute without looking for one of the same name, for the reader, which refuses
+    // a name given twice; an attribute with an owner is refused (null).
+    XmlNodePtr AppendDistinctAttribute(const XmlNodePtr& attribute);
 
 private:
     CXmlNode(XmlNodeType type, QString name, QString value);

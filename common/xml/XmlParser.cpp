@@ -12,7 +12,8 @@ XmlNodePtr MakeElement(const QXmlStreamReader& reader) {
         XmlNodePtr node = CXmlNode::Create(NODE_ATTRIBUTE, attribute.qualifiedName().toString(),
                                            attribute.value().toString());
         if (!node) return nullptr;
-        element->SetNamedAttribute(node);
+        // The reader has refused a name given twice.
+        element->AppendDistinctAttribute(node);
     }
     return element;
 }
@@ -43,6 +44,10 @@ QString CheckLimits(const QXmlStreamReader& reader, const XmlLimits& limits, siz
     const QXmlStreamReader::TokenType token = reader.tokenType();
     if (token == QXmlStreamReader::StartElement) {
         nodes += 1 + reader.attributes().size();
+        if (limits.maxAttributes > 0 && reader.attributes().size() > limits.maxAttributes)
+            return QStringLiteral("element '%1' has more than %2 attributes")
+                .arg(reader.qualifiedName())
+                .arg(limits.maxAttributes);
         if (limits.maxDepth > 0 && depth > static_cast<size_t>(limits.maxDepth))
             return QStringLiteral("elements are nested more than %1 deep").arg(limits.maxDepth);
     } else if (token == QXmlStreamReader::Characters || token == QXmlStreamReader::Comment ||

@@ -233,6 +233,40 @@ TEST_F(CodeLibraryFrameTest, CreatingATemplateWritesItsFileInTheSelectedFolder) 
     EXPECT_TRUE(Library().IsModified());
 }
 
+// A folder swapped for a link to outside while the Template Manager is open: Create and Edit write
+// nothing there, and say why.
+TEST_F(CodeLibraryFrameTest, AFolderSwappedForALinkWhileTheDialogIsOpenTakesNothing) {
+    QTemporaryDir outside;
+    Write(outside.path() + "/Loop", "theirs");
+    const auto swapThenAnswer = [&](const QString& name) {
+        return [&, name](QDialog& dialog) {
+            if (!QFileInfo(Lib("C++")).isSymLink()) {
+                EXPECT_TRUE(QDir(m_lib.path()).rename("C++", "C++.moved"));
+                EXPECT_EQ(::symlink(QFile::encodeName(outside.path()).constData(),
+                                    QFile::encodeName(Lib("C++")).constData()),
+                          0);
+            }
+            return AnswerTemplateManager(dialog, name, QStringLiteral("evil"));
+        };
+    };
+    m_boxes.Answer(platform::IDYES);
+    {
+        DialogAnswerer answerer(swapThenAnswer("New"));
+        ASSERT_TRUE(Run(res::ID_TEMPLATE_CREATE, "C++/Main"));
+    }
+    {
+        DialogAnswerer answerer(swapThenAnswer("Loop"));
+        ASSERT_TRUE(Run(res::ID_TEMPLATE_EDIT, "C++/Loop"));
+    }
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"Loop"});
+    EXPECT_EQ(Read(outside.path() + "/Loop"), "theirs");
+    EXPECT_EQ(Read(Lib("C++.moved/Loop")), "for (;;) {}\n");
+    ASSERT_FALSE(m_boxes.TextList().isEmpty());
+    EXPECT_TRUE(m_boxes.TextList().last().endsWith("the path leads through a symbolic link."))
+        << m_boxes.TextList().last().toStdString();
+}
+
 // Typed or pasted, a name never reaches outside the folder: the separators are refused as they
 // come, and a pasted path leaves the last accepted name.
 TEST_F(CodeLibraryFrameTest, TraversalNamesNeverLeaveTheFolder) {
@@ -550,6 +584,25 @@ TEST_F(CodeLibraryFrameTest, ChangesMadeInTheNewFromTemplateTreeReachTheCodeLibr
     EXPECT_EQ(theApp.m_childFrames.size(), before);
     EXPECT_TRUE(QFileInfo(Lib("Web/New Folder")).isDir());
     EXPECT_EQ(Children("Web"), (QStringList{"New Folder", "Page"}));
+}
+
+// The dialog's tree is a pick list: dragging a folder onto another moves nothing on disk.
+TEST_F(CodeLibraryFrameTest, TheNewFromTemplateTreeMovesNothingByDrag) {
+    CNewTemplate picker(&ShownFrame());
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    CSolutionBarTemplateTree* tree = picker.GetTree();
+    tree->expandAll();
+    const auto item = [tree](const QString& label) {
+        return tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    };
+    ASSERT_NE(item("Web"), nullptr);
+    ASSERT_NE(item("C++"), nullptr);
+    panestest::DragOnto(*tree, item("Web"), item("C++"));
+    EXPECT_FALSE(tree->IsDragging());
+    EXPECT_TRUE(QFileInfo(Lib("Web/Page")).isFile());
+    EXPECT_FALSE(QFileInfo(Lib("C++/Web")).exists());
+    EXPECT_EQ(item("Web")->parent(), tree->GetRootItem());
 }
 
 TEST_F(CodeLibraryFrameTest, CreateTemplateFromSelectionTakesTheSelectedText) {

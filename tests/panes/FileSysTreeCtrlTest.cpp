@@ -288,8 +288,8 @@ TEST_F(FileExplorerTest, TheMenuCommandsActOnTheSelectedItem) {
     EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8(PathOf("file.txt")));
 }
 
-// Only a label brings up the menu, and its item becomes the selected one; an icon, the row beside the
-// label or the branches do not.
+// Only a label brings up the menu, and its item becomes the selected one; an icon, the branches or
+// the space below the rows do not. The label is the highlighted row right of the icon.
 TEST_F(FileExplorerTest, TheMenuComesOnlyOverALabel) {
     MakeFile("a.txt");
     MakeFile("b.txt");
@@ -299,12 +299,33 @@ TEST_F(FileExplorerTest, TheMenuComesOnlyOverALabel) {
     m_tree.scrollToItem(b);
     const QRect row = m_tree.visualItemRect(b);
     EXPECT_TRUE(RightClick(QPoint(row.left() + m_tree.iconSize().width() / 2, row.center().y())).isEmpty());
-    EXPECT_TRUE(RightClick(QPoint(m_tree.viewport()->width() - 2, row.center().y())).isEmpty());
+    EXPECT_TRUE(RightClick(QPoint(row.left() - 3, row.center().y())).isEmpty());
     EXPECT_TRUE(RightClick(QPoint(5, m_tree.viewport()->height() - 3)).isEmpty());
     EXPECT_EQ(m_tree.currentItem()->text(0), "a.txt");
 
     EXPECT_EQ(RightClick(LabelCentre(b)), kMenuEntries);
     EXPECT_EQ(m_tree.currentItem(), b);
+    m_tree.setCurrentItem(ChildNamed(fixture, "a.txt"));
+    EXPECT_EQ(RightClick(QPoint(m_tree.viewport()->width() - 2, row.center().y())), kMenuEntries);
+    EXPECT_EQ(m_tree.currentItem(), b);
+}
+
+// A double click anywhere on the highlighted row right of the icon opens the file, as one on its text
+// does; one on the icon does not.
+TEST_F(FileExplorerTest, ADoubleClickRightOfTheTextOpensTheFile) {
+    MakeFile("alpha note.txt");
+    QTreeWidgetItem* item = ChildNamed(Expanded(), "alpha note.txt");
+    m_tree.scrollToItem(item);
+    const QRect row = m_tree.visualItemRect(item);
+    const auto doubleClick = [&](const QPoint& at) {
+        QTest::mouseClick(m_tree.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(m_tree.viewport(), Qt::LeftButton, {}, at);
+    };
+    doubleClick(QPoint(row.left() + m_tree.iconSize().width() / 2, row.center().y()));
+    EXPECT_TRUE(m_host.opened.isEmpty());
+    doubleClick(QPoint(LabelCentre(item).x() + m_tree.fontMetrics().horizontalAdvance(item->text(0)),
+                       row.center().y()));
+    EXPECT_EQ(m_host.opened, QStringList{QString::fromUtf8(PathOf("alpha note.txt"))});
 }
 
 // The keyboard brings up the menu of the selected item: the menu key or Shift+F10.

@@ -181,6 +181,7 @@ TEST_F(ProjectExplorerTest, AWorkspaceReadsBackAsItWasSaved) {
     m_tree->AddFile("/w/a.c", deep, ITEMTYPE_TEXT, ENCODING_UTF8);
     m_tree->AddFile("/w/z.c", src, ITEMTYPE_TEXT, ENCODING_ANSI);
     m_tree->AddFile("/w/b.bin", Root(), ITEMTYPE_BINARY, ENCODING_AUTO);
+    m_tree->AddFolder(m_tree->AddFolder(src, "quiet"), "inner");
     ASSERT_TRUE(m_tree->SaveWorkspace(Path("demo.qpf")));
     ASSERT_TRUE(m_tree->CloseWorkspace());
     EXPECT_EQ(m_tree->topLevelItemCount(), 0);
@@ -191,10 +192,13 @@ TEST_F(ProjectExplorerTest, AWorkspaceReadsBackAsItWasSaved) {
     EXPECT_FALSE(m_tree->IsModified());
     EXPECT_EQ(ChildLabels(Root()), (QStringList{"src", "b.bin"}));
     QTreeWidgetItem* readSrc = ChildLabelled(Root(), "src");
-    EXPECT_EQ(ChildLabels(readSrc), (QStringList{"deep", "z.c"}));
+    EXPECT_EQ(ChildLabels(readSrc), (QStringList{"deep", "z.c", "quiet"}));
     QTreeWidgetItem* a = m_tree->FindFileItem("/w/a.c");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->parent()->text(0), "deep");
+    // The folders that took files are open, the others closed.
+    for (QTreeWidgetItem* folder : {Root(), readSrc, a->parent()}) EXPECT_TRUE(folder->isExpanded());
+    EXPECT_FALSE(ChildLabelled(readSrc, "quiet")->isExpanded());
     EXPECT_EQ(Data(a).nEncoding, ENCODING_UTF8);
     EXPECT_EQ(Data(m_tree->FindFileItem("/w/z.c")).nEncoding, ENCODING_ANSI);
     EXPECT_EQ(Data(m_tree->FindFileItem("/w/b.bin")).nType, ITEMTYPE_BINARY);
@@ -231,6 +235,36 @@ TEST_F(ProjectExplorerTest, MissingAttributesComeFromThePreviousSibling) {
     EXPECT_EQ(b.nEncoding, 0);
     EXPECT_EQ(b.nType, 0);
     EXPECT_EQ(b.bFolder, 0);
+}
+
+// The root is the first folder node, whatever comes before it: files at the top level go into it,
+// the ones before it first, and each can be removed; a file without any folder gets a root made.
+TEST_F(ProjectExplorerTest, TopLevelFilesGoIntoTheFirstFolderNode) {
+    const QString path = Write("edge.qpf", R"(<ROOT>
+  <NODE pathname="/w/before.c" encoding="4" type="0" folder="0"/>
+  <NODE label="Project [edge]" folder="1">
+    <NODE pathname="/w/inside.c" folder="0"/>
+  </NODE>
+  <NODE pathname="/w/after.c" folder="0"/>
+</ROOT>
+)");
+    ASSERT_TRUE(m_tree->OpenWorkspace(path));
+    EXPECT_EQ(m_tree->topLevelItemCount(), 1);
+    EXPECT_EQ(RootLabel(), "Project [edge]");
+    EXPECT_TRUE(m_tree->IsFolderItem(Root()));
+    EXPECT_EQ(ChildLabels(Root()), (QStringList{"before.c", "inside.c", "after.c"}));
+    EXPECT_FALSE(m_tree->IsModified());
+    m_tree->SelectItem(m_tree->FindFileItem("/w/before.c"));
+    EXPECT_TRUE(m_tree->OnCmdMsg(res::ID_PROJECT_REMOVE, nullptr));
+    EXPECT_EQ(m_tree->FindFileItem("/w/before.c"), nullptr);
+    EXPECT_EQ(ChildLabels(Root()), (QStringList{"inside.c", "after.c"}));
+
+    const QString lone = Write("lone.qpf", R"(<ROOT><NODE pathname="/w/lone.c" folder="0"/></ROOT>)");
+    m_tree->SetModified(false);
+    ASSERT_TRUE(m_tree->OpenWorkspace(lone));
+    EXPECT_EQ(m_tree->topLevelItemCount(), 1);
+    EXPECT_EQ(RootLabel(), "Project [lone]");
+    EXPECT_EQ(ChildLabels(Root()), (QStringList{"lone.c"}));
 }
 
 // Files that are no workspace, or a hostile one: reported once, opened empty under their name, and
@@ -385,6 +419,8 @@ TEST_F(ProjectExplorerTest, DeleteFolderRefusesTheRootAndAsksForAFolderWithItems
     m_tree->DeleteFolder();
     EXPECT_EQ(Messages().last(), "Delete this folder and all its sub items?");
     EXPECT_EQ(LastButtons(), platform::MB_OKCANCEL);
+    // Enter keeps the folder: Cancel is the default.
+    EXPECT_TRUE(m_boxes.Boxes().back().type & platform::MB_DEFBUTTON2);
     EXPECT_EQ(Root()->childCount(), 1);
     m_boxes.Queue(platform::IDOK);
     m_tree->DeleteFolder();
@@ -487,6 +523,32 @@ TEST_F(ProjectExplorerTest, DoubleClickOpensAFileOrBringsItsDocumentForward) {
     EXPECT_EQ(m_host.opened.size(), 1);
     QTest::mouseDClick(m_tree->viewport(), Qt::LeftButton, {}, CentreOf(*m_tree, Root()));
     EXPECT_EQ(m_host.opened.size(), 1);
+}
+
+// The mouse counts on an item's icon and on all of its highlighted row right of it, never on the
+// branches left of the icon.
+TEST_F(ProjectExplorerTest, TheMouseCountsOnTheRowRightOfTheBranches) {
+    m_tree->NewWorkspace({});
+    QTreeWidgetItem* a = m_tree->AddFile(Path("a.c"), Root(), ITEMTYPE_TEXT, ENCODING_AUTO);
+    m_tree->expandAll();
+    const QRect row = m_tree->visualItemRect(a);
+    const QPoint branches(row.left() - 3, row.center().y());
+    const QPoint rowEnd(m_tree->viewport()->width() - 2, row.center().y());
+    const auto rightClick = [&](const QPoint& at) {
+        return MenuShownBy([&] {
+            SendMouse(m_tree->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton, Qt::RightButton);
+            SendMouse(m_tree->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton, Qt::NoButton);
+        });
+    };
+    m_tree->SelectItem(Root());
+    EXPECT_TRUE(rightClick(branches).isEmpty());
+    QTest::mouseDClick(m_tree->viewport(), Qt::LeftButton, {}, branches);
+    EXPECT_TRUE(m_host.opened.isEmpty());
+
+    EXPECT_EQ(rightClick(rowEnd), (QStringList{"&Open", "&Remove", "", "&Properties"}));
+    EXPECT_EQ(m_tree->GetSelectedItem(), a);
+    QTest::mouseDClick(m_tree->viewport(), Qt::LeftButton, {}, rowEnd);
+    EXPECT_EQ(m_host.opened, (QStringList{Path("a.c")}));
 }
 
 // A move changes the workspace, and the moved file is still found where it went.

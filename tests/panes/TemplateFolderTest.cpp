@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -33,9 +34,14 @@ class TemplateFolderTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
     QString Path(const QString& name) const { return m_dir.path() + u'/' + name; }
+    CTemplateFolder Library() const { return CTemplateFolder(m_dir.path()); }
 
     QTemporaryDir m_dir;
 };
+
+void Link(const QString& target, const QString& link) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
 
 TEST_F(TemplateFolderTest, NamesAreCheckedAsAWhole) {
     const QString valid[] = {"Main", ".hidden", "My Template", "a..b", "ünïcode", "C++", "C#"};
@@ -88,7 +94,7 @@ TEST_F(TemplateFolderTest, MovesNeverReplace) {
     QDir().mkpath(Path("b/sub"));
     Write(Path("b/sub/keep"), "kept");
     for (const char* name : {"x", "sub"}) {
-        const TemplateFileResult result = CTemplateFolder::Move(Path("a/") + name, Path("b/") + name);
+        const TemplateFileResult result = Library().Move(Path("a/") + name, Path("b/") + name);
         EXPECT_EQ(result.error, EEXIST) << name;
         EXPECT_FALSE(result.reason.isEmpty());
     }
@@ -97,7 +103,7 @@ TEST_F(TemplateFolderTest, MovesNeverReplace) {
     EXPECT_EQ(Read(Path("b/sub/keep")), "kept");
     EXPECT_TRUE(QFileInfo(Path("a/sub")).isDir());
 
-    EXPECT_TRUE(CTemplateFolder::Move(Path("a/x"), Path("b/y")).ok());
+    EXPECT_TRUE(Library().Move(Path("a/x"), Path("b/y")).ok());
     EXPECT_EQ(Read(Path("b/y")), "from a");
     EXPECT_FALSE(QFileInfo::exists(Path("a/x")));
 }
@@ -170,17 +176,63 @@ TEST_F(TemplateFolderTest, ReadingStopsAtTheLimitAndAtANul) {
     EXPECT_EQ(CTemplateFolder::ReadTemplateFile(Path("folder")), QByteArray());
 }
 
+// Every change walks down from the template folder without following a link: a folder swapped for a
+// link to outside since it was checked, a template that is itself a link, or a path outside leads
+// nowhere, and nothing outside is made, changed or taken.
+TEST_F(TemplateFolderTest, ChangesNeverPassThroughALink) {
+    Write(Path("outside/t.txt"), "theirs");
+    Write(Path("lib/cat/t.txt"), "mine");
+    Write(Path("lib/cat/keep"), "keep");
+    const CTemplateFolder library(Path("lib"));
+    ASSERT_TRUE(QDir(Path("lib")).rename("cat", "cat.moved"));
+    Link(Path("outside"), Path("lib/cat"));
+    Link(Path("outside/t.txt"), Path("lib/linked.txt"));
+    struct Case {
+        const char* what;
+        std::function<TemplateFileResult()> change;
+        int error;
+    };
+    const Case cases[] = {
+        {"create", [&] { return library.WriteTemplateFile(Path("lib/cat/new.txt"), "x"); }, ELOOP},
+        {"edit", [&] { return library.WriteTemplateFile(Path("lib/cat/t.txt"), "x"); }, ELOOP},
+        {"linked template", [&] { return library.WriteTemplateFile(Path("lib/linked.txt"), "x"); }, ELOOP},
+        {"folder", [&] { return library.MakeFolder(Path("lib/cat/New Folder")); }, ELOOP},
+        {"move in", [&] { return library.Move(Path("lib/cat.moved/keep"), Path("lib/cat/keep")); }, ELOOP},
+        {"move out", [&] { return library.Move(Path("lib/cat/t.txt"), Path("lib/t.txt")); }, ELOOP},
+        {"outside", [&] { return library.WriteTemplateFile(Path("outside/new.txt"), "x"); }, EXDEV},
+    };
+    for (const Case& c : cases) {
+        const TemplateFileResult result = c.change();
+        EXPECT_EQ(result.error, c.error) << c.what;
+        EXPECT_FALSE(result.reason.isEmpty()) << c.what;
+    }
+    EXPECT_EQ(QDir(Path("outside")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"t.txt"});
+    EXPECT_EQ(Read(Path("outside/t.txt")), "theirs");
+    EXPECT_EQ(Read(Path("lib/cat.moved/keep")), "keep");
+    EXPECT_FALSE(QFileInfo::exists(Path("lib/t.txt")));
+
+    // A path without a link on it is written, made and moved as before; the temporaries are gone.
+    EXPECT_TRUE(library.WriteTemplateFile(Path("lib/cat.moved/t.txt"), "new").ok());
+    EXPECT_EQ(Read(Path("lib/cat.moved/t.txt")), "new");
+    EXPECT_TRUE(library.MakeFolder(Path("lib/cat.moved/sub")).ok());
+    EXPECT_TRUE(library.Move(Path("lib/cat.moved/keep"), Path("lib/cat.moved/sub/keep")).ok());
+    EXPECT_EQ(QDir(Path("lib/cat.moved")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              (QStringList{"sub", "t.txt"}));
+    EXPECT_TRUE(QFileInfo(Path("lib/linked.txt")).isSymLink());
+}
+
 // The write goes through the save path: a failure keeps the old template and says why.
 TEST_F(TemplateFolderTest, AFailedWriteKeepsTheOldTemplate) {
     Write(Path("t"), "old text");
     const std::string outcome = testsupport::RunWithFileSizeLimit(4, [this] {
         const TemplateFileResult result =
-            CTemplateFolder::WriteTemplateFile(Path("t"), "a new text longer than the limit");
+            Library().WriteTemplateFile(Path("t"), "a new text longer than the limit");
         return std::to_string(result.error) + ":" + result.reason.toStdString();
     });
     EXPECT_EQ(outcome, std::to_string(EFBIG) + ":" + std::strerror(EFBIG));
     EXPECT_EQ(Read(Path("t")), "old text");
-    EXPECT_TRUE(CTemplateFolder::WriteTemplateFile(Path("t"), "caf\xe9\r\n").ok());
+    EXPECT_TRUE(Library().WriteTemplateFile(Path("t"), "caf\xe9\r\n").ok());
     EXPECT_EQ(Read(Path("t")), "caf\xe9\r\n");
 }
 

@@ -466,3 +466,52 @@ TEST_F(XmlFileTest, LimitsRefuseDocumentsBeyondThem) {
         EXPECT_EQ(doc.GetLastError().isEmpty(), c.loads) << c.name;
     }
 }
+
+namespace {
+
+// A start tag of the element with the number of attributes; each value holds "=" and ">", which
+// count for nothing inside quotes.
+QString TagWith(const QString& element, int attributes, const QString& first = {}) {
+    QString tag = u'<' + element + first;
+    for (int i = 0; i < attributes; ++i) tag += QStringLiteral(" a%1='x=>%1'").arg(i);
+    return tag + QStringLiteral("/>");
+}
+
+QByteArray Utf16Le(const QString& text) {
+    QByteArray bytes("\xFF\xFE", 2);
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    return bytes;
+}
+
+}  // namespace
+
+// A start tag with more attributes than any file of ours uses is refused with its line and element,
+// from a file in UTF-8 or UTF-16 and from text, before the reader sees it (the reader would complain
+// of the name given twice instead); markup that is no start tag never counts.
+TEST_F(XmlFileTest, AStartTagWithTooManyAttributesIsRefusedBeforeTheReaderSeesIt) {
+    const int limit = kMaxXmlAttributes;
+    const QString crowded = "<R>\n<!-- two lines -->\n" + TagWith("big", limit + 1, " a0='twice'") + "</R>";
+    const QString quiet = "<R><!--" + TagWith("c", limit + 1) + "--><![CDATA[" + TagWith("d", limit + 1) +
+                          "]]><?pi " + TagWith("p", limit + 1) + "?>" + TagWith("full", limit) + "</R>";
+    const QString message = QStringLiteral("line 3: element 'big' has more than %1 attributes").arg(limit);
+    for (bool wide : {false, true}) {
+        WriteAll(Path("crowded.xml"), wide ? Utf16Le(crowded) : crowded.toUtf8());
+        CXmlDocument doc;
+        EXPECT_FALSE(doc.Load(Path("crowded.xml"))) << wide;
+        EXPECT_EQ(doc.GetLastError().toStdString(), message.toStdString()) << wide;
+        EXPECT_EQ(doc.GetDocumentElement(), nullptr);
+
+        WriteAll(Path("quiet.xml"), wide ? Utf16Le(quiet) : quiet.toUtf8());
+        ASSERT_TRUE(doc.Load(Path("quiet.xml"))) << wide << doc.GetLastError().toStdString();
+        const XmlNodePtr full = doc.SelectSingleNode("/R/full");
+        ASSERT_NE(full, nullptr);
+        ASSERT_EQ(full->GetAttributes().size(), static_cast<size_t>(limit));
+        EXPECT_EQ(full->GetAttributes().back()->GetNodeValue(), QStringLiteral("x=>%1").arg(limit - 1));
+    }
+    CXmlDocument doc;
+    EXPECT_FALSE(doc.LoadXml(crowded));
+    EXPECT_EQ(doc.GetLastError().toStdString(), message.toStdString());
+    EXPECT_TRUE(doc.LoadXml(quiet));
+    // The reader still refuses a name given twice.
+    EXPECT_FALSE(doc.LoadXml("<R a='1' b='2' a='3'/>"));
+}
