@@ -124,8 +124,9 @@ bool CSaveJournal::Point(int* error) {
     if (!MakeFolders(folder, error)) return false;
     RemoveStaleTemporaries(JournalPrefix());
     m_pointer = std::make_unique<CSaveTemporary>(JournalPrefix());
-    if (m_pointer->Create(O_WRONLY, error) && WriteAll(m_pointer->Fd(), m_name.data(), m_name.size(), error) &&
-        Sync(m_pointer->Fd(), error) && m_pointer->LinkAs(NewTemporaryName(JournalPrefix()) + kPointerSuffix, error)) {
+    if (m_pointer->Create(O_WRONLY, error) &&
+        WriteAll(m_pointer->Fd(), m_name.data(), m_name.size(), error) && Sync(m_pointer->Fd(), error) &&
+        m_pointer->LinkAs(NewTemporaryName(JournalPrefix()) + kPointerSuffix, error)) {
         SyncFolder(folder);
         return true;
     }
@@ -165,7 +166,8 @@ void CSaveJournal::Remove() {
     }
 }
 
-CSaveJournal::Recovery CSaveJournal::Recover(const std::string& path, std::string* target, std::string* keptAt) {
+CSaveJournal::Recovery CSaveJournal::Recover(const std::string& path, std::string* target,
+                                             std::string* keptAt) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return Recovery::kNone;
     struct stat own {};

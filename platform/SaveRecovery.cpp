@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/MessageBox.h"
 #include "platform/SaveJournal.h"
 #include "platform/SaveTemporary.h"
 
@@ -18,6 +19,9 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxPointer = 64 * 1024;
+constexpr char kInterrupted[] = "The program ended while saving files in place:";
+constexpr char kRestored[] = ": the old content was put back.";
+constexpr char kKept[] = ": the file changed meanwhile, so the old content was not put back; it is kept in ";
 
 std::mutex& FolderMutex() {
     static std::mutex mutex;
@@ -51,7 +55,8 @@ std::string ReadPointer(const std::string& path, bool* busy) {
     std::string journal;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         *busy = true;
-    } else if (::fstat(fd, &st) == 0 && st.st_nlink > 0 && static_cast<std::size_t>(st.st_size) <= kMaxPointer) {
+    } else if (::fstat(fd, &st) == 0 && st.st_nlink > 0 &&
+               static_cast<std::size_t>(st.st_size) <= kMaxPointer) {
         journal.resize(static_cast<std::size_t>(st.st_size));
         const ssize_t got = ::pread(fd, journal.data(), journal.size(), 0);
         journal.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
@@ -111,6 +116,14 @@ std::vector<SRecoveredSave> RecoverInterruptedSaves(const std::string& journalFo
     }
     RemoveStaleTemporaries(journalFolder + "/save.");
     return recovered;
+}
+
+void ReportRecoveredSaves(const std::vector<SRecoveredSave>& recovered) {
+    if (recovered.empty()) return;
+    std::string text = kInterrupted;
+    for (const SRecoveredSave& save : recovered)
+        text += "\n" + save.target + (save.restored ? kRestored : kKept + save.keptAt + ".");
+    MessageBox(text, nullptr, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace platform

@@ -21,4 +21,7 @@ struct SRecoveredSave {
 // holds are left to it.
 std::vector<SRecoveredSave> RecoverInterruptedSaves(const std::string& journalFolder);
 
+// Tells the user, in one message box, which files had their old bytes put back or kept aside.
+void ReportRecoveredSaves(const std::vector<SRecoveredSave>& recovered);
+
 }  // namespace platform

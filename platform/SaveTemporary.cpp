@@ -40,7 +40,8 @@ bool IsSuffixLetter(char c) {
 }
 
 bool IsTemporaryName(const std::string& name, const std::string& start) {
-    if (name.size() != start.size() + kSuffixLength || name.compare(0, start.size(), start) != 0) return false;
+    if (name.size() != start.size() + kSuffixLength || name.compare(0, start.size(), start) != 0)
+        return false;
     for (std::size_t i = start.size(); i < name.size(); ++i)
         if (!IsSuffixLetter(name[i])) return false;
     return true;

@@ -14,8 +14,10 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/AtomicSave.h"
+#include "platform/MessageBox.h"
 #include "platform/SaveCrashPoint.h"
 #include "platform/SaveRecovery.h"
 #include "tests/platform/ScopedJournalFolder.h"
@@ -96,13 +98,15 @@ bool RunScript(const std::string& target, const SSaveScript& script) {
 
 std::string ScriptResult(const std::string& old, const SSaveScript& script) {
     std::string bytes;
-    for (std::size_t i = 0; i < script.runs; ++i) bytes += Pattern(script.written, 'A') + old.substr(i * 97, script.copied);
+    for (std::size_t i = 0; i < script.runs; ++i)
+        bytes += Pattern(script.written, 'A') + old.substr(i * 97, script.copied);
     return bytes;
 }
 
 struct SCrashCase {
     const char* name;
     SSaveScript script;
+    bool folderTakesNoFile;  // the journal then lives in the journal folder; needs root to set up
 };
 
 void PrintTo(const SCrashCase& c, std::ostream* os) {
@@ -113,7 +117,10 @@ class InPlaceSaveCrash : public ::testing::TestWithParam<SCrashCase> {};
 
 TEST_P(InPlaceSaveCrash, KilledAnywhereLeavesOldOrNewBytesAfterRecovery) {
     const SSaveScript& script = GetParam().script;
-    const ScopedJournalFolder journals;
+    const bool asUser = GetParam().folderTakesNoFile;
+    if (asUser && ::geteuid() != 0) GTEST_SKIP() << "a folder the user cannot write needs root";
+    constexpr uid_t kUser = testsupport::ScopedUnprivileged::kNobody;
+    const ScopedJournalFolder journals(asUser ? kUser : ::geteuid());
     TempFolder folder;
     const std::string target = folder.Path("linked.bin");
     const std::string second = folder.Path("second.bin");
@@ -124,7 +131,14 @@ TEST_P(InPlaceSaveCrash, KilledAnywhereLeavesOldOrNewBytesAfterRecovery) {
         WriteFile(target, old);
         ::unlink(second.c_str());
         ASSERT_EQ(::link(target.c_str(), second.c_str()), 0);
-        const bool killed = KilledAfter(steps, [&] { return RunScript(target, script); });
+        if (asUser) {
+            ASSERT_EQ(::chown(target.c_str(), kUser, 0), 0);
+        }
+        const bool killed = KilledAfter(steps, [&] {
+            // The child ends with the save: it need not take root back.
+            if (asUser && ::seteuid(kUser) != 0) return false;
+            return RunScript(target, script);
+        });
         const auto recovered = platform::RecoverInterruptedSaves(journals.Path());
         for (const auto& save : recovered) {
             EXPECT_EQ(save.target, target);
@@ -147,8 +161,9 @@ TEST_P(InPlaceSaveCrash, KilledAnywhereLeavesOldOrNewBytesAfterRecovery) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InPlaceSaveCrash,
-                         ::testing::Values(SCrashCase{"Grows", {60, 700, 300}},
-                                           SCrashCase{"Shrinks", {20, 500, 400}}),
+                         ::testing::Values(SCrashCase{"Grows", {60, 700, 300}, false},
+                                           SCrashCase{"Shrinks", {20, 500, 400}, false},
+                                           SCrashCase{"FolderTakesNoFile", {30, 600, 300}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Without unnamed files a kill between the data and the rename would leave a copy each time.
@@ -184,9 +199,10 @@ TEST(StaleTemporaries, NextSaveRemovesOnlyThisProgramsOwnStaleOnes) {
     TempFolder folder;
     const std::string target = folder.Write("doc.txt", "old");
     const std::set<std::string> removed = {".doc.txt.abc123", ".doc.txt.Z9z9Z9"};
-    const std::set<std::string> kept = {".doc.txt.fresh1", ".doc.txt.lockd1", ".doc.txt.abc12", ".doc.txt.abc1234",
-                                        ".doc.txt.abc123.bak", ".other.txt.abc123", "doc.txt.abc123",
-                                        ".doc.txt.link11", ".doc.txt.link22", ".doc.txt.nobody", ".doc.txt.a-c123"};
+    const std::set<std::string> kept = {".doc.txt.fresh1",  ".doc.txt.lockd1",     ".doc.txt.abc12",
+                                        ".doc.txt.abc1234", ".doc.txt.abc123.bak", ".other.txt.abc123",
+                                        "doc.txt.abc123",   ".doc.txt.link11",     ".doc.txt.link22",
+                                        ".doc.txt.nobody",  ".doc.txt.a-c123"};
     for (const std::string& name : removed) WriteFile(folder.Path(name), "stale");
     for (const std::string& name : kept) WriteFile(folder.Path(name), "kept");
     ::unlink(folder.Path(".doc.txt.link22").c_str());
@@ -195,7 +211,8 @@ TEST(StaleTemporaries, NextSaveRemovesOnlyThisProgramsOwnStaleOnes) {
         if (name != ".doc.txt.fresh1") Age(folder.Path(name));
     const bool root = ::geteuid() == 0;
     if (root) {
-        ASSERT_EQ(::chown(folder.Path(".doc.txt.nobody").c_str(), testsupport::ScopedUnprivileged::kNobody, 0), 0);
+        ASSERT_EQ(
+            ::chown(folder.Path(".doc.txt.nobody").c_str(), testsupport::ScopedUnprivileged::kNobody, 0), 0);
     }
     // A save still running elsewhere holds its temporary locked.
     const int locked = ::open(folder.Path(".doc.txt.lockd1").c_str(), O_RDONLY | O_CLOEXEC);
@@ -234,6 +251,20 @@ TEST(SaveRecovery, KeepsOldBytesItCannotPutBackAndSaysWhere) {
     const std::string kept = ReadFileBytes(recovered[0].keptAt);
     EXPECT_EQ(kept.substr(kept.size() - old.size()), old);
     EXPECT_TRUE(platform::RecoverInterruptedSaves(journals.Path()).empty()) << "reported twice";
+
+    std::vector<std::string> boxes;
+    const auto previous =
+        platform::SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned) {
+            boxes.push_back(text);
+            return platform::IDOK;
+        });
+    platform::ReportRecoveredSaves({});
+    platform::ReportRecoveredSaves({recovered[0], {"/put/back.txt", true, {}}});
+    platform::SetMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 1u) << "one box for all, none when nothing was recovered";
+    EXPECT_NE(boxes[0].find(target), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(recovered[0].keptAt), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("/put/back.txt: the old content was put back."), std::string::npos) << boxes[0];
 }
 
 }  // namespace
