@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -64,6 +65,15 @@ bool ReadHeader(int fd, SHeader* header, std::string* target) {
     return ReadExactly(fd, target->data(), target->size(), sizeof(*header), &error);
 }
 
+// The recovery runs in another process, maybe from another folder: the path kept is absolute.
+std::string AbsolutePath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string absolute = real;
+    std::free(real);
+    return absolute;
+}
+
 }  // namespace
 
 CSaveJournal::CSaveJournal() = default;
@@ -92,7 +102,8 @@ bool CSaveJournal::Keep(const std::string& target, int targetFd, int* error) {
     return (!beside || Point(error)) && Name(error);
 }
 
-bool CSaveJournal::Fill(const std::string& target, int targetFd, int* error) {
+bool CSaveJournal::Fill(const std::string& relativeTarget, int targetFd, int* error) {
+    const std::string target = AbsolutePath(relativeTarget);
     struct stat st {};
     if (!m_file->Create(O_RDWR, error)) return false;
     if (::fstat(targetFd, &st) != 0) {

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "tests/platform/ScopedJournalFolder.h"
+#include "tests/support/ScopedJournalFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/ScopedUnprivileged.h"

@@ -20,7 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SaveCrashPoint.h"
 #include "platform/SaveRecovery.h"
-#include "tests/platform/ScopedJournalFolder.h"
+#include "tests/support/ScopedJournalFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/ScopedUnprivileged.h"
 #include "tests/support/TempFolder.h"
