@@ -24,6 +24,8 @@ constexpr char kJournalSuffix[] = ".journal";
 constexpr char kPointerSuffix[] = ".pointer";
 constexpr char kKeptSuffix[] = ".kept";
 constexpr std::uint64_t kMaxPathLength = 64 * 1024;
+// The old bytes may be private: only their owner reads the journal.
+constexpr unsigned kPrivateMode = 0600;
 
 struct SHeader {
     char magic[8];
@@ -105,7 +107,7 @@ bool CSaveJournal::Keep(const std::string& target, int targetFd, int* error) {
 bool CSaveJournal::Fill(const std::string& relativeTarget, int targetFd, int* error) {
     const std::string target = AbsolutePath(relativeTarget);
     struct stat st {};
-    if (!m_file->Create(O_RDWR, error)) return false;
+    if (!m_file->Create(O_RDWR, error, kPrivateMode)) return false;
     if (::fstat(targetFd, &st) != 0) {
         *error = errno;
         m_file->Discard();
@@ -135,7 +137,7 @@ bool CSaveJournal::Point(int* error) {
     if (!MakeFolders(folder, error)) return false;
     RemoveStaleTemporaries(JournalPrefix());
     m_pointer = std::make_unique<CSaveTemporary>(JournalPrefix());
-    if (m_pointer->Create(O_WRONLY, error) &&
+    if (m_pointer->Create(O_WRONLY, error, kPrivateMode) &&
         WriteAll(m_pointer->Fd(), m_name.data(), m_name.size(), error) && Sync(m_pointer->Fd(), error) &&
         m_pointer->LinkAs(NewTemporaryName(JournalPrefix()) + kPointerSuffix, error)) {
         SyncFolder(folder);

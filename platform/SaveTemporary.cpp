@@ -22,7 +22,6 @@ constexpr int kNameTries = 100;
 // Keeps ".<name>.XXXXXX.journal" within the 255-byte limit of a file name.
 constexpr std::size_t kMaxBaseInTemporary = 200;
 constexpr std::size_t kSuffixLength = 6;
-constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as any new file
 // A temporary this old and unlocked belongs to no save still running.
 constexpr time_t kStaleSeconds = 60;
 constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -75,10 +74,10 @@ void RemoveIfUnlocked(int folderFd, const std::string& name) {
 
 }  // namespace
 
-bool CSaveTemporary::Create(int access, int* error) {
+bool CSaveTemporary::Create(int access, int* error, unsigned mode) {
     if (CanLinkUnnamed()) {
         PassSaveStep();
-        m_fd = ::open(FolderOf(m_prefix).c_str(), O_TMPFILE | access | O_CLOEXEC, kNewFileMode);
+        m_fd = ::open(FolderOf(m_prefix).c_str(), O_TMPFILE | access | O_CLOEXEC, mode);
         if (m_fd < 0 && !NoUnnamedFiles(errno)) {
             *error = errno;
             return false;
@@ -87,7 +86,7 @@ bool CSaveTemporary::Create(int access, int* error) {
     for (int attempt = 0; attempt < kNameTries && m_fd < 0; ++attempt) {
         const std::string name = m_prefix + RandomSuffix();
         PassSaveStep();
-        m_fd = ::open(name.c_str(), O_CREAT | O_EXCL | access | O_CLOEXEC, kNewFileMode);
+        m_fd = ::open(name.c_str(), O_CREAT | O_EXCL | access | O_CLOEXEC, mode);
         if (m_fd >= 0)
             m_name = name;
         else if (errno != EEXIST)

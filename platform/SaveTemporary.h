@@ -15,8 +15,8 @@ public:
     CSaveTemporary(const CSaveTemporary&) = delete;
     CSaveTemporary& operator=(const CSaveTemporary&) = delete;
 
-    // access is O_WRONLY or O_RDWR; the file is made with mode 0666 narrowed by the umask.
-    bool Create(int access, int* error);
+    // access is O_WRONLY or O_RDWR; the file is made with mode (0666 by default) narrowed by the umask.
+    bool Create(int access, int* error, unsigned mode = 0666);
     int Fd() const { return m_fd; }
     bool IsOpen() const { return m_fd >= 0; }
     // Gives a file without a name the name prefix + six letters; a named file keeps its name.

@@ -13,9 +13,9 @@
 #include <set>
 #include <string>
 
-#include "tests/support/ScopedJournalFolder.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSystemFaults.h"
+#include "tests/support/ScopedJournalFolder.h"
 #include "tests/support/ScopedUnprivileged.h"
 #include "tests/support/TempFolder.h"
 

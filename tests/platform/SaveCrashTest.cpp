@@ -20,8 +20,8 @@
 #include "platform/MessageBox.h"
 #include "platform/SaveCrashPoint.h"
 #include "platform/SaveRecovery.h"
-#include "tests/support/ScopedJournalFolder.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/ScopedJournalFolder.h"
 #include "tests/support/ScopedUnprivileged.h"
 #include "tests/support/TempFolder.h"
 
@@ -248,6 +248,9 @@ TEST(SaveRecovery, KeepsOldBytesItCannotPutBackAndSaysWhere) {
     EXPECT_EQ(recovered[0].target, target);
     EXPECT_FALSE(recovered[0].restored);
     EXPECT_EQ(ReadFileBytes(target), "other program");
+    struct stat keptStat {};
+    ASSERT_EQ(::stat(recovered[0].keptAt.c_str(), &keptStat), 0);
+    EXPECT_EQ(keptStat.st_mode & 0777, 0600u) << "old bytes readable by others";
     const std::string kept = ReadFileBytes(recovered[0].keptAt);
     EXPECT_EQ(kept.substr(kept.size() - old.size()), old);
     EXPECT_TRUE(platform::RecoverInterruptedSaves(journals.Path()).empty()) << "reported twice";
