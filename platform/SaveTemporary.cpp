@@ -68,7 +68,10 @@ bool IsStale(int folderFd, const std::string& name) {
 void RemoveIfUnlocked(int folderFd, const std::string& name) {
     const int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) (void)::unlinkat(folderFd, name.c_str(), 0);
+    struct stat st {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_nlink == 1)
+        (void)::unlinkat(folderFd, name.c_str(), 0);
     ::close(fd);
 }
 
