@@ -17,6 +17,7 @@
 #include "panes/ExplorerPanes.h"
 #include "panes/SolutionBarProjTree.h"
 #include "platform/MessageBox.h"
+#include "platform/SaveRecovery.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
 #include "text/TextTemplate.h"
@@ -24,6 +25,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QStandardPaths>
 #include <cstdio>
 
 CEditorApp theApp;
@@ -69,6 +71,10 @@ bool CEditorApp::InitInstance() {
         m_nInitFailureCode = 0;
         return false;
     }
+    // Before any document opens: a save in place that a crash cut short gets its old bytes back.
+    platform::ReportRecoveredSaves(platform::RecoverInterruptedSaves(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/saves")
+            .toStdString()));
     LoadStdProfileSettings(kRecentFileCount);
     if (!LoadComponentLibraries()) return false;
     RecordInstallPath();

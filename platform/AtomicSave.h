@@ -2,17 +2,24 @@
 // The one path through which the program writes a file. No Qt in it: Qt-free libraries save through it too.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
+class CSaveJournal;
+class CSaveTemporary;
+
 // Writes a file beside its target and renames it over the target only when every byte is on disk.
+// The file has no name until then where the file system allows, so a crash leaves nothing behind;
+// elsewhere the next save of the target removes what a crash left.
 //
 // Where a rename would change the file's identity (a file with more than one link, an owner or group
 // the process cannot give a new file) or the folder cannot take a new file, the bytes are written into
-// the target itself: the new bytes are held until Commit, space is reserved first, and on a failure
-// the old bytes are written back, so the target keeps its old content.
+// the target itself, streamed, after its old bytes are on disk in a journal: a failure puts them back
+// at once, a crash at the next start (RecoverInterruptedSaves), so the target holds its old bytes or
+// its new ones, never a mix.
 class CAtomicSave {
 public:
     explicit CAtomicSave(std::string targetPath);  // path as bytes (not necessarily UTF-8)
@@ -37,17 +44,21 @@ public:
 private:
     enum class TemporaryResult { kOpened, kFailed, kWriteInPlace };
     bool Fail(int error);
+    bool FailWriting(int error);
     TemporaryResult OpenTemporary(bool replaces, unsigned owner, unsigned group, unsigned mode);
     bool OpenInPlace();
-    bool CopyToTemporary(int sourceFd, std::uint64_t offset, std::uint64_t length, int* error);
+    bool IsTarget(int fd) const;
     bool CommitRename();
     bool CommitInPlace();
+    void PutOldBytesBack();
     void CloseTemporary();
 
     std::string m_target;
-    std::string m_temporary;
-    std::string m_pending;  // new bytes held for an in-place write
-    int m_fd = -1;
+    std::unique_ptr<CSaveTemporary> m_temporary;
+    std::unique_ptr<CSaveJournal> m_journal;  // the old bytes of an in-place write
+    std::uint64_t m_targetDevice = 0;
+    std::uint64_t m_targetInode = 0;
+    int m_fd = -1;  // the temporary, or the target itself when written in place
     int m_error = 0;
     bool m_inPlace = false;
     bool m_open = false;

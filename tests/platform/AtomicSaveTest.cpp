@@ -15,6 +15,7 @@
 
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSystemFaults.h"
+#include "tests/support/ScopedJournalFolder.h"
 #include "tests/support/ScopedUnprivileged.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,6 +25,7 @@ using platform::CAtomicSave;
 using platform::SaveFileAtomically;
 using testsupport::ReadFileBytes;
 using testsupport::RunWithFileSizeLimit;
+using testsupport::ScopedJournalFolder;
 using testsupport::ScopedTmpfs;
 using testsupport::ScopedUnprivileged;
 using testsupport::TempFolder;
@@ -161,8 +163,10 @@ protected:
             EXPECT_EQ(ReadFileBytes(folder + "/second-name.txt"), m_old);
         }
         EXPECT_EQ(Names(folder), m_names) << "a temporary file was left behind";
+        EXPECT_TRUE(Names(m_journals.Path()).empty()) << "a journal was left behind";
     }
 
+    ScopedJournalFolder m_journals;
     std::string m_target;
     std::string m_old;
     std::set<std::string> m_names;
@@ -263,6 +267,7 @@ class AtomicSaveCopy : public ::testing::TestWithParam<CopyCase> {};
 
 TEST_P(AtomicSaveCopy, MixesCopiedAndWrittenBytes) {
     const CopyCase& c = GetParam();
+    const ScopedJournalFolder journals;
     TempFolder folder;
     TempFolder otherMount;
     ScopedTmpfs tmpfs(otherMount.Path(), "size=1m");
@@ -340,6 +345,7 @@ TEST_P(AtomicSaveAsUser, KeepsIdentityOrRefuses) {
     if (::geteuid() != 0) GTEST_SKIP() << "setting up another user's files needs root";
     const UserCase& c = GetParam();
     constexpr uid_t kUser = ScopedUnprivileged::kNobody;
+    const ScopedJournalFolder journals(kUser);
     TempFolder folder;
     const std::string target = folder.Path("file.txt");
     const std::string second = folder.Path("second.txt");

@@ -409,13 +409,8 @@ TEST_F(DocumentBackups, ACopyKilledHalfwayLeavesTheCompleteBackup) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
-    const auto copiedHalf = [&] {
-        for (const QFileInfo& file : QDir(Folder(0)).entryInfoList(QDir::Files | QDir::Hidden)) {
-            if (file.fileName() != "0" && file.size() == static_cast<qint64>(half)) return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(copiedHalf());
+    // The copy had no name yet: the crash leaves nothing beside the complete backup.
+    EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files | QDir::Hidden), QStringList{"0"});
     ASSERT_TRUE(QFile::remove(m_document));
     WriteFile(m_document, "next");
 
@@ -425,7 +420,7 @@ TEST_F(DocumentBackups, ACopyKilledHalfwayLeavesTheCompleteBackup) {
     EXPECT_TRUE(later.MakeBackup());
     EXPECT_EQ(ContentsOf(later), "next|");
     EXPECT_EQ(QDir(Folder(0)).entryList(QDir::Files), QStringList{"1"});
-    // The copy's leftover does not keep the folder from going.
+    // After the crash the folder still goes with the document's backups.
     m_settings.deleteOnExit = true;
     later.DeleteDocumentBackups();
     EXPECT_FALSE(QFile::exists(Folder(0)));

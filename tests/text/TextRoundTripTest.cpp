@@ -8,6 +8,7 @@
 #include "TextTestSupport.h"
 #include "codec/EncodingDetector.h"
 #include "tests/support/FileSystemFaults.h"
+#include "tests/support/ScopedJournalFolder.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
 #include "text/TextFileLoader.h"
@@ -251,6 +252,7 @@ TEST_F(TextSave, AWritableFileInAReadOnlyFolderIsSaved) {
     ASSERT_EQ(::chmod(path.toUtf8().constData(), 0666), 0);
     ASSERT_EQ(::chmod(folder.toUtf8().constData(), 0555), 0);
     m_editor.AddText("changed");
+    const testsupport::ScopedJournalFolder journals(testsupport::ScopedUnprivileged::kNobody);
     {
         texttest::ScopedUnprivileged user;
         const TextSaveResult saved = CTextFileWriter::Save(m_editor, path, ENCODING_UTF8, false);

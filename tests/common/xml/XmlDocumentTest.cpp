@@ -15,6 +15,7 @@
 #include "common/xml/XmlNodeFunctions.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSystemFaults.h"
+#include "tests/support/ScopedJournalFolder.h"
 #include "tests/support/ScopedUnprivileged.h"
 
 using ::testing::ElementsAreArray;
@@ -268,6 +269,7 @@ TEST_F(XmlFileTest, SaveOfAWritableFileInAReadOnlyFolderSucceeds) {
     ASSERT_EQ(::chown(path.toUtf8().constData(), testsupport::ScopedUnprivileged::kNobody, 0), 0);
     CXmlDocument doc;
     ASSERT_TRUE(doc.LoadXml("<NEW/>"));
+    const testsupport::ScopedJournalFolder journals(testsupport::ScopedUnprivileged::kNobody);
     {
         testsupport::ScopedUnprivileged user;
         EXPECT_TRUE(doc.Save(path)) << doc.GetLastError().toStdString();

@@ -1,0 +1,218 @@
+#include "platform/SaveJournal.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+#include "platform/FileCopy.h"
+#include "platform/SaveCrashPoint.h"
+#include "platform/SaveRecovery.h"
+#include "platform/SaveTemporary.h"
+
+namespace platform {
+
+namespace {
+
+constexpr char kMagic[8] = {'S', 'C', 'R', 'V', 'J', 'N', 'L', '1'};
+constexpr char kJournalSuffix[] = ".journal";
+constexpr char kPointerSuffix[] = ".pointer";
+constexpr char kKeptSuffix[] = ".kept";
+constexpr std::uint64_t kMaxPathLength = 64 * 1024;
+// The old bytes may be private: only their owner reads the journal.
+constexpr unsigned kPrivateMode = 0600;
+
+struct SHeader {
+    char magic[8];
+    std::uint64_t device;
+    std::uint64_t inode;
+    std::uint64_t oldLength;
+    std::uint64_t pathLength;
+};
+
+std::string JournalPrefix() {
+    return SaveJournalFolder() + "/save.";
+}
+
+// Old bytes back over the target at its start, cut to their length, synced.
+bool PutBack(int journalFd, std::uint64_t dataOffset, std::uint64_t oldLength, int targetFd, int* error) {
+    if (::lseek(targetFd, 0, SEEK_SET) != 0) {
+        *error = errno;
+        return false;
+    }
+    if (!CopyRange(journalFd, dataOffset, targetFd, oldLength, error)) return false;
+    PassSaveStep();
+    if (::ftruncate(targetFd, static_cast<off_t>(oldLength)) != 0) {
+        *error = errno;
+        return false;
+    }
+    return Sync(targetFd, error);
+}
+
+bool ReadHeader(int fd, SHeader* header, std::string* target) {
+    int error = 0;
+    struct stat st {};
+    if (!ReadExactly(fd, reinterpret_cast<char*>(header), sizeof(*header), 0, &error) ||
+        std::memcmp(header->magic, kMagic, sizeof(kMagic)) != 0 || header->pathLength > kMaxPathLength ||
+        ::fstat(fd, &st) != 0 ||
+        static_cast<std::uint64_t>(st.st_size) != sizeof(*header) + header->pathLength + header->oldLength) {
+        return false;
+    }
+    target->resize(static_cast<std::size_t>(header->pathLength));
+    return ReadExactly(fd, target->data(), target->size(), sizeof(*header), &error);
+}
+
+// The recovery runs in another process, maybe from another folder: the path kept is absolute.
+std::string AbsolutePath(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (!real) return path;
+    std::string absolute = real;
+    std::free(real);
+    return absolute;
+}
+
+}  // namespace
+
+CSaveJournal::CSaveJournal() = default;
+
+CSaveJournal::~CSaveJournal() {
+    // Closed without removing: a journal not yet named goes with its descriptor, a named one stays
+    // for the recovery at the next start.
+    if (m_file && !m_name.empty() && m_file->Name() == m_name) m_file->ForgetName();
+    if (m_pointer) m_pointer->ForgetName();
+}
+
+bool CSaveJournal::Keep(const std::string& target, int targetFd, int* error) {
+    m_file = std::make_unique<CSaveTemporary>(TemporaryPrefix(target));
+    m_name = NewTemporaryName(TemporaryPrefix(target)) + kJournalSuffix;
+    const bool beside = Fill(target, targetFd, error);
+    if (!beside) {
+        // The target's folder takes no file or has no room: the program's own folder may.
+        int folderError = 0;
+        if (!MakeFolders(SaveJournalFolder(), &folderError)) return false;
+        RemoveStaleTemporaries(JournalPrefix());
+        m_file = std::make_unique<CSaveTemporary>(JournalPrefix());
+        m_name = NewTemporaryName(JournalPrefix()) + kJournalSuffix;
+        *error = 0;
+        if (!Fill(target, targetFd, error)) return false;
+    }
+    return (!beside || Point(error)) && Name(error);
+}
+
+bool CSaveJournal::Fill(const std::string& relativeTarget, int targetFd, int* error) {
+    const std::string target = AbsolutePath(relativeTarget);
+    struct stat st {};
+    if (!m_file->Create(O_RDWR, error, kPrivateMode)) return false;
+    if (::fstat(targetFd, &st) != 0) {
+        *error = errno;
+        m_file->Discard();
+        return false;
+    }
+    SHeader header{};
+    std::memcpy(header.magic, kMagic, sizeof(kMagic));
+    header.device = st.st_dev;
+    header.inode = st.st_ino;
+    header.oldLength = static_cast<std::uint64_t>(st.st_size);
+    header.pathLength = target.size();
+    m_dataOffset = sizeof(header) + target.size();
+    m_oldLength = header.oldLength;
+    const int fd = m_file->Fd();
+    if (WriteAll(fd, reinterpret_cast<const char*>(&header), sizeof(header), error) &&
+        WriteAll(fd, target.data(), target.size(), error) && CopyRange(targetFd, 0, fd, m_oldLength, error) &&
+        Sync(fd, error)) {
+        return true;
+    }
+    m_file->Discard();
+    return false;
+}
+
+// Recorded in the journal folder before the journal is named, so that start-up finds it.
+bool CSaveJournal::Point(int* error) {
+    const std::string folder = SaveJournalFolder();
+    if (!MakeFolders(folder, error)) return false;
+    RemoveStaleTemporaries(JournalPrefix());
+    m_pointer = std::make_unique<CSaveTemporary>(JournalPrefix());
+    if (m_pointer->Create(O_WRONLY, error, kPrivateMode) &&
+        WriteAll(m_pointer->Fd(), m_name.data(), m_name.size(), error) && Sync(m_pointer->Fd(), error) &&
+        m_pointer->LinkAs(NewTemporaryName(JournalPrefix()) + kPointerSuffix, error)) {
+        SyncFolder(folder);
+        return true;
+    }
+    m_pointer->Discard();
+    return false;
+}
+
+bool CSaveJournal::Name(int* error) {
+    if (m_file->LinkAs(m_name, error)) {
+        SyncFolder(FolderOf(m_name));
+        return true;
+    }
+    m_file->Discard();
+    if (m_pointer) m_pointer->Discard();
+    return false;
+}
+
+bool CSaveJournal::CopyOld(std::uint64_t offset, int to, std::uint64_t length, int* error) const {
+    if (offset > m_oldLength || length > m_oldLength - offset) {
+        *error = ENODATA;
+        return false;
+    }
+    return CopyRange(m_file->Fd(), m_dataOffset + offset, to, length, error);
+}
+
+bool CSaveJournal::Restore(int targetFd, int* error) const {
+    return PutBack(m_file->Fd(), m_dataOffset, m_oldLength, targetFd, error);
+}
+
+void CSaveJournal::Remove() {
+    m_file->Discard();
+    SyncFolder(FolderOf(m_name));
+    m_name.clear();
+    if (m_pointer) {
+        m_pointer->Discard();
+        SyncFolder(SaveJournalFolder());
+    }
+}
+
+CSaveJournal::Recovery CSaveJournal::Recover(const std::string& path, std::string* target,
+                                             std::string* keptAt) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Recovery::kNone;
+    struct stat own {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return Recovery::kBusy;
+    }
+    // Removed by its save between the open and the lock: that save finished.
+    if (::fstat(fd, &own) != 0 || own.st_nlink == 0) {
+        ::close(fd);
+        return Recovery::kNone;
+    }
+    SHeader header{};
+    int error = 0;
+    bool restored = false;
+    if (ReadHeader(fd, &header, target)) {
+        const int targetFd = ::open(target->c_str(), O_RDWR | O_CLOEXEC);
+        struct stat st {};
+        restored = targetFd >= 0 && ::fstat(targetFd, &st) == 0 && st.st_dev == header.device &&
+                   st.st_ino == header.inode &&
+                   PutBack(fd, sizeof(header) + header.pathLength, header.oldLength, targetFd, &error);
+        if (targetFd >= 0) ::close(targetFd);
+    }
+    if (restored) {
+        ::unlink(path.c_str());
+        SyncFolder(FolderOf(path));
+    } else {
+        *keptAt = path + kKeptSuffix;
+        if (::rename(path.c_str(), keptAt->c_str()) != 0) *keptAt = path;
+    }
+    ::close(fd);
+    return restored ? Recovery::kRestored : Recovery::kKept;
+}
+
+}  // namespace platform

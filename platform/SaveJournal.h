@@ -1,0 +1,51 @@
+#pragma once
+// The old bytes of a file that a save writes in place, kept on disk until the new bytes are.
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+class CSaveTemporary;
+
+// A journal holds the target's path, device, inode and old length, then its old bytes. It is
+// named only once all of it is on disk, beside the target where that folder takes a file, else in
+// the journal folder; a journal beside the target is first recorded by a pointer file in the
+// journal folder, so that start-up finds it with one listing. Both stay locked while the save runs.
+class CSaveJournal {
+public:
+    CSaveJournal();
+    ~CSaveJournal();  // closes; what is on disk stays unless Remove ran
+    CSaveJournal(const CSaveJournal&) = delete;
+    CSaveJournal& operator=(const CSaveJournal&) = delete;
+
+    // Copies the bytes of target (open as targetFd) into a journal, synced and named.
+    bool Keep(const std::string& target, int targetFd, int* error);
+    // Appends length old bytes from offset at to's position; ENODATA past the old end.
+    bool CopyOld(std::uint64_t offset, int to, std::uint64_t length, int* error) const;
+    // Writes the old bytes back over targetFd, cuts it to their length and syncs it.
+    bool Restore(int targetFd, int* error) const;
+    // Removes the journal and its pointer: the target holds whole bytes again.
+    void Remove();
+
+    enum class Recovery { kNone, kRestored, kKept, kBusy };
+    // Puts back the old bytes a crashed save left in the journal at path. kKept: they could not be
+    // put back (the target is gone or another file now) and stay in path + ".kept"; kBusy: a running
+    // save holds it.
+    static Recovery Recover(const std::string& path, std::string* target, std::string* keptAt);
+
+private:
+    bool Fill(const std::string& target, int targetFd, int* error);
+    bool Point(int* error);
+    bool Name(int* error);
+
+    std::unique_ptr<CSaveTemporary> m_file;
+    std::unique_ptr<CSaveTemporary> m_pointer;
+    std::string m_name;  // the journal's name once all of it is on disk
+    std::uint64_t m_dataOffset = 0;
+    std::uint64_t m_oldLength = 0;
+};
+
+}  // namespace platform
