@@ -1,7 +1,8 @@
 #pragma once
 // The "Tool Results" view: a multi-line edit that shows a user tool's console output. Every piece
-// lands at the end, whatever the user selected meanwhile, and takes no undo record. The editing
-// component holds it, since it takes tens of megabytes of output without slowing down.
+// lands at the end, whatever the user selected meanwhile, and takes no undo record; past the
+// tool-output bound the oldest output goes. The editing component holds it, since it takes tens
+// of megabytes of output without slowing down.
 #include <Qsci/qsciscintillabase.h>
 
 #include <QByteArray>
