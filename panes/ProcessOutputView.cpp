@@ -2,12 +2,34 @@
 
 #include "common/PlainAccessible.h"
 #include "common/ToolOutputBound.h"
+#include "resources/CommandIds.h"
 
 #include <QFontDatabase>
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+// Edit commands and the component's message for each.
+struct EditCommand {
+    framework::UINT id;
+    int message;
+    bool needsSelection;
+};
+constexpr EditCommand kEditCommands[] = {
+    {res::ID_EDIT_COPY, QsciScintillaBase::SCI_COPY, true},
+    {res::ID_EDIT_CUT, QsciScintillaBase::SCI_CUT, true},
+    {res::ID_EDIT_SELECT_ALL, QsciScintillaBase::SCI_SELECTALL, false},
+    {res::ID_EDIT_COPY_LINE, QsciScintillaBase::SCI_LINECOPY, false},
+    {res::ID_EDIT_CUT_LINE, QsciScintillaBase::SCI_LINECUT, false},
+    {res::ID_EDIT_DELETE_LINE, QsciScintillaBase::SCI_LINEDELETE, false},
+    {res::ID_EDIT_DELETE_TO_END_OF_LINE, QsciScintillaBase::SCI_DELLINERIGHT, false},
+};
+// Edit commands that have nothing to act on here; they must not reach the document behind.
+constexpr framework::UINT kDisabledEditCommands[] = {
+    res::ID_EDIT_UNDO,        res::ID_EDIT_REDO,        res::ID_EDIT_CUT_APPEND,  res::ID_EDIT_COPY_APPEND,
+    res::ID_EDIT_DELETE_WORD, res::ID_EDIT_SELECT_WORD, res::ID_EDIT_SELECT_LINE,
+};
 
 // The component's margins, none of which the output shows.
 constexpr unsigned long kMarginCount = 5;
@@ -65,6 +87,22 @@ CProcessOutputView::CProcessOutputView(QWidget* parent) : QsciScintillaBase(pare
     SendScintilla(SCI_STYLESETFONT, STYLE_DEFAULT, family.constData());
     SendScintilla(SCI_STYLESETSIZE, STYLE_DEFAULT, static_cast<long>(font.pointSize()));
     SendScintilla(SCI_STYLECLEARALL);
+    AddEditCommands();
+}
+
+void CProcessOutputView::AddEditCommands() {
+    for (const EditCommand& command : kEditCommands) {
+        AddCommand(command.id, [this, message = command.message] { SendScintilla(message); });
+        if (command.needsSelection) AddUpdate(command.id, [this](CCmdUI* ui) { ui->Enable(HasSelection()); });
+    }
+    AddCommand(res::ID_EDIT_PASTE, [this] { SendScintilla(SCI_PASTE); });
+    AddUpdate(res::ID_EDIT_PASTE, [this](CCmdUI* ui) { ui->Enable(SendScintilla(SCI_CANPASTE) != 0); });
+    for (const framework::UINT id : kDisabledEditCommands)
+        AddUpdate(id, [](CCmdUI* ui) { ui->Enable(false); });
+}
+
+bool CProcessOutputView::HasSelection() const {
+    return SendScintilla(SCI_GETSELECTIONSTART) != SendScintilla(SCI_GETSELECTIONEND);
 }
 
 void CProcessOutputView::Clear() {

@@ -9,8 +9,11 @@
 #include <QString>
 
 #include "common/ProcessRedirector.h"
+#include "framework/FocusCmdTarget.h"
 
-class CProcessOutputView : public QsciScintillaBase, public CProcessRedirector {
+// While it has the keyboard it takes the edit commands whose target is text (Copy, Select All, Cut,
+// Paste and the line commands), and disables Undo and Redo, which have no history here.
+class CProcessOutputView : public QsciScintillaBase, public CProcessRedirector, public CFocusCmdTarget {
     Q_OBJECT
 
 public:
@@ -33,6 +36,8 @@ protected:
     void OnProcessFinished() override;
 
 private:
+    void AddEditCommands();
+    bool HasSelection() const;
     // Appends what came since the last append, at the end of the text.
     void ShowPendingText();
 

@@ -7,6 +7,7 @@
 #include "resources/CommandIds.h"
 #include "tests/support/FileBytes.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
@@ -103,6 +104,39 @@ TEST_F(UserToolsTest, ADockedWindowToolGetsTheDocumentPathAsOneArgumentInItsFold
     EXPECT_EQ(frame.GetOutputPane()->GetTabControl()->currentIndex(),
               frame.GetOutputPane()->GetToolTabIndex());
     EXPECT_FALSE(StopEnabled());
+}
+
+// With the keyboard in "Tool Results", the edit keys act on the output, not on the document.
+TEST_F(UserToolsTest, CopyAndSelectAllWithTheKeyboardInToolResultsActOnTheOutput) {
+    CMainFrame& frame = Frame();
+    CQuireDoc* doc = OpenFile("doc.txt", "document text\n");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Run("print one two", "$AppDir", TOOL_OUTPUT_DOCKED_WINDOW));
+    ASSERT_TRUE(WaitToolEnded());
+    CProcessOutputView* output = ToolOutput();
+    output->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output->hasFocus(); }, kTimeoutMs));
+    QApplication::clipboard()->clear();
+
+    QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(output->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), output->GetLength());
+    EXPECT_EQ(output->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 0);
+    CMFCScintilla& editor = EditorOf(doc);
+    EXPECT_FALSE(editor.HasSelection());
+    QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), output->GetText());
+    // The same commands from the menu while the output has the keyboard.
+    output->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, 5L);
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_COPY));
+    EXPECT_EQ(QApplication::clipboard()->text(), output->GetText().left(5));
+    // Undo has nothing to undo here, and must not reach the document.
+    EXPECT_FALSE(frame.IsCommandEnabled(res::ID_EDIT_UNDO));
+
+    // With the keyboard back in the document, the commands are the document's.
+    ViewOf(doc)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !output->hasFocus(); }, kTimeoutMs));
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(editor.GetSelectionLength(), editor.GetLength());
 }
 
 TEST_F(UserToolsTest, WithoutADocumentFileNameIsAnEmptyArgumentAndAppDirTheCurrentFolder) {
