@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -273,22 +275,9 @@ void CHelpWindow::SelectContentsItem(const QString& topic) {
     if (samePage) m_pContents->setCurrentItem(samePage);
 }
 
-// A modal dialog blocks every window but itself: help asked for from inside one is modal too, so
-// that it can be read and closed.
 void CHelpWindow::Present(int tab) {
     m_pTabs->setCurrentIndex(tab);
     OnTabChanged(tab);
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != this) {
-        const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
-        if (windowModality() != wanted) {
-            const QByteArray placement = saveGeometry();
-            const bool wasPlaced = m_bPlaced;
-            hide();
-            setWindowModality(wanted);
-            if (wasPlaced) restoreGeometry(placement);
-        }
-    }
     if (!m_bPlaced) {
         m_bPlaced = true;
         // The first time, over the middle of the program's window rather than where the window
@@ -297,8 +286,29 @@ void CHelpWindow::Present(int tab) {
             move(parentWidget()->window()->geometry().center() - rect().center());
     }
     show();
+    FollowModalDialog();
     raise();
     activateWindow();
+}
+
+// A modal dialog blocks every window but its own: help asked for from inside one becomes a window
+// of the dialog, not modal itself, so that help and the dialog can both be used. Otherwise help
+// belongs to the window it was made for.
+void CHelpWindow::FollowModalDialog() {
+    QWindow* window = windowHandle();
+    if (!window) return;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal && modal != this ? modal : parentWidget();
+    QWindow* transientParent = owner ? owner->window()->windowHandle() : nullptr;
+    if (window->transientParent() != transientParent) window->setTransientParent(transientParent);
+}
+
+void CHelpWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void CHelpWindow::SavePlacement() const {
