@@ -223,6 +223,8 @@ QString CMainFrame::GetFindComboText() const {
 bool CMainFrame::ShowOutputWindow() {
     const bool wasVisible = m_wndOutputBar && m_wndOutputBar->isVisible();
     if (!wasVisible) ExecuteCommand(res::ID_OUTPUT_BAR);
+    // A floating bar may lie behind the main window, where its new output would go unseen.
+    if (m_wndOutputBar && m_wndOutputBar->isFloating()) m_wndOutputBar->raise();
     return wasVisible;
 }
 

@@ -139,6 +139,29 @@ TEST_F(UserToolsTest, CopyAndSelectAllWithTheKeyboardInToolResultsActOnTheOutput
     EXPECT_EQ(editor.GetSelectionLength(), editor.GetLength());
 }
 
+// A floating Output bar already shown, perhaps behind the main window, comes to the front.
+TEST_F(UserToolsTest, ADockedWindowToolRaisesAFloatingOutputBar) {
+    CMainFrame& frame = Frame();
+    QDockWidget* bar = frame.GetOutputBar();
+    bar->setFloating(true);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    struct ZOrderSpy : QObject {
+        int raised = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::ZOrderChange) ++raised;
+            return false;
+        }
+    } spy;
+    bar->installEventFilter(&spy);
+    ASSERT_TRUE(Run("print x", "$AppDir", TOOL_OUTPUT_DOCKED_WINDOW));
+    ASSERT_TRUE(WaitToolEnded());
+    bar->removeEventFilter(&spy);
+    EXPECT_GE(spy.raised, 1);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->isFloating());
+}
+
 TEST_F(UserToolsTest, WithoutADocumentFileNameIsAnEmptyArgumentAndAppDirTheCurrentFolder) {
     ASSERT_TRUE(Run("print [$FileName] $FileName", "$AppDir", TOOL_OUTPUT_DOCKED_WINDOW));
     ASSERT_TRUE(WaitToolEnded());
