@@ -2,6 +2,7 @@
 // the tool; Tools > Stop User Tool; what a tool that cannot run, or never ends, leaves behind.
 #include "FrameTestSupport.h"
 #include "app/FrameCustomizer.h"
+#include "common/Registry.h"
 #include "panes/OutputBar.h"
 #include "panes/ProcessOutputView.h"
 #include "resources/CommandIds.h"
@@ -211,6 +212,28 @@ TEST_F(UserToolsTest, AProgramToolStartsOnItsOwnOrOpensADocumentAndIsNeverCaptur
     ASSERT_EQ(m_boxes.TextList().size(), 1);
     EXPECT_TRUE(m_boxes.TextList()[0].contains("/nonexistent/tool"));
     EXPECT_FALSE(Frame().IsToolRunning());
+}
+
+// Without xdg-open (an empty search path; the offscreen platform has no opener either) a document,
+// a folder or an address that nothing opens is reported in words, not as a system error number.
+TEST_F(UserToolsTest, WhenNoProgramOpensADocumentTheUserIsToldInWords) {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", Folder("empty bin").toLocal8Bit());
+    const QString page = m_dir.filePath("page.html");
+    QFile(page).open(QIODevice::WriteOnly);
+    const bool ran = Run({}, {}, TOOL_OUTPUT_PROGRAM, page);
+    common::CRegistryManager(common::RegistryRoot::LocalMachine)
+        .WriteProfileString("Settings", "CheckForUpdates", "https://example.invalid/updates");
+    const bool checked = Frame().ExecuteCommand(res::ID_CHECK_FOR_UPDATES);
+    qputenv("PATH", path);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(m_boxes.TextList().size(), 2);
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("No program opens \"" + page + "\""))
+        << m_boxes.TextList()[0].toStdString();
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("xdg-open"));
+    EXPECT_FALSE(m_boxes.TextList()[0].contains("Invalid argument"));
+    EXPECT_TRUE(m_boxes.TextList()[1].contains("No program opens \"https://example.invalid/updates\""));
 }
 
 TEST_F(UserToolsTest, AMissingCommandIsShownInToolResultsAndAMissingFolderStopsTheStart) {
