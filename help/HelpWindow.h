@@ -51,7 +51,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
@@ -66,6 +65,7 @@ private:
     void FilterIndex(const QString& text);
     void Present(int tab);
     void FollowModalDialog();
+    void MoveBeside(const QWidget& dialog);
     void SelectContentsItem(const QString& topic);
     void SavePlacement() const;
 

@@ -138,7 +138,9 @@ TEST_F(HelpWindowTest, HelpOpenedFromAModalDialogIsUsableBesideTheDialog) {
         QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
                           button->mapTo(&dialog, button->rect().center()));
         EXPECT_EQ(pressed, 1);
-        // Escape in help closes help, and the dialog stays.
+        // Escape in help closes help, also with the keyboard in the page, and the dialog stays.
+        help.activateWindow();
+        help.GetBrowser()->setFocus();
         QTest::keyClick(help.windowHandle(), Qt::Key_Escape);
         EXPECT_FALSE(help.isVisible());
         EXPECT_TRUE(dialog.isVisible());
