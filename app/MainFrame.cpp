@@ -8,6 +8,7 @@
 #include "common/Registry.h"
 #include "framework/ChildFrame.h"
 #include "framework/Document.h"
+#include "platform/MessageBox.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
 #include "search/SearchDialogs.h"
@@ -16,7 +17,6 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -225,6 +225,8 @@ QString CMainFrame::GetFindComboText() const {
 bool CMainFrame::ShowOutputWindow() {
     const bool wasVisible = m_wndOutputBar && m_wndOutputBar->isVisible();
     if (!wasVisible) ExecuteCommand(res::ID_OUTPUT_BAR);
+    // A floating bar may lie behind the main window, where its new output would go unseen.
+    if (m_wndOutputBar && m_wndOutputBar->isFloating()) m_wndOutputBar->raise();
     return wasVisible;
 }
 
@@ -289,7 +291,9 @@ void CMainFrame::OnCheckForUpdates() {
     const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         return;
-    QDesktopServices::openUrl(url);
+    if (!common::OpenWithDesktop(url))
+        platform::MessageBox(common::NoProgramOpensText(url).toStdString(), nullptr,
+                             platform::MB_OK | platform::MB_ICONWARNING);
 }
 
 void CMainFrame::ShowTabsContextMenu(const QPoint& globalPos) {

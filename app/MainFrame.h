@@ -67,7 +67,7 @@ public:
     QString GetStatusPaneText(int pane) const;
     void SetProgress(bool active, int maximum, int position);
     QString GetFindComboText() const;
-    // Shows the output bar; returns whether it was visible before.
+    // Shows the output bar, and raises it when it floats; returns whether it was visible before.
     bool ShowOutputWindow();
     void GetViewSettings(ViewSettings& settings) const { settings = m_settings.GetViewSettings(); }
     // Brings forward the frame that shows the path; false when none does.

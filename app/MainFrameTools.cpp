@@ -1,7 +1,6 @@
 // User tools: the Tools menu's commands 53000 to 53250 in their three output modes, Tools > Stop
 // User Tool, and the commands that open the customise sheet on one of its pages.
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -14,6 +13,7 @@
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "common/ChildProcess.h"
+#include "common/FileUtils.h"
 #include "common/Registry.h"
 #include "common/ToolCommand.h"
 #include "customize/CustomizeSheet.h"
@@ -58,17 +58,23 @@ QString ResolveCommandPath(const QString& command, const QString& folder) {
 }
 
 // An executable file starts on its own with the arguments; a document (or a web address) opens
-// in the desktop's application for it. Never through a shell. 0 or an error number.
-int StartProgramTool(const ToolCommand& tool) {
-    if (tool.program.isEmpty()) return ENOENT;
+// in the desktop's application for it. Never through a shell. Empty, or why it did not start.
+QString StartProgramTool(const ToolCommand& tool) {
+    const auto systemError = [](int error) {
+        return QString::fromLocal8Bit(platform::ErrorText(error).c_str());
+    };
+    if (tool.program.isEmpty()) return systemError(ENOENT);
     const QFileInfo file(ResolveCommandPath(tool.program, tool.folder));
-    if (file.isFile() && file.isExecutable())
-        return StartDetached({file.filePath(), tool.arguments, tool.folder});
-    if (file.exists()) return QDesktopServices::openUrl(QUrl::fromLocalFile(file.filePath())) ? 0 : EINVAL;
-    const QUrl address(tool.program, QUrl::StrictMode);
-    if (address.isValid() && address.scheme().size() > 1)
-        return QDesktopServices::openUrl(address) ? 0 : EINVAL;
-    return ENOENT;
+    if (file.isFile() && file.isExecutable()) {
+        const int error = StartDetached({file.filePath(), tool.arguments, tool.folder});
+        return error ? systemError(error) : QString();
+    }
+    QUrl address = QUrl::fromLocalFile(file.filePath());
+    if (!file.exists()) {
+        address = QUrl(tool.program, QUrl::StrictMode);
+        if (!address.isValid() || address.scheme().size() <= 1) return systemError(ENOENT);
+    }
+    return common::OpenWithDesktop(address) ? QString() : common::NoProgramOpensText(address);
 }
 
 }  // namespace
@@ -123,10 +129,9 @@ bool CMainFrame::OnUserTool(UINT id) {
         case TOOL_OUTPUT_NEW_DOCUMENT:
             return RunToolIntoNewDocument(command);
         case TOOL_OUTPUT_PROGRAM:
-            if (const int error = StartProgramTool(command)) {
+            if (const QString error = StartProgramTool(command); !error.isEmpty()) {
                 ReportToolError(QStringLiteral("The tool \"%1\" could not be started:\n%2\n%3")
-                                    .arg(tool.strTitle, tool.strCommand,
-                                         QString::fromLocal8Bit(platform::ErrorText(error).c_str())));
+                                    .arg(tool.strTitle, tool.strCommand, error));
             }
             return true;
         default:

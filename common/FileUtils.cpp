@@ -1,6 +1,7 @@
 #include "common/FileUtils.h"
 
 #include "common/PathParts.h"
+#include "platform/MessageBox.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -60,7 +61,23 @@ bool CreateFolderPath(const QString& path) {
 bool OpenWithShell(const QString& path) {
     const QString folder = CPathParts(path).GetFolderPart();
     if (folder.isEmpty()) return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+    const QUrl url = QUrl::fromLocalFile(folder);
+    if (OpenWithDesktop(url)) return true;
+    platform::MessageBox(NoProgramOpensText(url).toStdString(), nullptr,
+                         platform::MB_OK | platform::MB_ICONWARNING);
+    return false;
+}
+
+bool OpenWithDesktop(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
+
+QString NoProgramOpensText(const QUrl& url) {
+    const QString name = url.isLocalFile() ? url.toLocalFile() : url.toDisplayString();
+    return QStringLiteral(
+               "No program opens \"%1\": opening files and addresses needs xdg-open (package "
+               "xdg-utils) and an application set up for this kind of file.")
+        .arg(name);
 }
 
 bool CopyTextToClipboard(const QString& text) {

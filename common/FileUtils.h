@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QString>
 
+class QUrl;
+
 namespace common {
 
 // The key under which two paths name the same file: the canonical form (so a link or a relative
@@ -25,8 +27,14 @@ bool IsFileReadOnly(const QString& path);
 bool IsFileReadOnly(const QByteArray& path);
 // Creates the folder and its missing parents; false also when it already existed.
 bool CreateFolderPath(const QString& path);
-// Opens the folder that holds the path in the desktop's file manager.
+// Opens the folder that holds the path in the desktop's file manager; when no program opens it,
+// the user is told so (NoProgramOpensText) and the result is false.
 bool OpenWithShell(const QString& path);
+// Hands a file or an address to the desktop's opener (xdg-open), never to a shell; false when no
+// program took it.
+bool OpenWithDesktop(const QUrl& url);
+// What the user is told when no program opens the file or address.
+QString NoProgramOpensText(const QUrl& url);
 bool CopyTextToClipboard(const QString& text);
 
 }  // namespace common

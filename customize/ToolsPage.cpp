@@ -134,8 +134,8 @@ void CToolsPage::StoreTool() {
 void CToolsPage::OnNew() {
     const int index = m_host.GetCustomization().Tools().AddTool(kNewToolTitle);
     if (index < 0) {
-        customize::Refuse(QStringLiteral("No more than %1 tools can be defined.")
-                              .arg(CUserToolList::kLastCommandId - CUserToolList::kFirstCommandId + 1));
+        customize::Refuse(
+            QStringLiteral("No more than %1 tools can be defined.").arg(CUserToolList::kCapacity));
         return;
     }
     FillList(index);

@@ -1,5 +1,6 @@
 #include "customize/UserToolList.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <set>
 
@@ -17,27 +18,50 @@ bool InRange(std::uint32_t id) {
 }  // namespace
 
 void CUserToolList::Load() {
-    const usertool::DecodedTools decoded =
-        usertool::DecodeRecords(common::CRegistryManager().GetProfileBinary(kSection, kValue));
-    m_strLoadError.clear();
-    if (decoded.damaged) {
-        m_strLoadError = QStringLiteral(
-                             "The stored user tools (\"Settings\" \\ \"Tools\") are damaged; "
-                             "%1 tool(s) could be read.")
-                             .arg(decoded.tools.size());
+    const common::CRegistryManager reg;
+    const QByteArray stored = reg.GetProfileBinary(kSection, kValue);
+    usertool::DecodedTools decoded = usertool::DecodeRecords(stored);
+    QStringList errors;
+    // Only a value of another kind reads as empty: the tools are stored as a byte block.
+    if (stored.isEmpty() && reg.HasValue(kSection, kValue)) {
+        errors << QStringLiteral(
+            "The stored user tools (\"Settings\" \\ \"Tools\") are not a byte block and could not be "
+            "read; the stored value is kept until the tools are saved.");
     }
-    SetTools(decoded.tools);
+    if (decoded.damaged) {
+        errors << QStringLiteral(
+                      "The stored user tools (\"Settings\" \\ \"Tools\") are damaged; "
+                      "%1 tool(s) could be read.")
+                      .arg(decoded.tools.size());
+    }
+    std::vector<UserTool> overflow;
+    if (decoded.tools.size() > kCapacity) {
+        overflow.assign(decoded.tools.begin() + kCapacity, decoded.tools.end());
+        decoded.tools.resize(kCapacity);
+        errors << QStringLiteral(
+                      "%1 stored user tools are more than the Tools menu holds (%2): the last %3 are not "
+                      "shown, and stay stored.")
+                      .arg(decoded.tools.size() + overflow.size())
+                      .arg(kCapacity)
+                      .arg(overflow.size());
+    }
+    m_strLoadError = errors.join(u'\n');
+    SetTools(std::move(decoded.tools));
+    m_overflow = std::move(overflow);
 }
 
 bool CUserToolList::Save() const {
     const common::CRegistryManager reg;
-    if (m_tools.empty()) return !reg.HasValue(kSection, kValue) || reg.DeleteValue(kSection, kValue);
-    return reg.WriteProfileBinary(kSection, kValue, usertool::EncodeRecords(m_tools));
+    if (m_tools.empty() && m_overflow.empty())
+        return !reg.HasValue(kSection, kValue) || reg.DeleteValue(kSection, kValue);
+    std::vector<UserTool> stored = m_tools;
+    stored.insert(stored.end(), m_overflow.begin(), m_overflow.end());
+    return reg.WriteProfileBinary(kSection, kValue, usertool::EncodeRecords(stored));
 }
 
 void CUserToolList::SetTools(std::vector<UserTool> tools) {
-    const auto count = std::min<size_t>(tools.size(), kLastCommandId - kFirstCommandId + 1);
-    tools.resize(count);
+    m_overflow.clear();
+    tools.resize(std::min(tools.size(), kCapacity));
     std::set<std::uint32_t> taken;
     for (UserTool& tool : tools) {
         if (InRange(tool.nCommandId) && taken.insert(tool.nCommandId).second) continue;

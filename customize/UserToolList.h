@@ -11,15 +11,20 @@ class CUserToolList {
 public:
     static constexpr std::uint32_t kFirstCommandId = 53000;
     static constexpr std::uint32_t kLastCommandId = 53250;
+    // How many tools the Tools menu holds.
+    static constexpr size_t kCapacity = kLastCommandId - kFirstCommandId + 1;
 
     // Reads the stored tools. A damaged value gives what its whole records hold, and LoadError()
-    // says so; the stored value stays as it is until the tools are saved.
+    // says so; the stored value stays as it is until the tools are saved. Records past the menu's
+    // capacity are not shown and are stored again after the shown ones, so none is lost; a value
+    // of another kind reads as no tools. LoadError() says so in either case.
     void Load();
     // False when the settings could not be written.
     bool Save() const;
     const QString& LoadError() const { return m_strLoadError; }
 
-    // Takes records as stored: an id outside the range, or one used twice, gets a free one.
+    // Takes records as stored (as many as the menu holds; any others are forgotten): an id outside the range,
+    // or one used twice, gets a free one.
     void SetTools(std::vector<UserTool> tools);
     const std::vector<UserTool>& GetTools() const { return m_tools; }
     int GetCount() const { return static_cast<int>(m_tools.size()); }
@@ -39,5 +44,7 @@ private:
     std::uint32_t FreeCommandId() const;
 
     std::vector<UserTool> m_tools;
+    // What was stored past the menu's capacity, kept as it came.
+    std::vector<UserTool> m_overflow;
     QString m_strLoadError;
 };

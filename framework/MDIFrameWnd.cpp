@@ -2,6 +2,7 @@
 
 #include "framework/ChildFrame.h"
 #include "framework/Document.h"
+#include "framework/FocusCmdTarget.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
 
@@ -266,9 +267,21 @@ bool CMDIFrameWnd::IsActiveChildInMenuBar() const {
 }
 
 bool CMDIFrameWnd::OnCmdMsg(UINT id, CCmdUI* pCmdUI) {
+    if (CCmdTarget* focused = FocusedCmdTarget(); focused && focused->OnCmdMsg(id, pCmdUI)) return true;
     if (CMDIChildWnd* child = MDIGetActive(); child && child->OnCmdMsg(id, pCmdUI)) return true;
     if (DispatchOwn(id, pCmdUI)) return true;
     return AfxGetApp() && AfxGetApp()->OnCmdMsg(id, pCmdUI);
+}
+
+// The window with the keyboard or one that holds it, when it takes commands and belongs to this
+// frame (a floating bar is a window of its own, whose parent is still the frame).
+CCmdTarget* CMDIFrameWnd::FocusedCmdTarget() const {
+    CFocusCmdTarget* target = nullptr;
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (widget == this) return target;
+        if (!target) target = dynamic_cast<CFocusCmdTarget*>(widget);
+    }
+    return nullptr;
 }
 
 bool CMDIFrameWnd::OnClose() {

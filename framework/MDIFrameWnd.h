@@ -77,7 +77,8 @@ public:
     void SetAppTitle(const QString& title) { m_strAppTitle = title; }
     void DragAcceptFiles(bool accept) { setAcceptDrops(accept); }
 
-    // The active child frame first, then this frame, then the application.
+    // A focused window that takes commands (CFocusCmdTarget) first, then the active child frame,
+    // then this frame, then the application.
     bool OnCmdMsg(framework::UINT id, CCmdUI* pCmdUI) override;
 
 protected:
@@ -96,6 +97,7 @@ protected:
 
 private:
     bool IsActiveChildInMenuBar() const;
+    CCmdTarget* FocusedCmdTarget() const;
     void UpdateActiveChild();
     void OnFocusChanged(QWidget* now);
     void AddBarHandlers();

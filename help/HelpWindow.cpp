@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -16,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +28,8 @@ constexpr int kTopicRole = Qt::UserRole;
 constexpr int kDefaultWidth = 820;
 constexpr int kDefaultHeight = 560;
 constexpr int kSideWidth = 230;
+// Between help and the dialog it was asked from.
+constexpr int kDialogGap = 8;
 
 QUrl UrlOfTopic(const QString& topic) {
     return QUrl(QStringLiteral("qrc") + QString::fromLatin1(help::kPagesRoot) + topic);
@@ -68,6 +74,9 @@ CHelpWindow::CHelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     layout->addWidget(splitter, 1);
     resize(kDefaultWidth, kDefaultHeight);
     connect(m_pTabs, &QTabWidget::currentChanged, this, &CHelpWindow::OnTabChanged);
+    // Escape closes help wherever its keyboard is, the page included.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
     connect(m_pBrowser, &QTextBrowser::sourceChanged, this,
             [this](const QUrl& url) { SelectContentsItem(TopicOfUrl(url)); });
 }
@@ -273,22 +282,9 @@ void CHelpWindow::SelectContentsItem(const QString& topic) {
     if (samePage) m_pContents->setCurrentItem(samePage);
 }
 
-// A modal dialog blocks every window but itself: help asked for from inside one is modal too, so
-// that it can be read and closed.
 void CHelpWindow::Present(int tab) {
     m_pTabs->setCurrentIndex(tab);
     OnTabChanged(tab);
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal != this) {
-        const Qt::WindowModality wanted = modal ? Qt::ApplicationModal : Qt::NonModal;
-        if (windowModality() != wanted) {
-            const QByteArray placement = saveGeometry();
-            const bool wasPlaced = m_bPlaced;
-            hide();
-            setWindowModality(wanted);
-            if (wasPlaced) restoreGeometry(placement);
-        }
-    }
     if (!m_bPlaced) {
         m_bPlaced = true;
         // The first time, over the middle of the program's window rather than where the window
@@ -296,9 +292,49 @@ void CHelpWindow::Present(int tab) {
         if (!RestoreDialogPlacement(*this, kPlacementSection) && parentWidget())
             move(parentWidget()->window()->geometry().center() - rect().center());
     }
+    FollowModalDialog();
     show();
     raise();
     activateWindow();
+}
+
+// A modal dialog blocks every window but its own: help asked for from inside one becomes a window
+// of the dialog (a dialog window, which the window system keeps in front of its owner), not modal
+// itself, so that help and the dialog can both be used. Otherwise help is a plain window of the
+// program's window. The window system learns of the owner when the window is shown, so a shown
+// window is shown again.
+void CHelpWindow::FollowModalDialog() {
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool fromDialog = modal && modal != this;
+    QWidget* owner = fromDialog ? modal : parentWidget();
+    QWindow* wanted = owner ? owner->window()->windowHandle() : nullptr;
+    const Qt::WindowType type = fromDialog ? Qt::Dialog : Qt::Window;
+    if (windowType() == type && windowHandle() && windowHandle()->transientParent() == wanted) return;
+    const bool shown = isVisible();
+    const QByteArray placement = saveGeometry();
+    hide();
+    if (windowType() != type) setWindowFlags(type | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    if (!windowHandle()) create();
+    windowHandle()->setTransientParent(wanted);
+    if (shown) restoreGeometry(placement);
+    if (fromDialog) MoveBeside(*modal);
+}
+
+// Help stays in front of the dialog it was asked from, so it goes beside the dialog, on the side
+// with more room, rather than over it.
+void CHelpWindow::MoveBeside(const QWidget& dialog) {
+    const QRect taken = dialog.frameGeometry();
+    if (!frameGeometry().intersects(taken)) return;
+    const QScreen* screen = dialog.screen();
+    const QRect room = screen ? screen->availableGeometry() : taken;
+    const int leftRoom = taken.left() - room.left();
+    const int rightRoom = room.right() - taken.right();
+    QPoint place(rightRoom >= leftRoom ? taken.right() + kDialogGap
+                                       : taken.left() - kDialogGap - frameGeometry().width(),
+                 pos().y());
+    place.setX(
+        std::clamp(place.x(), room.left(), std::max(room.left(), room.right() - frameGeometry().width())));
+    move(place);
 }
 
 void CHelpWindow::SavePlacement() const {

@@ -1,6 +1,7 @@
 #pragma once
 // The help window: the pages in a browser, beside a contents tree, a keyword index and a word
-// search. One window for the program; it remembers its placement.
+// search. One window for the program; it remembers its placement. It is never modal: opened from a
+// modal dialog it is usable beside the dialog, and Escape closes it.
 #include "help/HelpContexts.h"
 #include "help/HelpPages.h"
 
@@ -63,6 +64,8 @@ private:
     void OnTabChanged(int tab);
     void FilterIndex(const QString& text);
     void Present(int tab);
+    void FollowModalDialog();
+    void MoveBeside(const QWidget& dialog);
     void SelectContentsItem(const QString& topic);
     void SavePlacement() const;
 

@@ -1,15 +1,19 @@
 #pragma once
 // The "Tool Results" view: a multi-line edit that shows a user tool's console output. Every piece
-// lands at the end, whatever the user selected meanwhile, and takes no undo record. The editing
-// component holds it, since it takes tens of megabytes of output without slowing down.
+// lands at the end, whatever the user selected meanwhile, and takes no undo record; past the
+// tool-output bound the oldest output goes. The editing component holds it, since it takes tens
+// of megabytes of output without slowing down.
 #include <Qsci/qsciscintillabase.h>
 
 #include <QByteArray>
 #include <QString>
 
 #include "common/ProcessRedirector.h"
+#include "framework/FocusCmdTarget.h"
 
-class CProcessOutputView : public QsciScintillaBase, public CProcessRedirector {
+// While it has the keyboard it takes the edit commands whose target is text (Copy, Select All, Cut,
+// Paste and the line commands), and disables Undo and Redo, which have no history here.
+class CProcessOutputView : public QsciScintillaBase, public CProcessRedirector, public CFocusCmdTarget {
     Q_OBJECT
 
 public:
@@ -32,6 +36,8 @@ protected:
     void OnProcessFinished() override;
 
 private:
+    void AddEditCommands();
+    bool HasSelection() const;
     // Appends what came since the last append, at the end of the text.
     void ShowPendingText();
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/ProcessRedirector.h"
+#include "text/EditorToolOutput.h"
 
 class QMenu;
 class QAction;
@@ -234,5 +235,5 @@ private:
     void AddPendingToolText();
     QByteArray m_pendingToolText;
     bool m_bToolTextPosted = false;
-    Position m_toolTextRoom = 0;
+    CEditorToolOutput m_toolOutput{*this};
 };

@@ -5,6 +5,7 @@
 
 bool CMFCScintilla::RunCommandLine(const ToolCommand& command) {
     Close();
+    m_toolOutput.BeginRun();
     return Open(command);
 }
 
@@ -20,6 +21,7 @@ void CMFCScintilla::OnStdErrText(const QString& text) {
 
 void CMFCScintilla::OnProcessFinished() {
     AddPendingToolText();
+    m_toolOutput.EndRun();
     emit processFinished();
 }
 
@@ -27,13 +29,5 @@ void CMFCScintilla::OnProcessFinished() {
 void CMFCScintilla::AddPendingToolText() {
     m_bToolTextPosted = false;
     if (m_pendingToolText.isEmpty()) return;
-    const QByteArray text = std::exchange(m_pendingToolText, {});
-    // Room for twice what is there: the component grows its buffer by a sixth and copies it whole
-    // each time, which a tool writing much output would pay again and again.
-    const Position needed = GetLength() + text.size();
-    if (needed > m_toolTextRoom) {
-        m_toolTextRoom = 2 * needed;
-        Allocate(m_toolTextRoom);
-    }
-    AddText(text.constData(), static_cast<Position>(text.size()));
+    m_toolOutput.Add(std::exchange(m_pendingToolText, {}));
 }

@@ -2,11 +2,13 @@
 // the tool; Tools > Stop User Tool; what a tool that cannot run, or never ends, leaves behind.
 #include "FrameTestSupport.h"
 #include "app/FrameCustomizer.h"
+#include "common/Registry.h"
 #include "panes/OutputBar.h"
 #include "panes/ProcessOutputView.h"
 #include "resources/CommandIds.h"
 #include "tests/support/FileBytes.h"
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDockWidget>
@@ -105,6 +107,62 @@ TEST_F(UserToolsTest, ADockedWindowToolGetsTheDocumentPathAsOneArgumentInItsFold
     EXPECT_FALSE(StopEnabled());
 }
 
+// With the keyboard in "Tool Results", the edit keys act on the output, not on the document.
+TEST_F(UserToolsTest, CopyAndSelectAllWithTheKeyboardInToolResultsActOnTheOutput) {
+    CMainFrame& frame = Frame();
+    CQuireDoc* doc = OpenFile("doc.txt", "document text\n");
+    ASSERT_NE(doc, nullptr);
+    ASSERT_TRUE(Run("print one two", "$AppDir", TOOL_OUTPUT_DOCKED_WINDOW));
+    ASSERT_TRUE(WaitToolEnded());
+    CProcessOutputView* output = ToolOutput();
+    output->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output->hasFocus(); }, kTimeoutMs));
+    QApplication::clipboard()->clear();
+
+    QTest::keyClick(output, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(output->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND), output->GetLength());
+    EXPECT_EQ(output->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), 0);
+    CMFCScintilla& editor = EditorOf(doc);
+    EXPECT_FALSE(editor.HasSelection());
+    QTest::keyClick(output, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), output->GetText());
+    // The same commands from the menu while the output has the keyboard.
+    output->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0UL, 5L);
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_COPY));
+    EXPECT_EQ(QApplication::clipboard()->text(), output->GetText().left(5));
+    // Undo has nothing to undo here, and must not reach the document.
+    EXPECT_FALSE(frame.IsCommandEnabled(res::ID_EDIT_UNDO));
+
+    // With the keyboard back in the document, the commands are the document's.
+    ViewOf(doc)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !output->hasFocus(); }, kTimeoutMs));
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(editor.GetSelectionLength(), editor.GetLength());
+}
+
+// A floating Output bar already shown, perhaps behind the main window, comes to the front.
+TEST_F(UserToolsTest, ADockedWindowToolRaisesAFloatingOutputBar) {
+    CMainFrame& frame = Frame();
+    QDockWidget* bar = frame.GetOutputBar();
+    bar->setFloating(true);
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+    struct ZOrderSpy : QObject {
+        int raised = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::ZOrderChange) ++raised;
+            return false;
+        }
+    } spy;
+    bar->installEventFilter(&spy);
+    ASSERT_TRUE(Run("print x", "$AppDir", TOOL_OUTPUT_DOCKED_WINDOW));
+    ASSERT_TRUE(WaitToolEnded());
+    bar->removeEventFilter(&spy);
+    EXPECT_GE(spy.raised, 1);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(bar->isFloating());
+}
+
 TEST_F(UserToolsTest, WithoutADocumentFileNameIsAnEmptyArgumentAndAppDirTheCurrentFolder) {
     ASSERT_TRUE(Run("print [$FileName] $FileName", "$AppDir", TOOL_OUTPUT_DOCKED_WINDOW));
     ASSERT_TRUE(WaitToolEnded());
@@ -154,6 +212,28 @@ TEST_F(UserToolsTest, AProgramToolStartsOnItsOwnOrOpensADocumentAndIsNeverCaptur
     ASSERT_EQ(m_boxes.TextList().size(), 1);
     EXPECT_TRUE(m_boxes.TextList()[0].contains("/nonexistent/tool"));
     EXPECT_FALSE(Frame().IsToolRunning());
+}
+
+// Without xdg-open (an empty search path; the offscreen platform has no opener either) a document,
+// a folder or an address that nothing opens is reported in words, not as a system error number.
+TEST_F(UserToolsTest, WhenNoProgramOpensADocumentTheUserIsToldInWords) {
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", Folder("empty bin").toLocal8Bit());
+    const QString page = m_dir.filePath("page.html");
+    QFile(page).open(QIODevice::WriteOnly);
+    const bool ran = Run({}, {}, TOOL_OUTPUT_PROGRAM, page);
+    common::CRegistryManager(common::RegistryRoot::LocalMachine)
+        .WriteProfileString("Settings", "CheckForUpdates", "https://example.invalid/updates");
+    const bool checked = Frame().ExecuteCommand(res::ID_CHECK_FOR_UPDATES);
+    qputenv("PATH", path);
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(m_boxes.TextList().size(), 2);
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("No program opens \"" + page + "\""))
+        << m_boxes.TextList()[0].toStdString();
+    EXPECT_TRUE(m_boxes.TextList()[0].contains("xdg-open"));
+    EXPECT_FALSE(m_boxes.TextList()[0].contains("Invalid argument"));
+    EXPECT_TRUE(m_boxes.TextList()[1].contains("No program opens \"https://example.invalid/updates\""));
 }
 
 TEST_F(UserToolsTest, AMissingCommandIsShownInToolResultsAndAMissingFolderStopsTheStart) {

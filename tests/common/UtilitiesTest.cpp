@@ -5,6 +5,7 @@
 #include "common/FileUtils.h"
 #include "common/Registry.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/MessageBoxAnswerer.h"
 #include "tests/support/ScopedUnprivileged.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +193,16 @@ TEST(SamePathKeyTest, TheCachedLookupAgreesWithTheRule) {
         EXPECT_EQ(keys.Key(c.path), key);
         EXPECT_EQ(key == real, c.sameAsReal);
     }
+}
+
+// Open in File Manager where nothing opens folders (the offscreen platform has no opener): the
+// user is told in words which folder did not open.
+TEST(FileUtilsTest, OpenWithShellSaysSoWhenNoProgramOpensTheFolder) {
+    testsupport::MessageBoxAnswerer boxes;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_FALSE(common::OpenWithShell(dir.filePath("file.txt")));
+    ASSERT_EQ(boxes.TextList().size(), 1);
+    EXPECT_TRUE(boxes.TextList()[0].startsWith("No program opens \"" + dir.path() + "/\""))
+        << boxes.TextList()[0].toStdString();
 }

@@ -152,4 +152,47 @@ TEST_F(UserToolListTest, ADamagedValueIsReadAsFarAsItGoesReportedAndKeptUntilSav
     EXPECT_EQ(Stored().size(), 784);
 }
 
+// More tools than the menu holds: the first ones show, the rest stay stored through a save, and
+// the user is told; a value of another kind is reported and left alone until the tools are saved.
+TEST_F(UserToolListTest, ToolsPastTheMenuAreReportedAndKeptThroughASave) {
+    std::vector<UserTool> stored;
+    for (std::uint32_t i = 0; i < 300; ++i)
+        stored.push_back(
+            Tool(53000 + std::min<std::uint32_t>(i, 250), QString("t%1").arg(i), {}, "x", {}, 0));
+    const QByteArray bytes = usertool::EncodeRecords(stored);
+    ASSERT_TRUE(common::CRegistryManager().WriteProfileBinary("Settings", "Tools", bytes));
+
+    CUserToolList list;
+    list.Load();
+    ASSERT_EQ(list.GetCount(), 251);
+    EXPECT_EQ(list.GetTool(250).strTitle, "t250");
+    EXPECT_TRUE(list.LoadError().contains("300")) << list.LoadError().toStdString();
+    EXPECT_TRUE(list.LoadError().contains("49")) << list.LoadError().toStdString();
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(Stored(), bytes);
+
+    // An edit to a shown tool is stored with the others still behind it.
+    UserTool first = list.GetTool(0);
+    first.strTitle = "edited";
+    list.SetTool(0, first);
+    ASSERT_TRUE(list.Save());
+    CUserToolList read;
+    read.Load();
+    EXPECT_EQ(read.GetTool(0).strTitle, "edited");
+    EXPECT_EQ(Stored().size(), 300 * 784);
+    EXPECT_EQ(usertool::DecodeRecords(Stored()).tools.back().strTitle, "t299");
+}
+
+TEST_F(UserToolListTest, AValueOfAnotherKindIsReportedAndKeptUntilSaved) {
+    ASSERT_TRUE(common::CRegistryManager().WriteProfileString("Settings", "Tools", "not tools"));
+    CUserToolList list;
+    list.Load();
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_FALSE(list.LoadError().isEmpty());
+    EXPECT_EQ(common::CRegistryManager().GetProfileString("Settings", "Tools"), "not tools");
+    list.AddTool("new");
+    ASSERT_TRUE(list.Save());
+    EXPECT_EQ(Stored().size(), 784);
+}
+
 }  // namespace

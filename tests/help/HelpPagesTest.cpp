@@ -211,4 +211,22 @@ TEST(HelpPagesTest, SearchFindsAWordThatIsOnOnePageOnlyAndEveryWordOfAQuery) {
     EXPECT_EQ(pages.Search("encoding").size(), PagesWithWord(pages, "encoding").size());
 }
 
+// "Replace with" is inserted as it stands, whatever the search: no page may promise that \1 to \9
+// bring in a group's text, and the expression page says what to do instead.
+TEST(HelpPagesTest, ThePagesSayTheReplacementIsInsertedAsItStands) {
+    const QRegularExpression promise(
+        QStringLiteral("\\\\1 (to \\\\9 )?(insert|stand for|in the replacement)"));
+    for (const QString& page : CHelpPages().Pages()) {
+        const QString text = QTextDocumentFragment::fromHtml(CHelpPages::ReadPage(page)).toPlainText();
+        EXPECT_FALSE(text.contains(promise)) << page.toStdString();
+    }
+    for (const char* page : {"regular-expressions.html", "replace.html"}) {
+        const QString text = QTextDocumentFragment::fromHtml(CHelpPages::ReadPage(page)).toPlainText();
+        EXPECT_TRUE(text.contains("inserted as it stands")) << page;
+    }
+    const QString expressions =
+        QTextDocumentFragment::fromHtml(CHelpPages::ReadPage("regular-expressions.html")).toPlainText();
+    EXPECT_TRUE(expressions.contains("match only the part that changes"));
+}
+
 }  // namespace

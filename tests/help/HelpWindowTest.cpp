@@ -4,13 +4,18 @@
 #include "help/HelpWindow.h"
 
 #include <gtest/gtest.h>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace {
 
@@ -101,6 +106,51 @@ TEST_F(HelpWindowTest, TheFirstPlacementIsOverTheMiddleOfTheProgramsWindow) {
     CHelpWindow window(&main);
     window.DisplayContents();
     EXPECT_LE((window.geometry().center() - main.geometry().center()).manhattanLength(), 20);
+}
+
+// Help asked for from a modal dialog is usable beside it: it takes clicks and Escape closes it, and
+// the dialog still takes clicks and Escape. Input goes through the window system, where a window
+// that a modal dialog blocks gets none.
+TEST_F(HelpWindowTest, HelpOpenedFromAModalDialogIsUsableBesideTheDialog) {
+    QWidget main;
+    main.setGeometry(100, 100, 900, 700);
+    main.show();
+    CHelpWindow help(&main);
+    QDialog dialog(&main);
+    auto* button = new QPushButton("Press", &dialog);
+    int pressed = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+    bool checked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        help.DisplayTopic("find-in-files.html");
+        help.DisplayContents();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&help));
+        EXPECT_EQ(help.windowModality(), Qt::NonModal);
+        // A click in help: its Home button goes back to the contents page.
+        QToolButton* home = nullptr;
+        for (QToolButton* tool : help.findChildren<QToolButton*>()) {
+            if (tool->text() == "Home") home = tool;
+        }
+        ASSERT_NE(home, nullptr);
+        QTest::mouseClick(help.windowHandle(), Qt::LeftButton, {}, home->mapTo(&help, home->rect().center()));
+        EXPECT_EQ(help.CurrentTopic().toStdString(), "index.html");
+        // The dialog still takes clicks.
+        QTest::mouseClick(dialog.windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(&dialog, button->rect().center()));
+        EXPECT_EQ(pressed, 1);
+        // Escape in help closes help, also with the keyboard in the page, and the dialog stays.
+        help.activateWindow();
+        help.GetBrowser()->setFocus();
+        QTest::keyClick(help.windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(help.isVisible());
+        EXPECT_TRUE(dialog.isVisible());
+        checked = true;
+        // Escape in the dialog ends it.
+        QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
+    });
+    QTimer::singleShot(10000, &dialog, &QDialog::reject);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace

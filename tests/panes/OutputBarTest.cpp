@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "common/ToolOutputBound.h"
 #include "panes/FindInFilesResults.h"
 #include "panes/OutputBar.h"
 #include "panes/ProcessOutputView.h"
@@ -81,6 +82,29 @@ TEST_F(OutputBarTest, StopToolEndsARunningTool) {
     m_bar.StopTool();
     EXPECT_EQ(finished.count(), 1);
     EXPECT_FALSE(m_bar.GetToolOutput()->IsRunning());
+}
+
+// A tool that writes without end cannot fill the memory: the view keeps the newest output, from a
+// line start, under one line that says the rest was dropped.
+TEST_F(OutputBarTest, OutputPastTheBoundDropsTheOldestUnderOneTruncatedLine) {
+    // Lines of 8 bytes, about 72 MB.
+    constexpr int kLines = 9'000'000;
+    m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, QsciScintillaBase::SC_EOL_LF);
+    QSignalSpy finished(&m_bar, &COutputBar::toolFinished);
+    ASSERT_TRUE(m_bar.RunTool({"seq", {"-w", "1", QString::number(kLines)}, {}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 120000));
+    const QString text = ToolText();
+    EXPECT_LE(m_bar.GetToolOutput()->GetLength(), tooloutput::TOOL_OUTPUT_LIMIT);
+    EXPECT_GE(m_bar.GetToolOutput()->GetLength(), tooloutput::TOOL_OUTPUT_KEEP);
+    ASSERT_TRUE(text.startsWith("[output truncated]\n"));
+    EXPECT_EQ(text.count("[output truncated]"), 1);
+    // What follows the notice is a whole line, and the last line is the tool's last.
+    const QString firstKept = text.section('\n', 1, 1);
+    EXPECT_EQ(firstKept.size(), 7) << firstKept.toStdString();
+    EXPECT_TRUE(text.endsWith(QString::number(kLines) + "\n"));
+    // The next run starts afresh.
+    ASSERT_TRUE(RunAndWait({"printf", {"small\n"}, {}}));
+    EXPECT_EQ(ToolText(), "small\n");
 }
 
 TEST_F(OutputBarTest, ShowFindResultsSelectsAndEmptiesTheList) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "common/ToolOutputBound.h"
 #include "platform/MessageBox.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "text/EditorContextMenu.h"
@@ -327,6 +328,32 @@ TEST_F(Editor, ToolOutputGoesInAtTheCaretAndTheEndIsReportedOnce) {
               "Xone\r\ntwo\r\nError message: Redirect console error: 2\r\nY");
     QTest::qWait(100);
     EXPECT_EQ(finished.count(), 2);
+}
+
+// Output into a document keeps to the same bound as "Tool Results", and the document it cut stays
+// modified however far the user undoes: nothing reads as saved that is not.
+TEST_F(Editor, ToolOutputPastTheBoundDropsTheOldestAndTheDocumentStaysModified) {
+    QSignalSpy finished(&m_editor, &CMFCScintilla::processFinished);
+    m_editor.AddText("user\n", 5);
+    m_editor.SetSavePoint();
+    constexpr int kLines = 9'000'000;
+    ASSERT_TRUE(m_editor.RunCommandLine({"seq", {"-w", "1", QString::number(kLines)}, {}}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 120000));
+    const CMFCScintilla::Position length = m_editor.GetLength();
+    const std::string text(m_editor.GetRangePointer(0, length), size_t(length));
+    // The user's text before the caret stays; the output after it keeps to the bound.
+    ASSERT_EQ(text.rfind("user\n[output truncated]\n", 0), 0u) << text.substr(0, 60);
+    EXPECT_LE(length - 5, tooloutput::TOOL_OUTPUT_LIMIT);
+    EXPECT_EQ(text.find("[output truncated]", 6), std::string::npos);
+    EXPECT_EQ(text.substr(5 + 19, 8).find('\n'), 7u);
+    EXPECT_EQ(text.substr(text.size() - 8), std::to_string(kLines) + "\n");
+    EXPECT_EQ(m_editor.GetCurrentPos(), length);
+    EXPECT_TRUE(m_editor.IsModified());
+    // An edit after the run is undone as usual; undoing further never reaches a saved state.
+    m_editor.AddText("x", 1);
+    while (m_editor.CanUndo()) m_editor.Undo();
+    EXPECT_TRUE(m_editor.IsModified());
+    EXPECT_EQ(m_editor.GetLength(), length);
 }
 
 }  // namespace
