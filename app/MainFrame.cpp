@@ -181,25 +181,21 @@ void CMainFrame::SetProgress(bool active, int maximum, int position) {
 }
 
 // Search routing: the frame's operations hand every request to the routing.
-void CMainFrame::FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
-                                  bool searchUp, bool wrapAround) {
-    m_search->FindInActiveView(text, matchCase, wholeWord, regularExpression, searchUp, wrapAround);
+void CMainFrame::FindInActiveView(const QString& text, const SearchOptions& options) {
+    m_search->FindInActiveView(text, options);
 }
 
-void CMainFrame::FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText) {
-    m_search->FindInActiveHexView(text, searchUp, matchCase, searchAsText);
+void CMainFrame::FindInActiveHexView(const QString& text, const HexSearchOptions& options) {
+    m_search->FindInActiveHexView(text, options);
 }
 
-void CMainFrame::MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
-                                     bool regularExpression) {
-    m_search->MarkAllInActiveView(text, matchCase, wholeWord, regularExpression);
+void CMainFrame::MarkAllInActiveView(const QString& text, const SearchOptions& options) {
+    m_search->MarkAllInActiveView(text, options);
 }
 
-intptr_t CMainFrame::ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
-                                         bool wholeWord, bool regularExpression, bool inSelection,
-                                         bool replaceAll, intptr_t position) {
-    return m_search->ReplaceInActiveView(text, replacement, matchCase, wholeWord, regularExpression,
-                                         inSelection, replaceAll, position);
+intptr_t CMainFrame::ReplaceInActiveView(const QString& text, const QString& replacement,
+                                         const SearchOptions& options, bool replaceAll, intptr_t position) {
+    return m_search->ReplaceInActiveView(text, replacement, options, replaceAll, position);
 }
 
 void CMainFrame::ShowFindDialog(QWidget* owner, const QString& seed) {

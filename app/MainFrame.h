@@ -8,6 +8,7 @@
 #include "panes/SolutionBar.h"
 #include "platform/Window.h"
 #include "search/AcceleratorTable.h"
+#include "search/SearchOptions.h"
 #include "text/EditorSettings.h"
 #include "text/lexer/LexerDefinitionList.h"
 
@@ -94,13 +95,11 @@ public:
     // Search routing to the active view, and the one Find, one Replace and one Hex Find dialog: the
     // frame's operations hand every request to its CSearchRouting.
     CSearchRouting& GetSearchRouting() const { return *m_search; }
-    void FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
-                          bool searchUp, bool wrapAround);
-    void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText);
-    void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression);
-    intptr_t ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
-                                 bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
-                                 intptr_t position);
+    void FindInActiveView(const QString& text, const SearchOptions& options);
+    void FindInActiveHexView(const QString& text, const HexSearchOptions& options);
+    void MarkAllInActiveView(const QString& text, const SearchOptions& options);
+    intptr_t ReplaceInActiveView(const QString& text, const QString& replacement,
+                                 const SearchOptions& options, bool replaceAll, intptr_t position);
     void ShowFindDialog(QWidget* owner, const QString& seed);
     void ShowReplaceDialog(QWidget* owner, const QString& seed);
     void SetHexFindDialog(CHexFindDialog* dialog);

@@ -40,30 +40,28 @@ void CSearchRouting::ReloadFindBoxHistory() {
     if (CToolbarFindComboBox* box = m_frame.GetFindCombo()) box->LoadSearchHistory();
 }
 
-void CSearchRouting::FindInActiveView(const QString& text, bool matchCase, bool wholeWord,
-                                      bool regularExpression, bool searchUp, bool wrapAround) {
+void CSearchRouting::FindInActiveView(const QString& text, const SearchOptions& options) {
     m_strLastSearch = text;
     CMFCScintilla* editor = ActiveTextEditor();
     if (!editor) return;
     CTextViewSearch search(editor);
-    search::FindInView(search, text, matchCase, wholeWord, regularExpression, searchUp, wrapAround);
+    search::FindInView(search, text, options);
     ReloadFindBoxHistory();
 }
 
-void CSearchRouting::MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
-                                         bool regularExpression) {
+void CSearchRouting::MarkAllInActiveView(const QString& text, const SearchOptions& options) {
     m_strLastSearch = text;
     CMFCScintilla* editor = ActiveTextEditor();
     if (!editor) return;
     CTextViewSearch search(editor);
-    search::MarkAllInView(search, text, matchCase, wholeWord, regularExpression);
+    search::MarkAllInView(search, text, options);
 }
 
 // A position handed back for another view means nothing there: the first request in a view only
 // finds.
-intptr_t CSearchRouting::ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
-                                             bool wholeWord, bool regularExpression, bool inSelection,
-                                             bool replaceAll, intptr_t position) {
+intptr_t CSearchRouting::ReplaceInActiveView(const QString& text, const QString& replacement,
+                                             const SearchOptions& options, bool replaceAll,
+                                             intptr_t position) {
     m_strLastSearch = text;
     CView* view = m_frame.GetActiveView();
     if (view != m_pLastReplaceView) {
@@ -73,14 +71,12 @@ intptr_t CSearchRouting::ReplaceInActiveView(const QString& text, const QString&
     CMFCScintilla* editor = TextEditorOf(view);
     if (!editor) return CTextViewSearch::NOT_FOUND;
     CTextViewSearch search(editor);
-    const intptr_t result = search::ReplaceInView(search, text, replacement, matchCase, wholeWord,
-                                                  regularExpression, inSelection, replaceAll, position);
+    const intptr_t result = search::ReplaceInView(search, text, replacement, options, replaceAll, position);
     ReloadFindBoxHistory();
     return result;
 }
 
-void CSearchRouting::FindInActiveHexView(const QString& text, bool searchUp, bool matchCase,
-                                         bool searchAsText) {
+void CSearchRouting::FindInActiveHexView(const QString& text, const HexSearchOptions& options) {
     m_strLastSearch = text;
     CView* view = m_frame.GetActiveView();
     if (!view) {
@@ -88,7 +84,7 @@ void CSearchRouting::FindInActiveHexView(const QString& text, bool searchUp, boo
         return;
     }
     auto* hexView = qobject_cast<CHexEditView*>(view);
-    if (!hexView || hexView->Search(text, searchUp, matchCase, searchAsText)) return;
+    if (!hexView || hexView->Search(text, options)) return;
     platform::MessageBox(kNotFound, nullptr, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 

@@ -22,14 +22,11 @@ public:
     CSearchRouting(const CSearchRouting&) = delete;
     CSearchRouting& operator=(const CSearchRouting&) = delete;
 
-    void FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
-                          bool searchUp, bool wrapAround) override;
-    void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool searchAsText) override;
-    void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
-                             bool regularExpression) override;
-    intptr_t ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
-                                 bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
-                                 intptr_t position) override;
+    void FindInActiveView(const QString& text, const SearchOptions& options) override;
+    void FindInActiveHexView(const QString& text, const HexSearchOptions& options) override;
+    void MarkAllInActiveView(const QString& text, const SearchOptions& options) override;
+    intptr_t ReplaceInActiveView(const QString& text, const QString& replacement,
+                                 const SearchOptions& options, bool replaceAll, intptr_t position) override;
     void ShowFindDialog(QWidget* owner, const QString& seed) override;
     void ShowReplaceDialog(QWidget* owner, const QString& seed) override;
     void ClearFindDialog() override;

@@ -7,6 +7,10 @@
 #include "framework/WinApp.h"
 #include "platform/MessageBox.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -108,9 +112,15 @@ bool CDocument::SaveModified() {
 }
 
 bool CDocument::DoFileSave() {
-    const bool writable =
-        m_strPathName.isEmpty() || !QFileInfo::exists(m_strPathName) || QFileInfo(m_strPathName).isWritable();
-    return DoSave(writable ? m_strPathName : QString());
+    return DoSave(MaySaveInPlace() ? m_strPathName : QString());
+}
+
+// A file that is gone is written anew. The check is the effective user's, as the save's own is.
+bool CDocument::MaySaveInPlace() const {
+    if (m_strPathName.isEmpty()) return false;
+    const QByteArray name = QFile::encodeName(m_strPathName);
+    return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0 ||
+           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
 }
 
 bool CDocument::DoSave(const QString& path) {

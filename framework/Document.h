@@ -48,8 +48,11 @@ public:
     virtual bool SaveModified();
     // The document as the save question names it: its path, or its title when it has none.
     virtual QString GetQuestionName() const;
-    // Saves under the current path, or asks for one where there is none.
+    // Saves under the current path where a plain Save may write it, otherwise asks for a path.
     bool DoFileSave();
+    // Whether a plain Save may write the document's own file: it has one, and this user may replace it.
+    // Documents add their own reasons to refuse (read-only, an encoding that cannot be written).
+    virtual bool MaySaveInPlace() const;
     // Saves under the given path; an empty path asks for one.
     bool DoSave(const QString& path);
 

@@ -1,5 +1,6 @@
 #pragma once
-// The command ids that the framework itself handles.
+// The command ids that the framework itself handles. The command table defines them too (the
+// framework may not include it); app/StandardIdsMatch.cpp holds the two to the same numbers.
 #include <cstdint>
 
 namespace framework {

@@ -53,6 +53,7 @@ constexpr Topic kCommandTopics[] = {
     {ID_EDIT_DELETE_LINE, "menu-edit.html#delete-line"},
     {ID_EDIT_DELETE_TO_END_OF_LINE, "menu-edit.html#delete-to-end-of-line"},
     {ID_EDIT_DELETE, "context-menus.html#editor"},
+    {ID_EDIT_CLEAR, "context-menus.html#editor"},
     {ID_INSERT_DATE, "menu-edit.html#insert"},
     {ID_INSERT_TIME, "menu-edit.html#insert"},
     {ID_INSERT_FILE_NAME, "menu-edit.html#insert"},

@@ -66,11 +66,13 @@ bool CHexEditView::SaveFile(const QString& path) {
     return !path.isEmpty() && m_hexWnd.SaveFile(path);
 }
 
-bool CHexEditView::Search(const QString& text, bool searchUp, bool matchCase, bool asText) {
+bool CHexEditView::Search(const QString& text, const HexSearchOptions& options) {
     const QByteArray bytes = text.toUtf8();
     std::vector<std::uint8_t> pattern(static_cast<std::size_t>(bytes.size()));
     std::size_t length = pattern.size();
-    if (asText) {
+    const bool searchUp = options.searchUp;
+    bool matchCase = options.matchCase;
+    if (options.searchAsText) {
         std::copy(bytes.begin(), bytes.end(), pattern.begin());
     } else {
         length = HexTextToBytes(pattern.data(), std::string_view(bytes.constData(), pattern.size()));
@@ -105,7 +107,7 @@ void CHexEditView::OnFindNext() {
     CHexHost* host = HexHost();
     const QString text = host ? host->GetFindComboText() : QString();
     if (text.isEmpty()) return;
-    if (Search(text, false, false, false)) return;
+    if (Search(text, HexSearchOptions{})) return;
     platform::MessageBox(res::LoadString(res::IDS_TEXT_NOT_FOUND).toStdString(), nullptr,
                          platform::MB_OK | platform::MB_ICONINFORMATION);
 }

@@ -8,6 +8,7 @@
 #include "framework/View.h"
 #include "hex/MFCNibblestone.h"
 #include "platform/Window.h"
+#include "search/SearchOptions.h"
 
 class CHexEditView : public CView, public platform::NotifySink {
     Q_OBJECT
@@ -23,9 +24,9 @@ public:
     bool SaveFile(const QString& path);
     QString GetErrorText() const { return m_hexWnd.GetErrorText(); }
 
-    // Searches from the caret for the text (its bytes, or the bytes of its hex pairs when asText is
+    // Searches from the caret for the text (its bytes, or the bytes of its hex pairs when searchAsText is
     // off, which always match case) and selects the match; false when there is none.
-    bool Search(const QString& text, bool searchUp, bool matchCase, bool asText);
+    bool Search(const QString& text, const HexSearchOptions& options);
 
     CMFCNibblestone& GetHexWnd() { return m_hexWnd; }
 

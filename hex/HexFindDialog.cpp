@@ -78,26 +78,26 @@ void CHexFindDialog::BuildControls() {
     connect(m_btnClose, &QPushButton::clicked, this, &CHexFindDialog::reject);
     // The switches follow the boxes' state, not clicks: a screen reader toggles a box without one.
     connect(m_btnSearchAscii, &QCheckBox::toggled, this, [this](bool on) {
-        m_bSearchAscii = on;
+        m_options.searchAsText = on;
         m_btnMatchCase->setEnabled(on);
     });
-    connect(m_btnMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_bMatchCase = on; });
+    connect(m_btnMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_options.matchCase = on; });
     connect(m_btnUp, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) m_bSearchUp = true;
+        if (on) m_options.searchUp = true;
     });
     connect(m_btnDown, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) m_bSearchUp = false;
+        if (on) m_options.searchUp = false;
     });
 }
 
 void CHexFindDialog::LoadSwitches() {
-    m_bSearchAscii = common::LoadSwitch(kSection, kSearchAscii);
-    m_bMatchCase = common::LoadSwitch(kSection, kMatchCase);
-    m_bSearchUp = common::LoadSwitch(kSection, kSearchUp);
-    m_btnMatchCase->setChecked(m_bMatchCase);
-    m_btnSearchAscii->setChecked(m_bSearchAscii);
-    m_btnMatchCase->setEnabled(m_bSearchAscii);
-    (m_bSearchUp ? m_btnUp : m_btnDown)->setChecked(true);
+    m_options.searchAsText = common::LoadSwitch(kSection, kSearchAscii);
+    m_options.matchCase = common::LoadSwitch(kSection, kMatchCase);
+    m_options.searchUp = common::LoadSwitch(kSection, kSearchUp);
+    m_btnMatchCase->setChecked(m_options.matchCase);
+    m_btnSearchAscii->setChecked(m_options.searchAsText);
+    m_btnMatchCase->setEnabled(m_options.searchAsText);
+    (m_options.searchUp ? m_btnUp : m_btnDown)->setChecked(true);
 }
 
 // Only the height is fixed: the dialog widens and narrows.
@@ -108,9 +108,9 @@ void CHexFindDialog::showEvent(QShowEvent* event) {
 }
 
 void CHexFindDialog::SaveSwitches() {
-    common::SaveSwitch(kSection, kSearchAscii, m_bSearchAscii);
-    common::SaveSwitch(kSection, kMatchCase, m_bMatchCase);
-    common::SaveSwitch(kSection, kSearchUp, m_bSearchUp);
+    common::SaveSwitch(kSection, kSearchAscii, m_options.searchAsText);
+    common::SaveSwitch(kSection, kMatchCase, m_options.matchCase);
+    common::SaveSwitch(kSection, kSearchUp, m_options.searchUp);
 }
 
 void CHexFindDialog::ClearFromHost() {
@@ -128,5 +128,5 @@ void CHexFindDialog::OnFind() {
     const QString text = m_cbFind->currentText();
     if (text.isEmpty()) return;
     m_cbFind->AddToHistory(text, QString::fromLatin1(common::kSearchHistory));
-    m_host.FindInActiveHexView(text, m_bSearchUp, m_bMatchCase, m_bSearchAscii);
+    m_host.FindInActiveHexView(text, m_options);
 }

@@ -4,6 +4,7 @@
 // hex view. The switches are kept in "HexFindDialog" and written only when the user closes the
 // dialog.
 #include "search/ModelessSearchDialog.h"
+#include "search/SearchOptions.h"
 
 class QCheckBox;
 class QPushButton;
@@ -36,9 +37,7 @@ private:
     void BuildControls();
     void LoadSwitches();
 
-    bool m_bSearchUp = false;
-    bool m_bMatchCase = false;
-    bool m_bSearchAscii = false;
+    HexSearchOptions m_options;
     QCheckBox* m_btnMatchCase = nullptr;
     CToolbarFindComboBox* m_cbFind = nullptr;
     QCheckBox* m_btnSearchAscii = nullptr;

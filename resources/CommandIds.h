@@ -48,7 +48,9 @@ inline constexpr UINT ID_EDIT_DELETE_WORD = 32786;
 inline constexpr UINT ID_EDIT_DELETE_LINE = 32785;
 inline constexpr UINT ID_EDIT_DELETE_TO_END_OF_LINE = 7001;
 inline constexpr UINT ID_EDIT_DELETE = 32780;
-// The editor's "Create template from Selection" carries the same command as its "Delete".
+// The framework's Edit Clear: deletes the selection.
+inline constexpr UINT ID_EDIT_CLEAR = 57632;
+// The editor's "Create template from Selection".
 inline constexpr UINT ID_TEMPLATE_FROM_SELECTION = ID_EDIT_DELETE;
 inline constexpr UINT ID_INSERT_DATE = 32849;
 inline constexpr UINT ID_INSERT_TIME = 32850;

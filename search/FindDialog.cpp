@@ -87,38 +87,38 @@ void CFindDialog::BuildControls() {
     connect(m_wndFindNext, &QPushButton::clicked, this, &CFindDialog::OnFindNext);
     connect(m_wndMarkAll, &QPushButton::clicked, this, &CFindDialog::OnMarkAll);
     connect(m_wndClose, &QPushButton::clicked, this, &CFindDialog::reject);
-    connect(m_wndMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_bMatchCase = on; });
-    connect(m_wndWholeWord, &QCheckBox::toggled, this, [this](bool on) { m_bWholeWord = on; });
+    connect(m_wndMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_options.matchCase = on; });
+    connect(m_wndWholeWord, &QCheckBox::toggled, this, [this](bool on) { m_options.wholeWord = on; });
     connect(m_wndRegularExpression, &QCheckBox::toggled, this,
-            [this](bool on) { m_bRegularExpression = on; });
-    connect(m_wndWrapAround, &QCheckBox::toggled, this, [this](bool on) { m_bWrapAround = on; });
+            [this](bool on) { m_options.regularExpression = on; });
+    connect(m_wndWrapAround, &QCheckBox::toggled, this, [this](bool on) { m_options.wrapAround = on; });
     connect(m_wndUp, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) m_bSearchUp = true;
+        if (on) m_options.searchUp = true;
     });
     connect(m_wndDown, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) m_bSearchUp = false;
+        if (on) m_options.searchUp = false;
     });
 }
 
 void CFindDialog::LoadSwitches() {
-    m_bMatchCase = common::LoadSwitch(common::kMatchCase);
-    m_bWholeWord = common::LoadSwitch(common::kMatchWord);
-    m_bRegularExpression = common::LoadSwitch(common::kRegExp);
-    m_bSearchUp = common::LoadSwitch(common::kSearchUp);
-    m_bWrapAround = common::LoadSwitch(common::kWrapAround);
-    m_wndMatchCase->setChecked(m_bMatchCase);
-    m_wndWholeWord->setChecked(m_bWholeWord);
-    m_wndRegularExpression->setChecked(m_bRegularExpression);
-    m_wndWrapAround->setChecked(m_bWrapAround);
-    (m_bSearchUp ? m_wndUp : m_wndDown)->setChecked(true);
+    m_options.matchCase = common::LoadSwitch(common::kMatchCase);
+    m_options.wholeWord = common::LoadSwitch(common::kMatchWord);
+    m_options.regularExpression = common::LoadSwitch(common::kRegExp);
+    m_options.searchUp = common::LoadSwitch(common::kSearchUp);
+    m_options.wrapAround = common::LoadSwitch(common::kWrapAround);
+    m_wndMatchCase->setChecked(m_options.matchCase);
+    m_wndWholeWord->setChecked(m_options.wholeWord);
+    m_wndRegularExpression->setChecked(m_options.regularExpression);
+    m_wndWrapAround->setChecked(m_options.wrapAround);
+    (m_options.searchUp ? m_wndUp : m_wndDown)->setChecked(true);
 }
 
 void CFindDialog::SaveSwitches() {
-    common::SaveSwitch(common::kMatchCase, m_bMatchCase);
-    common::SaveSwitch(common::kMatchWord, m_bWholeWord);
-    common::SaveSwitch(common::kRegExp, m_bRegularExpression);
-    common::SaveSwitch(common::kSearchUp, m_bSearchUp);
-    common::SaveSwitch(common::kWrapAround, m_bWrapAround);
+    common::SaveSwitch(common::kMatchCase, m_options.matchCase);
+    common::SaveSwitch(common::kMatchWord, m_options.wholeWord);
+    common::SaveSwitch(common::kRegExp, m_options.regularExpression);
+    common::SaveSwitch(common::kSearchUp, m_options.searchUp);
+    common::SaveSwitch(common::kWrapAround, m_options.wrapAround);
 }
 
 void CFindDialog::ClearFromHost() {
@@ -137,14 +137,13 @@ void CFindDialog::OnFindNext() {
     const QString text = m_wndFindBox->currentText();
     if (text.isEmpty()) return;
     m_wndFindBox->AddToHistory(text, QString::fromLatin1(common::kSearchHistory));
-    m_host.FindInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression, m_bSearchUp,
-                            m_bWrapAround);
+    m_host.FindInActiveView(text, m_options);
 }
 
 void CFindDialog::OnMarkAll() {
     const QString text = m_wndFindBox->currentText();
     if (text.isEmpty()) return;
-    m_host.MarkAllInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression);
+    m_host.MarkAllInActiveView(text, m_options);
 }
 
 QComboBox* CFindDialog::GetSearchTextBox() const {

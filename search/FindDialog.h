@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "search/ModelessSearchDialog.h"
+#include "search/SearchOptions.h"
 
 class QCheckBox;
 class QRadioButton;
@@ -31,11 +32,7 @@ private:
     void BuildControls();
     void LoadSwitches();
 
-    bool m_bMatchCase = false;
-    bool m_bWholeWord = false;
-    bool m_bRegularExpression = false;
-    bool m_bSearchUp = false;
-    bool m_bWrapAround = false;
+    SearchOptions m_options{.wrapAround = false};
     QString m_strSeed;
 
     CToolbarFindComboBox* m_wndFindBox = nullptr;

@@ -104,10 +104,10 @@ void CReplaceDialog::BuildControls() {
     connect(m_wndReplace, &QPushButton::clicked, this, &CReplaceDialog::OnReplace);
     connect(m_wndReplaceAll, &QPushButton::clicked, this, &CReplaceDialog::OnReplaceAll);
     connect(m_wndClose, &QPushButton::clicked, this, &CReplaceDialog::reject);
-    connect(m_wndMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_bMatchCase = on; });
-    connect(m_wndWholeWord, &QCheckBox::toggled, this, [this](bool on) { m_bWholeWord = on; });
+    connect(m_wndMatchCase, &QCheckBox::toggled, this, [this](bool on) { m_options.matchCase = on; });
+    connect(m_wndWholeWord, &QCheckBox::toggled, this, [this](bool on) { m_options.wholeWord = on; });
     connect(m_wndRegularExpression, &QCheckBox::toggled, this,
-            [this](bool on) { m_bRegularExpression = on; });
+            [this](bool on) { m_options.regularExpression = on; });
     connect(m_wndActiveDocument, &QRadioButton::toggled, this, [this](bool on) {
         if (on) SetSelectionScope(false);
     });
@@ -117,27 +117,27 @@ void CReplaceDialog::BuildControls() {
 }
 
 void CReplaceDialog::LoadSwitches() {
-    m_bMatchCase = common::LoadSwitch(common::kMatchCase);
-    m_bWholeWord = common::LoadSwitch(common::kMatchWord);
-    m_bRegularExpression = common::LoadSwitch(common::kRegExp);
-    m_wndMatchCase->setChecked(m_bMatchCase);
-    m_wndWholeWord->setChecked(m_bWholeWord);
-    m_wndRegularExpression->setChecked(m_bRegularExpression);
+    m_options.matchCase = common::LoadSwitch(common::kMatchCase);
+    m_options.wholeWord = common::LoadSwitch(common::kMatchWord);
+    m_options.regularExpression = common::LoadSwitch(common::kRegExp);
+    m_wndMatchCase->setChecked(m_options.matchCase);
+    m_wndWholeWord->setChecked(m_options.wholeWord);
+    m_wndRegularExpression->setChecked(m_options.regularExpression);
     SetSelectionScope(common::LoadSwitch(common::kSelection));
 }
 
 void CReplaceDialog::SetSelectionScope(bool selection) {
-    m_bSelection = selection;
+    m_options.inSelection = selection;
     (selection ? m_wndSelectedText : m_wndActiveDocument)->setChecked(true);
     m_wndFindNext->setEnabled(!selection);
     m_wndReplace->setEnabled(!selection);
 }
 
 void CReplaceDialog::SaveSwitches() {
-    common::SaveSwitch(common::kMatchCase, m_bMatchCase);
-    common::SaveSwitch(common::kMatchWord, m_bWholeWord);
-    common::SaveSwitch(common::kRegExp, m_bRegularExpression);
-    common::SaveSwitch(common::kSelection, m_bSelection);
+    common::SaveSwitch(common::kMatchCase, m_options.matchCase);
+    common::SaveSwitch(common::kMatchWord, m_options.wholeWord);
+    common::SaveSwitch(common::kRegExp, m_options.regularExpression);
+    common::SaveSwitch(common::kSelection, m_options.inSelection);
 }
 
 void CReplaceDialog::ClearFromHost() {
@@ -157,7 +157,8 @@ void CReplaceDialog::OnFindNext() {
     const QString text = m_wndFindBox->currentText();
     if (text.isEmpty()) return;
     m_wndFindBox->AddToHistory(text, QString::fromLatin1(common::kSearchHistory));
-    m_host.FindInActiveView(text, m_bMatchCase, m_bWholeWord, m_bRegularExpression, false, true);
+    // The dialog offers no direction: its options search down and wrap.
+    m_host.FindInActiveView(text, m_options);
 }
 
 bool CReplaceDialog::PrepareReplace(QString& find, QString& replacement) {
@@ -177,17 +178,14 @@ void CReplaceDialog::OnReplace() {
     QString find;
     QString replacement;
     if (!PrepareReplace(find, replacement)) return;
-    m_nReplacePosition =
-        m_host.ReplaceInActiveView(find, replacement, m_bMatchCase, m_bWholeWord, m_bRegularExpression,
-                                   m_bSelection, false, m_nReplacePosition);
+    m_nReplacePosition = m_host.ReplaceInActiveView(find, replacement, m_options, false, m_nReplacePosition);
 }
 
 void CReplaceDialog::OnReplaceAll() {
     QString find;
     QString replacement;
     if (!PrepareReplace(find, replacement)) return;
-    m_host.ReplaceInActiveView(find, replacement, m_bMatchCase, m_bWholeWord, m_bRegularExpression,
-                               m_bSelection, true, -1);
+    m_host.ReplaceInActiveView(find, replacement, m_options, true, -1);
 }
 
 QComboBox* CReplaceDialog::GetSearchTextBox() const {

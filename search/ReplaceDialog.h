@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "search/ModelessSearchDialog.h"
+#include "search/SearchOptions.h"
 
 class QCheckBox;
 class QRadioButton;
@@ -41,10 +42,7 @@ private:
     // Checks the search text and records both texts; false when there is nothing to search for.
     bool PrepareReplace(QString& find, QString& replacement);
 
-    bool m_bMatchCase = false;
-    bool m_bWholeWord = false;
-    bool m_bRegularExpression = false;
-    bool m_bSelection = false;
+    SearchOptions m_options;
     intptr_t m_nReplacePosition = -1;
     QString m_strSeed;
 

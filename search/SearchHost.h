@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "search/SearchOptions.h"
+
 class QWidget;
 class CAcceleratorTable;
 
@@ -13,16 +15,13 @@ public:
 
     virtual ~CSearchHost() = default;
 
-    virtual void FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
-                                  bool searchUp, bool wrapAround) = 0;
-    virtual void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase,
-                                     bool searchAsText) = 0;
-    virtual void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
-                                     bool regularExpression) = 0;
+    virtual void FindInActiveView(const QString& text, const SearchOptions& options) = 0;
+    virtual void FindInActiveHexView(const QString& text, const HexSearchOptions& options) = 0;
+    virtual void MarkAllInActiveView(const QString& text, const SearchOptions& options) = 0;
     // Returns the position to hand to the next call; -1 for none.
-    virtual intptr_t ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
-                                         bool wholeWord, bool regularExpression, bool inSelection,
-                                         bool replaceAll, intptr_t position) = 0;
+    virtual intptr_t ReplaceInActiveView(const QString& text, const QString& replacement,
+                                         const SearchOptions& options, bool replaceAll,
+                                         intptr_t position) = 0;
 
     // Opening one dialog closes the other; opening an open one only focuses it.
     virtual void ShowFindDialog(QWidget* owner, const QString& seed) = 0;

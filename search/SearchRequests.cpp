@@ -17,30 +17,28 @@ void InformNotFound() {
 }
 }  // namespace
 
-void FindInView(CTextViewSearch& view, const QString& text, bool matchCase, bool wholeWord,
-                bool regularExpression, bool searchUp, bool wrapAround) {
-    view.SetSearchFlags(matchCase, wholeWord, regularExpression);
-    if (view.FindText(text.toStdString(), searchUp, wrapAround) == CTextViewSearch::NOT_FOUND)
+void FindInView(CTextViewSearch& view, const QString& text, const SearchOptions& options) {
+    view.SetSearchFlags(options);
+    if (view.FindText(text.toStdString(), options.searchUp, options.wrapAround) == CTextViewSearch::NOT_FOUND)
         InformNotFound();
 }
 
-void MarkAllInView(CTextViewSearch& view, const QString& text, bool matchCase, bool wholeWord,
-                   bool regularExpression) {
-    view.SetSearchFlags(matchCase, wholeWord, regularExpression);
+void MarkAllInView(CTextViewSearch& view, const QString& text, const SearchOptions& options) {
+    view.SetSearchFlags(options);
     if (view.BookmarkAll(text.toStdString()) == 0) InformNotFound();
 }
 
-intptr_t ReplaceInView(CTextViewSearch& view, const QString& text, const QString& replacement, bool matchCase,
-                       bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
-                       intptr_t position) {
-    view.SetSearchFlags(matchCase, wholeWord, regularExpression);
+intptr_t ReplaceInView(CTextViewSearch& view, const QString& text, const QString& replacement,
+                       const SearchOptions& options, bool replaceAll, intptr_t position) {
+    view.SetSearchFlags(options);
     if (!replaceAll) {
         const intptr_t next =
             view.ReplaceNext(text.toStdString(), replacement.toStdString(), false, position);
         if (next == CTextViewSearch::NOT_FOUND) InformNotFound();
         return next;
     }
-    const intptr_t count = view.ReplaceAll(text.toStdString(), replacement.toStdString(), inSelection, false);
+    const intptr_t count =
+        view.ReplaceAll(text.toStdString(), replacement.toStdString(), options.inSelection, false);
     if (count == CTextViewSearch::NOTHING_SELECTED) {
         Inform(QString::fromLatin1(kNothingSelected));
     } else {
@@ -51,7 +49,7 @@ intptr_t ReplaceInView(CTextViewSearch& view, const QString& text, const QString
 
 void FindFromFindBox(CTextViewSearch& view, const QString& text, bool searchUp) {
     if (text.isEmpty()) return;
-    view.SetSearchFlags(false, false, false);
+    view.SetSearchFlags(SearchOptions{});
     if (view.FindText(text.toStdString(), searchUp, !searchUp) == CTextViewSearch::NOT_FOUND)
         InformNotFound();
 }

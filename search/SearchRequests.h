@@ -4,19 +4,18 @@
 #include <QString>
 #include <cstdint>
 
+#include "search/SearchOptions.h"
+
 class CTextViewSearch;
 
 namespace search {
 
 // "The search text was not found" when nothing matches.
-void FindInView(CTextViewSearch& view, const QString& text, bool matchCase, bool wholeWord,
-                bool regularExpression, bool searchUp, bool wrapAround);
-void MarkAllInView(CTextViewSearch& view, const QString& text, bool matchCase, bool wholeWord,
-                   bool regularExpression);
+void FindInView(CTextViewSearch& view, const QString& text, const SearchOptions& options);
+void MarkAllInView(CTextViewSearch& view, const QString& text, const SearchOptions& options);
 // Replace All reports its count and returns -1; Replace returns the position for the next call.
-intptr_t ReplaceInView(CTextViewSearch& view, const QString& text, const QString& replacement, bool matchCase,
-                       bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
-                       intptr_t position);
+intptr_t ReplaceInView(CTextViewSearch& view, const QString& text, const QString& replacement,
+                       const SearchOptions& options, bool replaceAll, intptr_t position);
 // The view's Find Next (down, wrapping) and Find Previous (up, no wrap) with the find box's text:
 // a plain search; an empty text does nothing.
 void FindFromFindBox(CTextViewSearch& view, const QString& text, bool searchUp);

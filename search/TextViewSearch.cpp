@@ -9,11 +9,11 @@ const char* Data(std::string_view text) {
 }
 }  // namespace
 
-void CTextViewSearch::SetSearchFlags(bool matchCase, bool wholeWord, bool regularExpression) {
+void CTextViewSearch::SetSearchFlags(const SearchOptions& options) {
     int flags = 0;
-    if (matchCase) flags |= QsciScintillaBase::SCFIND_MATCHCASE;
-    if (wholeWord) flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
-    if (regularExpression) flags |= QsciScintillaBase::SCFIND_REGEXP;
+    if (options.matchCase) flags |= QsciScintillaBase::SCFIND_MATCHCASE;
+    if (options.wholeWord) flags |= QsciScintillaBase::SCFIND_WHOLEWORD;
+    if (options.regularExpression) flags |= QsciScintillaBase::SCFIND_REGEXP;
     m_editor->SetSearchFlags(flags);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "search/SearchOptions.h"
 #include "text/MFCScintilla.h"
 
 class CTextViewSearch {
@@ -16,8 +17,9 @@ public:
 
     explicit CTextViewSearch(CMFCScintilla* editor) : m_editor(editor) {}
 
-    // The flags stay with the component until the next call; the other operations use them.
-    void SetSearchFlags(bool matchCase, bool wholeWord, bool regularExpression);
+    // Match case, whole word and regular expression of the options become the component's flags;
+    // they stay with it until the next call, and the other operations use them.
+    void SetSearchFlags(const SearchOptions& options);
     // Selects the match and returns its start, or NOT_FOUND with the selection unchanged.
     Position FindText(std::string_view text, bool searchUp, bool wrapAround);
     // With a position from the previous call, replaces the selection when it is exactly a match;

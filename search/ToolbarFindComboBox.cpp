@@ -80,11 +80,11 @@ void CToolbarFindComboBox::OnFindNext() {
     switch (m_host.GetFocusedViewKind()) {
         case CSearchHost::ViewKind::Text:
             AddToHistory(text, m_section);
-            m_host.FindInActiveView(text, false, false, false, false, true);
+            m_host.FindInActiveView(text, SearchOptions{});
             return;
         case CSearchHost::ViewKind::Hex:
             AddToHistory(text, m_section);
-            m_host.FindInActiveHexView(text, false, false, false);
+            m_host.FindInActiveHexView(text, HexSearchOptions{});
             return;
         case CSearchHost::ViewKind::None:
             platform::MessageBox(res::LoadString(res::IDS_FIND_NOTHING_TO_DO).toStdString(), nullptr,

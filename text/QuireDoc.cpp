@@ -10,7 +10,6 @@
 #include "codec/TextEncoder.h"
 #include "common/ChildProcess.h"
 #include "common/PathParts.h"
-#include "framework/StandardIds.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
@@ -110,7 +109,6 @@ std::int32_t WritableEncoding(std::int32_t encoding) {
 }  // namespace
 
 CQuireDoc::CQuireDoc() {
-    AddCommand(framework::ID_FILE_SAVE, [this] { OnFileSave(); });
     AddCommand(res::ID_FILE_SEND_MAIL, [this] { OnFileSendMail(); });
     AddCommand(res::ID_FILE_VIEW_HISTORY, [this] { ShowDocumentHistory(); });
     AddUpdate(res::ID_FILE_VIEW_HISTORY,
@@ -200,10 +198,8 @@ void CQuireDoc::AfterLoad(const QString& path, CMFCScintilla& editor) {
     m_backups.AttachToDocument(QFileInfo(path).absoluteFilePath());
 }
 
-void CQuireDoc::OnFileSave() {
-    const bool mustChoose = GetPathName().isEmpty() || m_bReadOnly || !CTextEncoder::CanEncode(m_nEncoding) ||
-                            !CTextFileWriter::MayReplace(GetPathName());
-    DoSave(mustChoose ? QString() : GetPathName());
+bool CQuireDoc::MaySaveInPlace() const {
+    return !m_bReadOnly && CTextEncoder::CanEncode(m_nEncoding) && CDocument::MaySaveInPlace();
 }
 
 void CQuireDoc::OnFileSendMail() {

@@ -29,6 +29,8 @@ public:
     bool OnSaveDocument(const QString& path) override;
     void SetModifiedFlag(bool modified = true) override;
     void SetPathName(const QString& path, bool addToRecentFiles = true) override;
+    // Nor may it write a read-only document or one whose encoding cannot be written: Save goes to Save As.
+    bool MaySaveInPlace() const override;
     // Deletes the document's backups when so configured, then closes it.
     void OnCloseDocument() override;
 
@@ -61,8 +63,6 @@ protected:
     QString GetQuestionName() const override;
 
 private:
-    // Save: a read-only document, or one whose encoding cannot be written, goes to Save As.
-    void OnFileSave();
     // Hands the file to the desktop's mail program; a modified or untitled text goes as a copy,
     // and the document itself stays as it is.
     void OnFileSendMail();

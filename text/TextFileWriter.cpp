@@ -1,8 +1,5 @@
 #include "text/TextFileWriter.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
@@ -63,12 +60,6 @@ QString Tr(const char* text) {
 }
 
 }  // namespace
-
-bool CTextFileWriter::MayReplace(const QString& path) {
-    const QByteArray name = QFile::encodeName(ResolveTarget(path));
-    return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0 ||
-           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
-}
 
 QString CTextFileWriter::ResolveTarget(const QString& path) {
     QFileInfo info(path);

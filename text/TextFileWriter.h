@@ -30,6 +30,4 @@ public:
 
     // The file that saving to path writes: the final target of a symlink, else path itself.
     static QString ResolveTarget(const QString& path);
-    // False when the file that saving to path writes exists and this user may not write it.
-    static bool MayReplace(const QString& path);
 };

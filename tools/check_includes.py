@@ -46,7 +46,8 @@ INTERFACES = {
              'text/lexer/'],
     'panes': ['panes/FindInFilesResults.h'],
     # The main frame's search routing, and the modeless dialog and find box that Hex Find is made of.
-    'search': ['search/SearchHost.h', 'search/ModelessSearchDialog.h', 'search/ToolbarFindComboBox.h'],
+    'search': ['search/SearchHost.h', 'search/SearchOptions.h', 'search/ModelessSearchDialog.h',
+               'search/ToolbarFindComboBox.h'],
 }
 
 # Window-message contracts of the two component libraries, which the program's views host.

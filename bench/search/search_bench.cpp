@@ -58,7 +58,7 @@ void BM_ReplaceAll(benchmark::State& state) {
     for (auto _ : state) {
         auto editor = MakeEditor(state.range(0));
         CTextViewSearch search(editor.get());
-        search.SetSearchFlags(true, false, false);
+        search.SetSearchFlags(SearchOptions{.matchCase = true});
         CTextViewSearch::Position count = 0;
         Timed(state, [&] { count = search.ReplaceAll("needle", "pin", false, false); });
         state.counters["replacements"] = static_cast<double>(count);
@@ -69,7 +69,7 @@ void BM_ReplaceAllUndo(benchmark::State& state) {
     for (auto _ : state) {
         auto editor = MakeEditor(state.range(0));
         CTextViewSearch search(editor.get());
-        search.SetSearchFlags(true, false, false);
+        search.SetSearchFlags(SearchOptions{.matchCase = true});
         search.ReplaceAll("needle", "pin", false, false);
         Timed(state, [&] { editor->Undo(); });
         state.counters["undone"] = editor->CanUndo() ? 0 : 1;
@@ -92,7 +92,7 @@ void FindAtTheEnd(benchmark::State& state, bool matchCase) {
     CTextViewSearch search(editor.get());
     for (auto _ : state) {
         editor->SetSel(0, 0);
-        search.SetSearchFlags(matchCase, false, false);
+        search.SetSearchFlags(SearchOptions{.matchCase = matchCase});
         CTextViewSearch::Position found = CTextViewSearch::NOT_FOUND;
         Timed(state, [&] { found = search.FindText(kTail, false, true); });
         if (found == CTextViewSearch::NOT_FOUND) state.SkipWithError("not found");
@@ -110,7 +110,7 @@ void BM_BookmarkAll(benchmark::State& state) {
     for (auto _ : state) {
         auto editor = MakeEditor(state.range(0));
         CTextViewSearch search(editor.get());
-        search.SetSearchFlags(true, false, false);
+        search.SetSearchFlags(SearchOptions{.matchCase = true});
         Timed(state, [&] { search.BookmarkAll("marker"); });
         const auto next = editor->Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK);
         state.counters["first marked line"] = static_cast<double>(next);

@@ -157,14 +157,14 @@ TEST_F(HexDocumentTest, SearchReadsTheTextAsCharactersOrAsHexPairs) {
     CHexDocument* doc = Open(Write("data.bin", "xx Mz mz"));
     ASSERT_NE(doc, nullptr);
     CHexEditView* view = ViewOf(doc);
-    EXPECT_TRUE(view->Search("mz", false, false, true));
+    EXPECT_TRUE(view->Search("mz", HexSearchOptions{.searchAsText = true}));
     EXPECT_EQ(view->GetHexWnd().GetPos(), 3u);
-    EXPECT_TRUE(view->Search("mz", false, true, true));
+    EXPECT_TRUE(view->Search("mz", HexSearchOptions{.matchCase = true, .searchAsText = true}));
     EXPECT_EQ(view->GetHexWnd().GetPos(), 6u);
-    EXPECT_TRUE(view->Search("4D7A", true, false, false));
+    EXPECT_TRUE(view->Search("4D7A", HexSearchOptions{.searchUp = true}));
     EXPECT_EQ(view->GetHexWnd().GetPos(), 3u);
-    EXPECT_FALSE(view->Search("6D7A", true, false, false)) << "no earlier lower-case match";
-    EXPECT_FALSE(view->Search("A", false, false, false)) << "one digit makes an empty pattern";
+    EXPECT_FALSE(view->Search("6D7A", HexSearchOptions{.searchUp = true})) << "no earlier lower-case match";
+    EXPECT_FALSE(view->Search("A", HexSearchOptions{})) << "one digit makes an empty pattern";
 }
 
 TEST_F(HexDocumentTest, GoToMovesTheCaretToTheOffsetTyped) {

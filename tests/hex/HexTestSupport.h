@@ -44,13 +44,13 @@ public:
         bool asText;
     };
 
-    void FindInActiveView(const QString&, bool, bool, bool, bool, bool) override {}
-    void FindInActiveHexView(const QString& text, bool searchUp, bool matchCase, bool asText) override {
-        requests.push_back({text, searchUp, matchCase, asText});
-        if (view) found.push_back(view->Search(text, searchUp, matchCase, asText));
+    void FindInActiveView(const QString&, const SearchOptions&) override {}
+    void FindInActiveHexView(const QString& text, const HexSearchOptions& options) override {
+        requests.push_back({text, options.searchUp, options.matchCase, options.searchAsText});
+        if (view) found.push_back(view->Search(text, options));
     }
-    void MarkAllInActiveView(const QString&, bool, bool, bool) override {}
-    intptr_t ReplaceInActiveView(const QString&, const QString&, bool, bool, bool, bool, bool,
+    void MarkAllInActiveView(const QString&, const SearchOptions&) override {}
+    intptr_t ReplaceInActiveView(const QString&, const QString&, const SearchOptions&, bool,
                                  intptr_t) override {
         return -1;
     }

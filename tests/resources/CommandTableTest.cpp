@@ -85,7 +85,9 @@ TEST(CommandTableTest, NineContextMenus) {
                     IDR_TEMPLATE_FOLDER_MENU, IDR_EDITOR_MENU, IDR_DOCUMENT_TABS_MENU, IDR_COMPARE_VIEW_MENU,
                     IDR_FILE_EXPLORER_MENU, IDR_EXPLORER_TABS_MENU})
         EXPECT_FALSE(ContextMenu(id).empty()) << id;
-    EXPECT_EQ(Ids(ContextMenu(IDR_EDITOR_MENU)).count(ID_EDIT_DELETE), 2);
+    // The editor's "Delete" deletes the selection; "Create template from Selection" keeps its command.
+    EXPECT_EQ(Ids(ContextMenu(IDR_EDITOR_MENU)).count(ID_EDIT_DELETE), 1);
+    EXPECT_EQ(Ids(ContextMenu(IDR_EDITOR_MENU)).count(ID_EDIT_CLEAR), 1);
     EXPECT_EQ(
         Ids(ContextMenu(IDR_DOCUMENT_TABS_MENU)),
         (QList<UINT>{57603, 57604, 57602, 28002, 28000, 28001, 57612, 32801, 32802, 32803, 32804, 32805}));

@@ -80,28 +80,25 @@ public:
     // Runs the deletions that closed dialogs asked for.
     static void FlushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-    void FindInActiveView(const QString& text, bool matchCase, bool wholeWord, bool regularExpression,
-                          bool searchUp, bool wrapAround) override {
+    void FindInActiveView(const QString& text, const SearchOptions& options) override {
         lastSearch = text;
         ++findRequests;
-        lastFindSwitches = {matchCase, wholeWord, regularExpression, searchUp, wrapAround};
-        search::FindInView(search, text, matchCase, wholeWord, regularExpression, searchUp, wrapAround);
+        lastFindSwitches = {options.matchCase, options.wholeWord, options.regularExpression, options.searchUp,
+                            options.wrapAround};
+        search::FindInView(search, text, options);
     }
-    void FindInActiveHexView(const QString& text, bool, bool, bool) override {
+    void FindInActiveHexView(const QString& text, const HexSearchOptions&) override {
         lastSearch = text;
         ++hexRequests;
     }
-    void MarkAllInActiveView(const QString& text, bool matchCase, bool wholeWord,
-                             bool regularExpression) override {
+    void MarkAllInActiveView(const QString& text, const SearchOptions& options) override {
         lastSearch = text;
-        search::MarkAllInView(search, text, matchCase, wholeWord, regularExpression);
+        search::MarkAllInView(search, text, options);
     }
-    intptr_t ReplaceInActiveView(const QString& text, const QString& replacement, bool matchCase,
-                                 bool wholeWord, bool regularExpression, bool inSelection, bool replaceAll,
-                                 intptr_t position) override {
+    intptr_t ReplaceInActiveView(const QString& text, const QString& replacement,
+                                 const SearchOptions& options, bool replaceAll, intptr_t position) override {
         lastSearch = text;
-        return search::ReplaceInView(search, text, replacement, matchCase, wholeWord, regularExpression,
-                                     inSelection, replaceAll, position);
+        return search::ReplaceInView(search, text, replacement, options, replaceAll, position);
     }
     void ShowFindDialog(QWidget* owner, const QString& seed) override { dialogs.ShowFindDialog(owner, seed); }
     void ShowReplaceDialog(QWidget* owner, const QString& seed) override {

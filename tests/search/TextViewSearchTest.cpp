@@ -36,7 +36,8 @@ TEST_P(FindTextTest, SelectsTheMatchOrLeavesTheSelection) {
     auto editor = MakeEditor(kText);
     CTextViewSearch search(editor.get());
     editor->SetSel(c.caret, c.caret);
-    search.SetSearchFlags(c.matchCase, c.wholeWord, c.regex);
+    search.SetSearchFlags(
+        SearchOptions{.matchCase = c.matchCase, .wholeWord = c.wholeWord, .regularExpression = c.regex});
 
     EXPECT_EQ(search.FindText(c.text, c.up, c.wrap), c.expectedStart);
     if (c.expectedStart == CTextViewSearch::NOT_FOUND) {
@@ -68,10 +69,50 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"EmptyText", "", false, false, false, false, true, 3, -1, -1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A request carries its search options as one value; each option reaches the search. The default
+// is the find box's plain search down that wraps.
+TEST(SearchRequestsTest, EachRequestHonoursTheOptionsItCarries) {
+    struct Case {
+        const char* name;
+        const char* text;
+        SearchOptions options;
+        Position caret;
+        Position selectedStart;  // -1: not found, the message says so
+    } cases[] = {
+        {"Default", "beta", SearchOptions{}, 0, 6},
+        {"DefaultWraps", "beta", SearchOptions{}, 35, 6},
+        {"MatchCase", "beta", SearchOptions{.matchCase = true}, 0, 11},
+        {"WholeWord", "alpha", SearchOptions{.wholeWord = true}, 1, 0},
+        {"RegularExpression", "b.ta", SearchOptions{.regularExpression = true}, 0, 6},
+        {"Up", "beta", SearchOptions{.searchUp = true}, 20, 11},
+        {"NoWrap", "beta", SearchOptions{.wrapAround = false}, 35, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::MessageBoxAnswerer boxes;
+        auto editor = MakeEditor(kText);
+        CTextViewSearch search(editor.get());
+        editor->SetSel(c.caret, c.caret);
+        search::FindInView(search, c.text, c.options);
+        EXPECT_EQ(boxes.Texts().size(), c.selectedStart < 0 ? 1u : 0u);
+        EXPECT_EQ(editor->GetSelectionStart(), c.selectedStart < 0 ? c.caret : c.selectedStart);
+    }
+
+    testsupport::MessageBoxAnswerer boxes;
+    auto editor = MakeEditor(kText);
+    CTextViewSearch search(editor.get());
+    search::MarkAllInView(search, "beta", SearchOptions{.matchCase = true, .wholeWord = true});
+    EXPECT_EQ(BookmarkedLines(*editor), (std::vector<int>{0, 2}));
+    editor->SetSel(0, 16);
+    search::ReplaceInView(search, "beta", "x", SearchOptions{.wholeWord = true, .inSelection = true}, true,
+                          -1);
+    EXPECT_EQ(Text(*editor), "alpha x x\nalphabet gamma\nbeta end");
+}
+
 TEST(TextViewSearchTest, EmptyDocumentFindsAndChangesNothing) {
     auto editor = MakeEditor("");
     CTextViewSearch search(editor.get());
-    search.SetSearchFlags(false, false, false);
+    search.SetSearchFlags(SearchOptions{});
     EXPECT_EQ(search.FindText("x", false, true), CTextViewSearch::NOT_FOUND);
     EXPECT_EQ(search.ReplaceAll("x", "y", false, false), 0);
     EXPECT_EQ(search.ReplaceNext("x", "y", false, 0), CTextViewSearch::NOT_FOUND);
@@ -83,7 +124,7 @@ TEST(TextViewSearchTest, EmptyDocumentFindsAndChangesNothing) {
 TEST(TextViewSearchTest, RepeatedFindOfAnEmptyMatchMovesOn) {
     auto editor = MakeEditor(kText);
     CTextViewSearch search(editor.get());
-    search.SetSearchFlags(false, false, true);
+    search.SetSearchFlags(SearchOptions{.regularExpression = true});
     EXPECT_EQ(search.FindText("^", false, true), 16);
     EXPECT_EQ(search.FindText("^", false, true), 31);
     EXPECT_EQ(search.FindText("^", false, true), 0);
@@ -94,7 +135,7 @@ TEST(TextViewSearchTest, RepeatedFindOfAnEmptyMatchMovesOn) {
 TEST(TextViewSearchTest, ReplaceAllIsOneUndoStep) {
     auto editor = MakeEditor("a.b.c.d");
     CTextViewSearch search(editor.get());
-    search.SetSearchFlags(false, false, false);
+    search.SetSearchFlags(SearchOptions{});
     EXPECT_EQ(search.ReplaceAll(".", "--", false, false), 3);
     EXPECT_EQ(Text(*editor), "a--b--c--d");
     editor->Undo();
@@ -105,7 +146,7 @@ TEST(TextViewSearchTest, ReplaceAllIsOneUndoStep) {
 TEST(TextViewSearchTest, ReplaceAllOfAbsentTextRecordsNoUndoStep) {
     auto editor = MakeEditor("abc");
     CTextViewSearch search(editor.get());
-    search.SetSearchFlags(false, false, false);
+    search.SetSearchFlags(SearchOptions{});
     editor->SetSel(1, 2);
     EXPECT_EQ(search.ReplaceAll("zz", "y", false, false), 0);
     EXPECT_EQ(Text(*editor), "abc");
@@ -118,7 +159,7 @@ TEST(TextViewSearchTest, ReadOnlyTextIsOnlySearched) {
     auto editor = MakeEditor("foo foo");
     CTextViewSearch search(editor.get());
     editor->SetReadOnly(true);
-    search.SetSearchFlags(false, false, false);
+    search.SetSearchFlags(SearchOptions{});
     EXPECT_EQ(search.ReplaceAll("foo", "", false, false), 0);
     editor->SetSel(0, 3);
     EXPECT_EQ(search.ReplaceNext("foo", "x", false, 0), 4);
@@ -129,7 +170,7 @@ TEST(TextViewSearchTest, ReadOnlyTextIsOnlySearched) {
 TEST(TextViewSearchTest, ReplaceAllTakesTheReplacementLiterallyUnlessAskedToExpand) {
     auto editor = MakeEditor("ab ab");
     CTextViewSearch search(editor.get());
-    search.SetSearchFlags(false, false, true);
+    search.SetSearchFlags(SearchOptions{.regularExpression = true});
     EXPECT_EQ(search.ReplaceAll("\\(a\\)b", "[\\1]", false, false), 2);
     EXPECT_EQ(Text(*editor), "[\\1] [\\1]");
     editor->Undo();
@@ -156,7 +197,7 @@ TEST_P(ReplaceAllTest, ReplacesEachMatchOnceAndUndoesInOneStep) {
     const ReplaceAllCase& c = GetParam();
     auto editor = MakeEditor(c.before);
     CTextViewSearch search(editor.get());
-    search.SetSearchFlags(false, false, c.regex);
+    search.SetSearchFlags(SearchOptions{.regularExpression = c.regex});
     const bool inSelection = c.selStart >= 0;
     if (inSelection) editor->SetSel(c.selStart, c.selEnd);
 
@@ -192,7 +233,7 @@ TEST(TextViewSearchTest, TrimTrailingSpacesKeepsTheCaretLine) {
     auto editor = MakeEditor(before);
     CTextViewSearch search(editor.get());
     editor->GotoLine(2, false);
-    search.SetSearchFlags(true, true, false);
+    search.SetSearchFlags(SearchOptions{.matchCase = true, .wholeWord = true});
     search.TrimTrailingSpaces();
     EXPECT_EQ(Text(*editor), "a\nb\r\nc\nlast");
     EXPECT_EQ(editor->GetCurrentLine(), 2);
@@ -204,13 +245,13 @@ TEST(TextViewSearchTest, TabConversionsIgnoreTheLastSearchOptions) {
     auto editor = MakeEditor("\tx\n\t\ty");
     CTextViewSearch search(editor.get());
     editor->GotoLine(1, false);
-    search.SetSearchFlags(true, true, true);
+    search.SetSearchFlags(SearchOptions{.matchCase = true, .wholeWord = true, .regularExpression = true});
     search.TabsToSpaces(4);
     EXPECT_EQ(Text(*editor), "    x\n        y");
     EXPECT_EQ(editor->GetCurrentLine(), 1);
 
     editor->SetSel(0, 0);
-    search.SetSearchFlags(false, true, true);
+    search.SetSearchFlags(SearchOptions{.wholeWord = true, .regularExpression = true});
     editor->AddText("   ");
     search.SpacesToTabs(4);
     EXPECT_EQ(Text(*editor), "\t   x\n\t\ty");
@@ -240,7 +281,7 @@ TEST(TextViewSearchTest, GoToLineClampsToTheText) {
 TEST(TextViewSearchTest, ReplaceNextReplacesOnlyASelectedMatch) {
     auto editor = MakeEditor("foo bar foo foo");
     CTextViewSearch search(editor.get());
-    search.SetSearchFlags(true, false, false);
+    search.SetSearchFlags(SearchOptions{.matchCase = true});
 
     Position position = search.ReplaceNext("foo", "X", false, CTextViewSearch::NOT_FOUND);
     EXPECT_EQ(position, 0);
@@ -270,11 +311,11 @@ TEST(TextViewSearchTest, ReplaceNextReplacesOnlyASelectedMatch) {
 TEST(TextViewSearchTest, ReplaceNextHonoursTheFlagsOfTheSelectedMatch) {
     auto editor = MakeEditor("Foo foo");
     CTextViewSearch search(editor.get());
-    search.SetSearchFlags(true, false, false);
+    search.SetSearchFlags(SearchOptions{.matchCase = true});
     editor->SetSel(0, 3);
     EXPECT_EQ(search.ReplaceNext("foo", "x", false, 0), 4);
     EXPECT_EQ(Text(*editor), "Foo foo");
-    search.SetSearchFlags(false, true, false);
+    search.SetSearchFlags(SearchOptions{.wholeWord = true});
     editor->SetSel(4, 6);
     search.ReplaceNext("fo", "x", false, 0);
     EXPECT_EQ(Text(*editor), "Foo foo");
@@ -285,7 +326,7 @@ TEST(TextViewSearchTest, BookmarkAllTogglesEachLineOncePerMatch) {
     CTextViewSearch search(editor.get());
     editor->Call(QsciScintillaBase::SCI_MARKERADD, 3, CMFCScintilla::BOOKMARK_MARKER);
     editor->SetSel(13, 13);
-    search.SetSearchFlags(false, false, false);
+    search.SetSearchFlags(SearchOptions{});
     EXPECT_EQ(search.BookmarkAll("x"), 1);
     EXPECT_EQ(BookmarkedLines(*editor), (std::vector<int>{0}));
     EXPECT_EQ(editor->GetCurrentPos(), 13);
@@ -311,7 +352,7 @@ TEST_P(BookmarkAllTest, Terminates) {
     auto editor = MakeEditor(c.text);
     CTextViewSearch search(editor.get());
     editor->SetSel(c.caret, c.caret);
-    search.SetSearchFlags(false, false, c.regex);
+    search.SetSearchFlags(SearchOptions{.regularExpression = c.regex});
     EXPECT_EQ(search.BookmarkAll(c.find), 1);
     EXPECT_EQ(BookmarkedLines(*editor), c.lines);
     EXPECT_EQ(editor->GetCurrentPos(), c.caret);

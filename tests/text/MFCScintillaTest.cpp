@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QAccessible>
 #include <QAction>
 #include <QKeyEvent>
@@ -237,9 +239,16 @@ TEST_F(Editor, ContextMenuLeavesTheCaretAndHandsOnTheChosenCommand) {
 
 TEST_F(Editor, ContextMenuCommands) {
     std::vector<std::pair<std::string, int>> entries;
-    for (const EditorContextMenuEntry& entry : EditorContextMenuEntries()) {
-        if (entry.label) entries.emplace_back(entry.label, entry.command);
-    }
+    const std::unique_ptr<QMenu> menu = BuildEditorContextMenu(&m_editor);
+    const std::function<void(const QMenu&)> collect = [&](const QMenu& from) {
+        for (QAction* action : from.actions()) {
+            if (action->menu())
+                collect(*action->menu());
+            else if (!action->isSeparator())
+                entries.emplace_back(action->text().toStdString(), action->data().toInt());
+        }
+    };
+    collect(*menu);
     std::vector<std::pair<std::string, int>> expected = {
         {"Undo", 57643},       {"Redo", 57644},        {"Cut", 57635},
         {"Copy", 57634},       {"Paste", 57637},       {"Delete", 57632},

@@ -428,6 +428,54 @@ TEST_F(TextDocument, SaveCopesWithAFileChangedUnderneath) {
     EXPECT_TRUE(m_boxes.TextList().isEmpty());
 }
 
+// Save, and Yes to the question before a close, follow one rule: a document that may not write its
+// own file goes through Save As and the file is left as it was.
+TEST_F(TextDocument, SaveAndTheCloseQuestionRefuseTheSameFiles) {
+    const std::string utf32 = std::string("\xFF\xFE\0\0h\0\0\0", 8);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool openReadOnly;
+        bool makeUnwritable;
+    } cases[] = {
+        {"OpenedReadOnly", "abc", true, false},
+        {"EncodingNotWritable", utf32, false, false},
+        {"FileNotWritable", "abc", false, true},
+    };
+    ::chmod(m_folder.path().toUtf8().constData(), 0777);
+    for (const Case& c : cases) {
+        for (const bool byQuestion : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (byQuestion ? " by the question" : " by Save"));
+            const QString path = m_folder.Write(QString(c.name) + ".txt", c.bytes);
+            m_host.OpenAuto(path);
+            m_host.openReadOnly = c.openReadOnly;
+            auto* doc = qobject_cast<CQuireDoc*>(m_template->OpenDocumentFile(path));
+            ASSERT_NE(doc, nullptr);
+            if (c.makeUnwritable) ::chmod(path.toUtf8().constData(), 0444);
+            doc->SetModifiedFlag(true);
+            m_host.saveAs = {};
+            m_host.saveAsOffered.clear();
+            m_boxes.Clear();
+            m_boxes.Answer(platform::IDYES);
+            {
+                texttest::ScopedUnprivileged user;
+                if (byQuestion)
+                    EXPECT_FALSE(doc->SaveModified());
+                else
+                    Run(framework::ID_FILE_SAVE);
+            }
+            EXPECT_EQ(m_host.saveAsOffered, path);
+            EXPECT_TRUE(ReadFileBytes(path) == c.bytes);
+            EXPECT_EQ(m_boxes.TextList().size(), byQuestion ? 1 : 0)
+                << m_boxes.TextList().join(u'|').toStdString();
+            ::chmod(path.toUtf8().constData(), 0644);
+            doc->SetModifiedFlag(false);
+            doc->OnCloseDocument();
+            Settle();
+        }
+    }
+}
+
 TEST_F(TextDocument, LoadingShowsProgressAndPutsTheCaretAtTheStart) {
     const QString path = m_folder.Write("big.txt", std::string(3 * TEXT_CHUNK_SIZE, 'a') + "\nend");
     CQuireDoc* doc = Open(path);
