@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "UrlCatcher.h"
 #include "compareui/BRCompareDlg.h"
 #include "compareui/CompareView.h"
 #include "duoscan/CompareWin.h"
@@ -20,18 +21,9 @@
 
 using apptest::AppTest;
 
-namespace {
+using apptest::UrlCatcher;
 
-// Receives the addresses that the desktop would open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
+namespace {
 
 // Tools > Compare Files from the main frame, the dialog answered by the test.
 class CompareFilesTest : public AppTest {
@@ -195,5 +187,3 @@ TEST_F(CompareFilesTest, TheFocusedCompareViewIsReportedUntilItsFrameCloses) {
 }
 
 }  // namespace
-
-#include "CompareFilesTest.moc"

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 
 #include "FrameTestSupport.h"
+#include "UrlCatcher.h"
 #include "app/SearchRouting.h"
 #include "hex/HexDocument.h"
 #include "hex/HexDocumentKind.h"
@@ -22,18 +23,9 @@
 
 using apptest::FrameWithDocumentsTest;
 
-namespace {
+using apptest::UrlCatcher;
 
-// Receives the addresses that the desktop would open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
+namespace {
 
 class HexDocumentsTest : public FrameWithDocumentsTest {
 protected:
@@ -267,5 +259,3 @@ TEST_F(HexDocumentsTest, AFailedHexOpenLeavesTheActiveDocumentsCaret) {
 }
 
 }  // namespace
-
-#include "HexDocumentsTest.moc"

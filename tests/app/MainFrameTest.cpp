@@ -1,4 +1,5 @@
 #include "AppTestSupport.h"
+#include "UrlCatcher.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandTable.h"
 #include "search/ToolbarFindComboBox.h"
@@ -19,6 +20,8 @@
 #include <QUrl>
 
 using apptest::AppTest;
+
+using apptest::UrlCatcher;
 
 namespace {
 
@@ -240,27 +243,15 @@ TEST_F(MainFrameTest, CancellingASaveQuestionAtCloseKeepsTheWindowWithSettingsWr
     theApp.m_pTextTemplate->GetDocuments().first()->SetModifiedFlag(false);
 }
 
-// Receives the addresses that the desktop would open.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
-
 TEST_F(MainFrameTest, CheckForUpdatesOpensOnlyWebAddresses) {
     CMainFrame& frame = OpenFrame();
-    UrlCatcher catcher;
-    for (const char* scheme : {"http", "https", "file", "ftp"})
-        QDesktopServices::setUrlHandler(scheme, &catcher, "Open");
+    UrlCatcher catcher({"http", "https", "file", "ftp"});
     const common::CRegistryManager machine(common::RegistryRoot::LocalMachine);
     for (const char* address : {"file:///etc/passwd", "ftp://example.invalid/x", "/usr/bin/xterm", "",
                                 "https://example.invalid/updates"}) {
         machine.WriteProfileString("Settings", "CheckForUpdates", address);
         EXPECT_TRUE(frame.ExecuteCommand(res::ID_CHECK_FOR_UPDATES));
     }
-    for (const char* scheme : {"http", "https", "file", "ftp"}) QDesktopServices::unsetUrlHandler(scheme);
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("https://example.invalid/updates")});
 }
 
@@ -276,5 +267,3 @@ TEST_F(MainFrameTest, SaveAllAsksOnlyTextDocuments) {
 }
 
 }  // namespace
-
-#include "MainFrameTest.moc"

@@ -1,6 +1,7 @@
 // User tools run from the Tools menu in their three modes, with a helper program standing in for
 // the tool; Tools > Stop User Tool; what a tool that cannot run, or never ends, leaves behind.
 #include "FrameTestSupport.h"
+#include "UrlCatcher.h"
 #include "app/FrameCustomizer.h"
 #include "common/Registry.h"
 #include "panes/OutputBar.h"
@@ -20,26 +21,12 @@
 
 using apptest::FrameWithDocumentsTest;
 
+using apptest::UrlCatcher;
+
 namespace {
 
 constexpr int kTimeoutMs = 10000;
 const QString kHelper = QStringLiteral(TOOL_HELPER_PATH);
-
-// Receives the addresses handed to the desktop, so no application is started.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() {
-        for (const char* scheme : {"file", "https"}) QDesktopServices::setUrlHandler(scheme, this, "Open");
-    }
-    ~UrlCatcher() override {
-        for (const char* scheme : {"file", "https"}) QDesktopServices::unsetUrlHandler(scheme);
-    }
-    QList<QUrl> opened;
-
-public slots:
-    void Open(const QUrl& url) { opened << url; }
-};
 
 bool WaitReaped(pid_t pid) {
     return QTest::qWaitFor([pid] { return !QFileInfo::exists(QStringLiteral("/proc/%1").arg(pid)); },
@@ -189,7 +176,7 @@ TEST_F(UserToolsTest, ANewDocumentToolWritesIntoANewUntitledDocumentAtItsCaret) 
 }
 
 TEST_F(UserToolsTest, AProgramToolStartsOnItsOwnOrOpensADocumentAndIsNeverCaptured) {
-    UrlCatcher urls;
+    UrlCatcher urls({"file", "https"});
     const QString folder = Folder("program");
     const QString record = m_dir.filePath("record.txt");
     ASSERT_TRUE(Run("record \"" + record + "\" \"one two\" $FileName", folder, TOOL_OUTPUT_PROGRAM));
@@ -330,5 +317,3 @@ TEST_F(UserToolsTest, OutputCutIntoPiecesArrivesWholeInADocumentAndInToolResults
 }
 
 }  // namespace
-
-#include "UserToolsTest.moc"

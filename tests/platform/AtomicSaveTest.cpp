@@ -23,6 +23,7 @@ namespace {
 
 using platform::CAtomicSave;
 using platform::SaveFileAtomically;
+using testsupport::FolderNames;
 using testsupport::ReadFileBytes;
 using testsupport::RunWithFileSizeLimit;
 using testsupport::ScopedJournalFolder;
@@ -35,18 +36,6 @@ constexpr gid_t kOtherGroup = 1234;
 void WriteBytes(const std::string& path, const std::string& bytes, mode_t mode = 0644) {
     ASSERT_TRUE(testsupport::WriteFileBytes(path, bytes)) << path;
     ASSERT_EQ(::chmod(path.c_str(), mode), 0);
-}
-
-std::set<std::string> Names(const std::string& folder) {
-    std::set<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.insert(name);
-    }
-    ::closedir(dir);
-    return names;
 }
 
 struct stat StatOf(const std::string& path) {
@@ -113,7 +102,7 @@ TEST(AtomicSave, WritesNewAndExistingFilesAndLeavesNoTemporary) {
     struct stat linkStat {};
     ASSERT_EQ(::lstat(link.c_str(), &linkStat), 0);
     EXPECT_TRUE(S_ISLNK(linkStat.st_mode));
-    EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"existing.txt", "fresh.txt", "link.txt"}));
+    EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"existing.txt", "fresh.txt", "link.txt"}));
 }
 
 TEST(AtomicSave, AbortKeepsTheOldFile) {
@@ -126,7 +115,7 @@ TEST(AtomicSave, AbortKeepsTheOldFile) {
         ASSERT_TRUE(save.Write("half of the new", 15));
     }
     EXPECT_EQ(ReadFileBytes(target), "old text");
-    EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"kept.txt"});
+    EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"kept.txt"});
 }
 
 TEST(AtomicSave, RefusesWhatIsNoFile) {
@@ -154,7 +143,7 @@ protected:
         if (GetParam()) {
             ASSERT_EQ(::link(m_target.c_str(), (folder + "/second-name.txt").c_str()), 0);
         }
-        m_names = Names(folder);
+        m_names = FolderNames(folder);
     }
     void ExpectOldFileKept(const std::string& folder) {
         EXPECT_EQ(ReadFileBytes(m_target), m_old);
@@ -162,8 +151,8 @@ protected:
         if (GetParam()) {
             EXPECT_EQ(ReadFileBytes(folder + "/second-name.txt"), m_old);
         }
-        EXPECT_EQ(Names(folder), m_names) << "a temporary file was left behind";
-        EXPECT_TRUE(Names(m_journals.Path()).empty()) << "a journal was left behind";
+        EXPECT_EQ(FolderNames(folder), m_names) << "a temporary file was left behind";
+        EXPECT_TRUE(FolderNames(m_journals.Path()).empty()) << "a journal was left behind";
     }
 
     ScopedJournalFolder m_journals;
@@ -185,7 +174,7 @@ TEST_P(AtomicSaveFailure, FullFileSystemKeepsTheOldFileAndSaysWhy) {
     if (!tmpfs.Mounted()) GTEST_SKIP() << "mounting a tmpfs needs root";
     MakeTarget(mountPoint.Path());
     tmpfs.Fill();
-    m_names = Names(mountPoint.Path());
+    m_names = FolderNames(mountPoint.Path());
     EXPECT_EQ(SaveOutcome(m_target, Pattern(kNewSize, 'A')), "No space left on device");
     ExpectOldFileKept(mountPoint.Path());
 }
@@ -213,7 +202,7 @@ TEST_P(AtomicSaveFailure, FullFileSystemDuringACopyKeepsTheOldFileAndSaysWhy) {
     WriteBytes(spare, std::string(4096, 's'));
     tmpfs.Fill();
     ASSERT_EQ(::unlink(spare.c_str()), 0);
-    m_names = Names(mountPoint.Path());
+    m_names = FolderNames(mountPoint.Path());
     EXPECT_EQ(CopyOutcome(m_target, source), "No space left on device");
     ExpectOldFileKept(mountPoint.Path());
 }
@@ -223,7 +212,7 @@ TEST_P(AtomicSaveFailure, FileSizeLimitDuringACopyKeepsTheOldFileAndSaysWhy) {
     MakeTarget(folder.Path());
     const std::string source = folder.Path("source.bin");
     WriteBytes(source, RandomBytes(kNewSize, 2));
-    m_names = Names(folder.Path());
+    m_names = FolderNames(folder.Path());
     const std::string outcome = RunWithFileSizeLimit(4096, [&] { return CopyOutcome(m_target, source); });
     EXPECT_EQ(outcome, "File too large");
     ExpectOldFileKept(folder.Path());
@@ -234,7 +223,7 @@ TEST_P(AtomicSaveFailure, ACopyPastTheSourcesEndFailsAndKeepsTheOldFile) {
     MakeTarget(folder.Path());
     const std::string source = folder.Path("source.bin");
     WriteBytes(source, RandomBytes(1000, 3));
-    m_names = Names(folder.Path());
+    m_names = FolderNames(folder.Path());
     const SourceFile from(source);
     CAtomicSave save(m_target);
     ASSERT_TRUE(save.Open());
@@ -379,7 +368,7 @@ TEST_P(AtomicSaveAsUser, KeepsIdentityOrRefuses) {
     if (!c.saved) {
         EXPECT_EQ(error, "Permission denied");
     }
-    EXPECT_LE(Names(folder.Path()).size(), 2u) << "a temporary file was left behind";
+    EXPECT_LE(FolderNames(folder.Path()).size(), 2u) << "a temporary file was left behind";
 }
 
 constexpr uid_t kUser = ScopedUnprivileged::kNobody;
@@ -401,7 +390,7 @@ TEST(AtomicSave, NewFileInReadOnlyFolderIsRefused) {
         EXPECT_FALSE(SaveFileAtomically(folder.Path("new.txt"), "new", &error));
     }
     EXPECT_EQ(error, "Permission denied");
-    EXPECT_TRUE(Names(folder.Path()).empty());
+    EXPECT_TRUE(FolderNames(folder.Path()).empty());
 }
 
 }  // namespace

@@ -28,24 +28,13 @@
 namespace {
 
 using platform::CAtomicSave;
+using testsupport::FolderNames;
 using testsupport::ReadFileBytes;
 using testsupport::ScopedJournalFolder;
 using testsupport::TempFolder;
 
 // Beyond any save these tests make: a child that is never killed ends the loop long before.
 constexpr long kMaxSteps = 2000;
-
-std::set<std::string> Names(const std::string& folder) {
-    std::set<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.insert(name);
-    }
-    ::closedir(dir);
-    return names;
-}
 
 std::string Pattern(std::size_t size, char first) {
     std::string bytes(size, '\0');
@@ -148,8 +137,8 @@ TEST_P(InPlaceSaveCrash, KilledAnywhereLeavesOldOrNewBytesAfterRecovery) {
         const std::string bytes = ReadFileBytes(target);
         ASSERT_TRUE(bytes == old || bytes == fresh) << "a mix of old and new bytes after step " << steps;
         EXPECT_EQ(ReadFileBytes(second), bytes);
-        EXPECT_EQ(Names(folder.Path()), (std::set<std::string>{"linked.bin", "second.bin"})) << steps;
-        EXPECT_TRUE(Names(journals.Path()).empty()) << steps;
+        EXPECT_EQ(FolderNames(folder.Path()), (std::set<std::string>{"linked.bin", "second.bin"})) << steps;
+        EXPECT_TRUE(FolderNames(journals.Path()).empty()) << steps;
         EXPECT_TRUE(platform::RecoverInterruptedSaves(journals.Path()).empty()) << "reported twice";
         if (!killed) {
             EXPECT_EQ(bytes, fresh);
@@ -179,14 +168,14 @@ TEST(RenameSaveCrash, KilledAnywhereLeavesNoHiddenCopyThatStays) {
         const bool killed = KilledAfter(steps, [&] { return RunScript(target, script); });
         const std::string bytes = ReadFileBytes(target);
         ASSERT_TRUE(bytes == old || bytes == fresh) << steps;
-        for (const std::string& name : Names(folder.Path())) {
+        for (const std::string& name : FolderNames(folder.Path())) {
             if (name == "plain.bin") continue;
             ++leftovers;
             // What a crash left goes with the next save of the file, once no save can own it.
             Age(folder.Path(name));
         }
         ASSERT_TRUE(platform::SaveFileAtomically(target, "next"));
-        EXPECT_EQ(Names(folder.Path()), std::set<std::string>{"plain.bin"}) << steps;
+        EXPECT_EQ(FolderNames(folder.Path()), std::set<std::string>{"plain.bin"}) << steps;
         if (!killed) {
             EXPECT_LE(leftovers, 1) << "a crash while writing left a hidden copy";
             return;
@@ -207,7 +196,7 @@ TEST(StaleTemporaries, NextSaveRemovesOnlyThisProgramsOwnStaleOnes) {
     for (const std::string& name : kept) WriteFile(folder.Path(name), "kept");
     ::unlink(folder.Path(".doc.txt.link22").c_str());
     ASSERT_EQ(::link(folder.Path(".doc.txt.link11").c_str(), folder.Path(".doc.txt.link22").c_str()), 0);
-    for (const std::string& name : Names(folder.Path()))
+    for (const std::string& name : FolderNames(folder.Path()))
         if (name != ".doc.txt.fresh1") Age(folder.Path(name));
     const bool root = ::geteuid() == 0;
     if (root) {
@@ -223,7 +212,7 @@ TEST(StaleTemporaries, NextSaveRemovesOnlyThisProgramsOwnStaleOnes) {
     std::set<std::string> expected = kept;
     expected.insert("doc.txt");
     if (!root) expected.erase(".doc.txt.nobody");  // then owned by this user
-    EXPECT_EQ(Names(folder.Path()), expected);
+    EXPECT_EQ(FolderNames(folder.Path()), expected);
     EXPECT_EQ(ReadFileBytes(target), "new");
 }
 

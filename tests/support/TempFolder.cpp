@@ -1,5 +1,6 @@
 #include "tests/support/TempFolder.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -45,6 +46,18 @@ std::string TempFolder::MakeFolder(const std::string& name) const {
     std::error_code ignored;
     std::filesystem::create_directories(path, ignored);
     return path;
+}
+
+std::set<std::string> FolderNames(const std::string& folder) {
+    std::set<std::string> names;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.insert(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 }  // namespace testsupport

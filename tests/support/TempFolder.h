@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder below the temporary folder (TMPDIR, else /tmp), removed with everything in it,
 // read-only parts included.
+#include <set>
 #include <string>
 
 #ifdef QT_CORE_LIB
@@ -35,5 +36,8 @@ public:
 private:
     std::string m_path;
 };
+
+// The names in a folder, "." and ".." left out; none when it cannot be read.
+std::set<std::string> FolderNames(const std::string& folder);
 
 }  // namespace testsupport
