@@ -1,11 +1,11 @@
 #include "common/ScintillaAccessible.h"
 
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <mutex>
 
 #include "common/ScintillaAccessibleEvents.h"
 #include "common/ScintillaOffsets.h"
+#include "platform/TextPieces.h"
 
 namespace common {
 namespace {
@@ -17,32 +17,6 @@ QAccessibleInterface* ScintillaAccessibleFactory(const QString&, QObject* object
     if (!view) return nullptr;
     auto* events = view->findChild<CScintillaAccessibleEvents*>(QString(), Qt::FindDirectChildrenOnly);
     return events ? new CScintillaAccessible(*view, events->Offsets()) : nullptr;
-}
-
-QTextBoundaryFinder::BoundaryType FinderType(QAccessible::TextBoundaryType boundaryType) {
-    switch (boundaryType) {
-        case QAccessible::WordBoundary:
-            return QTextBoundaryFinder::Word;
-        case QAccessible::SentenceBoundary:
-            return QTextBoundaryFinder::Sentence;
-        default:
-            return QTextBoundaryFinder::Grapheme;
-    }
-}
-
-// The UTF-16 index of a count of characters into text.
-qsizetype Utf16Index(const QString& text, int characters) {
-    qsizetype index = 0;
-    for (; characters > 0 && index < text.size(); --characters)
-        index += text.at(index).isHighSurrogate() && index + 1 < text.size() ? 2 : 1;
-    return index;
-}
-
-int CharacterCount(const QString& text, qsizetype utf16End) {
-    int count = 0;
-    for (qsizetype index = 0; index < utf16End; ++count)
-        index += text.at(index).isHighSurrogate() && index + 1 < text.size() ? 2 : 1;
-    return count;
 }
 
 }  // namespace
@@ -142,17 +116,10 @@ void CScintillaAccessible::PieceAt(int offset, QAccessible::TextBoundaryType bou
     int lineStart = 0;
     int lineEnd = 0;
     LineAt(offset, &lineStart, &lineEnd);
-    const QString line = text(lineStart, lineEnd);
-    QTextBoundaryFinder finder(FinderType(boundaryType), line);
-    const qsizetype at = Utf16Index(line, offset - lineStart);
-    finder.setPosition(at);
-    const qsizetype pieceStart =
-        finder.isAtBoundary() ? at : std::max<qsizetype>(finder.toPreviousBoundary(), 0);
-    finder.setPosition(pieceStart);
-    qsizetype pieceEnd = finder.toNextBoundary();
-    if (pieceEnd < 0) pieceEnd = line.size();
-    *start = lineStart + CharacterCount(line, pieceStart);
-    *end = lineStart + CharacterCount(line, pieceEnd);
+    const auto [first, second] =
+        platform::PieceOfLine(text(lineStart, lineEnd), offset - lineStart, boundaryType);
+    *start = lineStart + first;
+    *end = lineStart + second;
 }
 
 void CScintillaAccessible::BoundsAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start,
