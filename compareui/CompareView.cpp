@@ -61,6 +61,9 @@ void CCompareView::CompareFiles(const QString& first, const QString& second) {
     m_listing = std::move(listing);
     m_strFirstName = CPathParts(first).GetFileNamePart();
     m_strSecondName = CPathParts(second).GetFileNamePart();
+    // No label stands beside the listing: it is read out under the header's names.
+    m_wndCompare.GetWindow()->setAccessibleName(m_strFirstName + QLatin1String(kNameSeparator) +
+                                                m_strSecondName);
     m_bLayout = true;
     update();
 }

@@ -1,6 +1,7 @@
 #include "duoscan/CompareWindow.h"
 
 #include "duoscan/ComparePaths.h"
+#include "duoscan/ListingAccessible.h"
 
 #include "platform/MessageBox.h"
 #include "platform/WaitCursor.h"
@@ -71,6 +72,7 @@ const CompareWinClass g_compareWinClass;
 }  // namespace
 
 CCompareWindow::CCompareWindow(QWidget* parent) : QAbstractScrollArea(parent), m_view(*this) {
+    InstallListingAccessible();
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -1,6 +1,7 @@
 #include "duoscan/ListingView.h"
 
 #include "duoscan/CompareWindow.h"
+#include "duoscan/ListingAccessible.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -85,6 +86,7 @@ bool CListingView::Load(const std::string& path) {
 void CListingView::Reset() {
     StopAutoScroll();
     m_selection.Reset();
+    m_characters.Reset();
     m_topLine = 0;
     m_firstColumn = 0;
 }
@@ -342,6 +344,14 @@ void CListingView::MoveCaret(ListingPosition to) {
     m_selection.MoveCaret(to);
     m_caretShown = true;
     RepaintCaret();
+    ReportListingCaret(m_window);
+}
+
+void CListingView::SetCaret(ListingPosition to) {
+    if (!to.IsSet() || to.line >= m_listing.LineCount()) return;
+    if (m_selection.BeginKeyMove(false)) m_window.viewport()->update();
+    if (to.line < m_topLine || to.line >= m_topLine + VisibleLines()) VScroll(SCROLL_THUMB, to.line);
+    MoveCaret(to);
 }
 
 // A move to the line above or below the caret scrolls first when the caret is at the window's edge.

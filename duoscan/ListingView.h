@@ -3,6 +3,7 @@
 // colour-marked row per line, scrolled by the window's bars, with the caret and selection of its
 // CListingSelection painted over it, the mouse's auto-scroll and copying.
 #include "duoscan/Listing.h"
+#include "duoscan/ListingCharacters.h"
 #include "duoscan/ListingSelection.h"
 
 #include <QFont>
@@ -61,6 +62,10 @@ public:
     ListingPosition Anchor() const { return m_selection.Anchor(); }
     ListingPosition End() const { return m_selection.End(); }
     bool IsAutoScrolling() const { return m_autoScroll.isActive(); }
+    // Character offsets of the listing, for its accessible object.
+    CListingCharacters& Characters() { return m_characters; }
+    // Puts the caret at a position a screen reader asked for, dropping the selection.
+    void SetCaret(ListingPosition to);
 
 private:
     int64_t VisibleLines() const { return m_cellHeight ? m_clientHeight / m_cellHeight : 0; }
@@ -96,6 +101,7 @@ private:
     int64_t m_paintWidth = 0;  // cells a row paints: client width / cell width + 4
 
     CListingSelection m_selection{m_listing};
+    CListingCharacters m_characters{m_listing};
     bool m_hasCaret = false;    // between focus gained and lost
     bool m_caretShown = false;  // from the first caret move on
     QTimer m_autoScroll;

@@ -1,6 +1,7 @@
 #include "panes/ProcessOutputView.h"
 
-#include "common/PlainAccessible.h"
+#include "common/ScintillaAccessible.h"
+#include "common/ScintillaAccessibleEvents.h"
 #include "common/ToolOutputBound.h"
 #include "resources/CommandIds.h"
 
@@ -72,12 +73,14 @@ private:
 }  // namespace
 
 CProcessOutputView::CProcessOutputView(QWidget* parent) : QsciScintillaBase(parent) {
-    common::UsePlainAccessible(staticMetaObject.className(), QAccessible::EditableText);
+    common::UseScintillaAccessible(*this);
     setAccessibleName(QStringLiteral("Tool Results"));
     SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
     SendScintilla(SCI_SETUNDOCOLLECTION, 0UL);
-    // No modification notices: the component would pay for each append with a walk from the start.
-    SendScintilla(SCI_SETMODEVENTMASK, 0UL);
+    // No insert or delete notices, for which the component would pay with a walk from the start; only
+    // those before a change, which tell a screen reader what came.
+    SendScintilla(SCI_SETMODEVENTMASK,
+                  static_cast<unsigned long>(common::CScintillaAccessibleEvents::MODIFICATION_EVENTS));
     for (unsigned long margin = 0; margin < kMarginCount; ++margin)
         SendScintilla(SCI_SETMARGINWIDTHN, margin, 0L);
     SendScintilla(SCI_SETWRAPMODE, SC_WRAP_NONE);

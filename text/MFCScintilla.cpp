@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/PlainAccessible.h"
+#include "common/ScintillaAccessible.h"
 #include "platform/FileNames.h"
 #include "text/EditorContextMenu.h"
 
@@ -86,7 +86,7 @@ QStringList LocalFiles(const QMimeData* mime) {
 }  // namespace
 
 CMFCScintilla::CMFCScintilla(QWidget* parent) : QsciScintillaBase(parent) {
-    common::UsePlainAccessible(staticMetaObject.className(), QAccessible::EditableText);
+    common::UseScintillaAccessible(*this);
     setWindowTitle(QStringLiteral("Editor"));
     Call(SCI_SETINDICATORCURRENT, 1);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &CMFCScintilla::OnUpdateUi);

@@ -37,10 +37,12 @@ public:
     static constexpr int MARGIN_FOLD = 2;
     static constexpr int STYLE_BRACE_MATCH = 34;
     static constexpr int STYLE_BRACE_BAD = 35;
-    // Every modification event the host listens to: fold, marker and style changes. Insert and delete
+    // Every modification event the host listens to: fold, marker and style changes, and the notices
+    // before an insert or delete, from which a screen reader learns what changed. Insert and delete
     // notifications are left out, since the component pays for each one with a walk from the start of
     // the document; the line-number margin follows the line count at SCN_UPDATEUI instead.
-    static constexpr int EDITOR_EVENT_MASK = SC_MOD_CHANGESTYLE | SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER;
+    static constexpr int EDITOR_EVENT_MASK = SC_MOD_CHANGESTYLE | SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER |
+                                             SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
 
     explicit CMFCScintilla(QWidget* parent = nullptr);
     ~CMFCScintilla() override;

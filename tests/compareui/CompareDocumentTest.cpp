@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -72,9 +73,15 @@ TEST_F(CompareDocumentTest, HeaderNamesBothFilesOverTheListingInAMaximisedFrame)
     EXPECT_EQ(PixelAt(*view, QPoint(first.left() + 1, first.center().y())), QColor(248, 133, 118));
     EXPECT_EQ(PixelAt(*view, QPoint(second.right() - 1, second.center().y())), QColor(247, 243, 121));
 
-    const QWidget* window = view->GetCompareWindow().GetWindow();
+    QWidget* window = view->GetCompareWindow().GetWindow();
     EXPECT_EQ(window->geometry(), QRect(0, view->GetHeaderHeight() + 2, view->width(),
                                         view->height() - view->GetHeaderHeight() - 2));
+    // A screen reader reads the listing under the header's names, and its text.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("same.txt : same.txt"));
+    ASSERT_NE(accessible->textInterface(), nullptr);
+    EXPECT_EQ(accessible->textInterface()->text(0, 9), QStringLiteral("    one\n "));
 }
 
 TEST_F(CompareDocumentTest, SelectAllAndCopyCommandsPutEveryByteOnTheClipboard) {

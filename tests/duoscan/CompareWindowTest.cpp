@@ -9,6 +9,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -178,6 +179,44 @@ TEST_F(CompareWindowTest, KeysMoveTheCaretAcrossLines) {
     QTest::keyClick(m_window, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(View().Anchor(), (ListingPosition{0, 2}));
     EXPECT_EQ(View().End(), (ListingPosition{0, 0}));
+}
+
+// A screen reader reads the listing by lines and words, in characters, and its caret follows the keys.
+TEST_F(CompareWindowTest, AScreenReaderReadsTheListingAndItsCaret) {
+    std::string same;
+    for (int i = 0; i < 500; ++i) same += "caf\xC3\xA9 line " + std::to_string(i) + "\n";
+    ASSERT_EQ(Compare(same + "left words\n", same + "right words\n"), 1);
+    const QString listing = QString::fromStdString(ReadFileBytes(m_output));
+    const int count = static_cast<int>(listing.size());
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(m_window);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(accessible->state().readOnly);
+    EXPECT_EQ(text->characterCount(), count);
+    EXPECT_EQ(text->text(0, count), listing);
+
+    m_window->setFocus();
+    QTest::keyClick(m_window, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(text->cursorPosition(), count);
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textBeforeOffset(count, QAccessible::LineBoundary, &start, &end), " !> right words\n");
+    EXPECT_EQ(end, count);
+    EXPECT_EQ(text->textAtOffset(count - 4, QAccessible::WordBoundary, &start, &end), "words");
+    const int cafe = static_cast<int>(listing.indexOf(QString::fromUtf8("caf\xC3\xA9 line 499")));
+    EXPECT_EQ(text->textAtOffset(cafe + 2, QAccessible::WordBoundary, &start, &end),
+              QString::fromUtf8("caf\xC3\xA9"));
+    EXPECT_EQ(text->textAtOffset(cafe + 6, QAccessible::LineBoundary, &start, &end),
+              QString::fromUtf8("    caf\xC3\xA9 line 499\n"));
+
+    text->setCursorPosition(cafe + 5);
+    EXPECT_EQ(View().Caret(), (ListingPosition{10, 499}));  // after the two bytes of the é
+    EXPECT_EQ(text->cursorPosition(), cafe + 5);
+    QTest::keyClick(m_window, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(text->text(start, end), "li");  // the selection takes the cell at its end
 }
 
 std::string NumberedLines(int count, int width = 8) {

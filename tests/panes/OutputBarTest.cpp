@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
+#include <vector>
+
+#include "common/ScintillaAccessibleEvents.h"
 
 #include "common/ToolOutputBound.h"
 #include "panes/FindInFilesResults.h"
@@ -69,6 +73,44 @@ TEST_F(OutputBarTest, RunningAToolSelectsToolResultsAndReplacesTheOldOutput) {
     EXPECT_EQ(m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_CANUNDO), 0);
     EXPECT_EQ(m_bar.GetToolOutput()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS),
               m_bar.GetToolOutput()->GetLength());
+}
+
+std::vector<QString>& InsertedTexts() {
+    static std::vector<QString> inserted;
+    return inserted;
+}
+void HearInsertions(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::TextInserted)
+        InsertedTexts().push_back(static_cast<QAccessibleTextInsertEvent*>(event)->textInserted());
+}
+
+// A screen reader reads the output by lines and words, and hears it come.
+TEST_F(OutputBarTest, AScreenReaderReadsAndHearsTheToolResults) {
+    InsertedTexts().clear();
+    common::CScintillaAccessibleEvents::SetEventSink(HearInsertions);
+    QAccessible::setActive(true);
+    const bool ran = RunAndWait({"printf", {"first line\\n\xC3\xA9t\xC3\xA9 words\\n"}, {}});
+    QTest::qWait(0);
+    QAccessible::setActive(false);
+    common::CScintillaAccessibleEvents::SetEventSink(nullptr);
+    ASSERT_TRUE(ran);
+
+    const QString output = QString::fromUtf8("first line\n\xC3\xA9t\xC3\xA9 words\n");
+    QString heard;
+    for (const QString& piece : InsertedTexts()) heard += piece;
+    EXPECT_EQ(heard, output);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(m_bar.GetToolOutput());
+    QAccessibleTextInterface* text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), output.size());
+    EXPECT_EQ(text->cursorPosition(), output.size());
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(13, QAccessible::LineBoundary, &start, &end),
+              QString::fromUtf8("\xC3\xA9t\xC3\xA9 words\n"));
+    EXPECT_EQ(start, 11);
+    EXPECT_EQ(text->textAtOffset(16, QAccessible::WordBoundary, &start, &end), "words");
+    EXPECT_EQ(text->text(0, 5), "first");
 }
 
 TEST_F(OutputBarTest, AToolThatCannotStartShowsTheErrorMessage) {

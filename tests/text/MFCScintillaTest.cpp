@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QAccessible>
+#include <QAccessibleEvent>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMenu>
@@ -11,6 +15,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "common/ScintillaAccessibleEvents.h"
 #include "common/ToolOutputBound.h"
 #include "platform/MessageBox.h"
 #include "tests/support/MessageBoxAnswerer.h"
@@ -57,7 +62,8 @@ TEST_F(Editor, PrepareEditorSetsUpTheComponent) {
     } expected[] = {
         {Sci::SCI_GETCODEPAGE, 0, Sci::SC_CP_UTF8},
         {Sci::SCI_GETMODEVENTMASK, 0,
-         Sci::SC_MOD_CHANGESTYLE | Sci::SC_MOD_CHANGEFOLD | Sci::SC_MOD_CHANGEMARKER},
+         Sci::SC_MOD_CHANGESTYLE | Sci::SC_MOD_CHANGEFOLD | Sci::SC_MOD_CHANGEMARKER |
+             Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE},
         {Sci::SCI_GETINDICATORCURRENT, 0, 1},
         {Sci::SCI_GETMARGINTYPEN, 0, Sci::SC_MARGIN_COLOUR},
         {Sci::SCI_GETMARGINTYPEN, 1, Sci::SC_MARGIN_NUMBER},
@@ -85,16 +91,24 @@ TEST_F(Editor, PrepareEditorSetsUpTheComponent) {
               button.red() | button.green() << 8 | button.blue() << 16);
 }
 
-TEST_F(Editor, InsertsAndDeletesSendNoModificationNotices) {
+// The component counts from the start of the document for each insert or delete notice it sends;
+// only the notices before a change, which carry no such count, come through.
+TEST_F(Editor, InsertsAndDeletesSendNoInsertOrDeleteNotices) {
     QSignalSpy modified(&m_editor, &Sci::SCN_MODIFIED);
     QSignalSpy savePointLeft(&m_editor, &Sci::SCN_SAVEPOINTLEFT);
+    const auto countNotices = [&](int bits) {
+        int count = 0;
+        for (const QList<QVariant>& notice : modified) count += (notice.at(1).toInt() & bits) != 0 ? 1 : 0;
+        return count;
+    };
     m_editor.AddText("abc\ndef");
     m_editor.Call(Sci::SCI_DELETERANGE, 0, 2);
     m_editor.Undo();
-    EXPECT_EQ(modified.count(), 0);
+    EXPECT_EQ(countNotices(Sci::SC_MOD_INSERTTEXT | Sci::SC_MOD_DELETETEXT), 0);
+    EXPECT_EQ(countNotices(Sci::SC_MOD_BEFOREINSERT | Sci::SC_MOD_BEFOREDELETE), 3);
     EXPECT_EQ(savePointLeft.count(), 1);
     m_editor.Call(Sci::SCI_MARKERADD, 0, CMFCScintilla::BOOKMARK_MARKER);
-    EXPECT_EQ(modified.count(), 1);
+    EXPECT_EQ(countNotices(Sci::SC_MOD_CHANGEMARKER), 1);
 }
 
 TEST_F(Editor, CaretLineTransparency255IsOpaqueBehindTheText) {
@@ -311,13 +325,178 @@ TEST_F(Editor, TypedCallsCarryWholePointersAndPositions) {
 
 namespace {
 
-// The component's own accessible object walks the whole document at every caret move.
-TEST_F(Editor, WithoutAScreenReaderTheEditorIsAPlainAccessibleWidget) {
+// A document a screen reader reads: CRLF lines with two- and four-byte characters, long enough that
+// counting from its start would show.
+class AccessibleEditor : public Editor {
+protected:
+    static constexpr int kLines = 40000;
+    void SetUp() override {
+        Editor::SetUp();
+        std::string text;
+        for (int i = 0; i < kLines; ++i)
+            text += "caf\xC3\xA9 line " + std::to_string(i) + " \xF0\x9D\x84\x9E end\r\n";
+        text += "last words here";
+        m_editor.AddText(text.c_str(), static_cast<CMFCScintilla::Position>(text.size()));
+        m_lineCharacters = QString::fromUtf8("caf\xC3\xA9 line 0 \xF0\x9D\x84\x9E end\r\n").toUcs4().size();
+        m_expectedCount = 0;
+        for (int i = 0; i < kLines; ++i)
+            m_expectedCount += m_lineCharacters + static_cast<int>(std::to_string(i).size()) - 1;
+        m_expectedCount += 15;
+    }
+    void TearDown() override {
+        common::CScintillaAccessibleEvents::SetEventSink(nullptr);
+        QAccessible::setActive(false);
+    }
+    QAccessibleTextInterface* Text() {
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_editor);
+        return accessible ? accessible->textInterface() : nullptr;
+    }
+    qsizetype m_lineCharacters = 0;
+    int m_expectedCount = 0;
+};
+
+// Asked for before any screen reader runs, the editor's accessible object still carries its text.
+TEST_F(AccessibleEditor, TextCaretAndLinesInCharactersAtTheEndOfALargeDocument) {
     ASSERT_FALSE(QAccessible::isActive());
+    Show();
+    QAccessibleTextInterface* text = Text();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&m_editor)->role(), QAccessible::EditableText);
+    EXPECT_NE(QAccessible::queryAccessibleInterface(&m_editor)->editableTextInterface(), nullptr);
+    const int count = m_expectedCount;
+    EXPECT_EQ(text->characterCount(), count);
+
+    QTest::keyClick(&m_editor, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(text->cursorPosition(), count);
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(count, QAccessible::LineBoundary, &start, &end), "last words here");
+    EXPECT_EQ(start, count - 15);
+    EXPECT_EQ(end, count);
+    const QString before = text->textBeforeOffset(count, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(before, QString::fromUtf8("caf\xC3\xA9 line 39999 \xF0\x9D\x84\x9E end\r\n"));
+    EXPECT_EQ(end - start, before.toUcs4().size());
+    EXPECT_EQ(text->textAtOffset(count - 7, QAccessible::WordBoundary, &start, &end), "words");
+    EXPECT_EQ(text->text(start, end), "words");
+    EXPECT_EQ(text->textAtOffset(count - 1, QAccessible::CharBoundary, &start, &end), "e");
+    EXPECT_EQ(start, count - 1);
+
+    // Offsets count characters, not bytes or UTF-16 units: the clef is one character.
+    const int clef = count - 15 - 7;
+    EXPECT_EQ(text->text(clef - 1, clef + 2), QString::fromUtf8(" \xF0\x9D\x84\x9E "));
+    EXPECT_EQ(text->textAtOffset(count - 15 - 21, QAccessible::WordBoundary, &start, &end),
+              QString::fromUtf8("caf\xC3\xA9"));
+
+    text->setSelection(0, count - 10, count - 5);
+    EXPECT_EQ(std::string(m_editor.GetRangePointer(m_editor.Call(Sci::SCI_GETSELECTIONSTART), 5), 5),
+              "words");
+    int selStart = -1;
+    int selEnd = -1;
+    text->selection(0, &selStart, &selEnd);
+    EXPECT_EQ(selStart, count - 10);
+    EXPECT_EQ(selEnd, count - 5);
+    EXPECT_EQ(text->selectionCount(), 1);
+
+    const QRect rect = text->characterRect(count - 7);
+    EXPECT_FALSE(rect.isEmpty());
+    EXPECT_EQ(text->offsetAtPoint(rect.center()), count - 7);
+}
+
+TEST_F(AccessibleEditor, EditingThroughTheAccessibleObject) {
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&m_editor);
-    ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->textInterface(), nullptr);
-    EXPECT_EQ(accessible->role(), QAccessible::EditableText);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    const int count = m_expectedCount;
+    editable->replaceText(count - 10, count - 5, QString::fromUtf8("\xC3\xA9t\xC3\xA9"));
+    editable->insertText(count - 15, QStringLiteral(">"));
+    editable->deleteText(0, 1);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    int start = -1;
+    int end = -1;
+    EXPECT_EQ(text->textAtOffset(text->characterCount(), QAccessible::LineBoundary, &start, &end),
+              QString::fromUtf8(">last \xC3\xA9t\xC3\xA9 here"));
+    EXPECT_EQ(text->text(0, 4), QString::fromUtf8("af\xC3\xA9 "));
+    m_editor.Call(Sci::SCI_SETREADONLY, 1);
+    EXPECT_EQ(accessible->editableTextInterface(), nullptr);
+    EXPECT_TRUE(accessible->state().readOnly);
+}
+
+struct HeardEvent {
+    QAccessible::Event type;
+    int offset;
+    QString text;
+};
+std::vector<HeardEvent>& Heard() {
+    static std::vector<HeardEvent> heard;
+    return heard;
+}
+void Hear(QAccessibleEvent* event) {
+    switch (event->type()) {
+        case QAccessible::TextInserted: {
+            auto* inserted = static_cast<QAccessibleTextInsertEvent*>(event);
+            Heard().push_back({event->type(), inserted->changePosition(), inserted->textInserted()});
+            break;
+        }
+        case QAccessible::TextRemoved: {
+            auto* removed = static_cast<QAccessibleTextRemoveEvent*>(event);
+            Heard().push_back({event->type(), removed->changePosition(), removed->textRemoved()});
+            break;
+        }
+        case QAccessible::TextCaretMoved:
+            Heard().push_back(
+                {event->type(), static_cast<QAccessibleTextCursorEvent*>(event)->cursorPosition(), {}});
+            break;
+        case QAccessible::TextSelectionChanged: {
+            auto* selection = static_cast<QAccessibleTextSelectionEvent*>(event);
+            Heard().push_back(
+                {event->type(), selection->selectionStart(), QString::number(selection->selectionEnd())});
+            break;
+        }
+        default:
+            break;
+    }
+}
+bool HeardOne(QAccessible::Event type, int offset, const QString& text = {}) {
+    return std::any_of(Heard().begin(), Heard().end(), [&](const HeardEvent& e) {
+        return e.type == type && e.offset == offset && e.text == text;
+    });
+}
+
+// A screen reader started after the editor was first asked for hears the caret and each change, and
+// the line index the offsets come from goes when it stops.
+TEST_F(AccessibleEditor, AScreenReaderStartedLaterHearsTheCaretAndTheChanges) {
+    Show();
+    ASSERT_NE(Text(), nullptr);
+    Heard().clear();
+    common::CScintillaAccessibleEvents::SetEventSink(Hear);
+    QAccessible::setActive(true);
+    const int count = m_expectedCount;
+
+    QTest::keyClick(&m_editor, Qt::Key_End, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(HeardOne(QAccessible::TextCaretMoved, count));
+    QTest::keyClick(&m_editor, Qt::Key_X, Qt::NoModifier);
+    Settle();
+    EXPECT_TRUE(HeardOne(QAccessible::TextInserted, count, QStringLiteral("x")));
+    EXPECT_TRUE(HeardOne(QAccessible::TextCaretMoved, count + 1));
+    QTest::keyClick(&m_editor, Qt::Key_Backspace, Qt::NoModifier);
+    Settle();
+    EXPECT_TRUE(HeardOne(QAccessible::TextRemoved, count, QStringLiteral("x")));
+    QTest::keyClick(&m_editor, Qt::Key_Left, Qt::ShiftModifier);
+    Settle();
+    EXPECT_TRUE(HeardOne(QAccessible::TextSelectionChanged, count - 1, QString::number(count)));
+    QTest::keyClick(&m_editor, Qt::Key_Home, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(HeardOne(QAccessible::TextCaretMoved, 0));
+    EXPECT_NE(m_editor.Call(Sci::SCI_GETLINECHARACTERINDEX) & Sci::SC_LINECHARACTERINDEX_UTF32, 0);
+
+    QAccessible::setActive(false);
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETLINECHARACTERINDEX), Sci::SC_LINECHARACTERINDEX_NONE);
+    Heard().clear();
+    QTest::keyClick(&m_editor, Qt::Key_X, Qt::NoModifier);
+    Settle();
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(m_editor.Call(Sci::SCI_GETLINECHARACTERINDEX), Sci::SC_LINECHARACTERINDEX_NONE);
 }
 
 // A tool's output goes in at the caret, which the user may move while the tool runs.
