@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QPointer>
 
 CMDIChildWnd::CMDIChildWnd() {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -99,10 +100,16 @@ bool CMDIChildWnd::CanCloseFrame() {
     return doc->SaveModified();
 }
 
+// The document's question runs a nested event loop; the frame is checked again after it.
 void CMDIChildWnd::closeEvent(QCloseEvent* event) {
-    if (!m_bForceClose && !CanCloseFrame()) {
-        event->ignore();
-        return;
+    if (!m_bForceClose) {
+        const QPointer<CMDIChildWnd> self(this);
+        const bool close = CanCloseFrame();
+        if (!self) return;
+        if (!close) {
+            event->ignore();
+            return;
+        }
     }
     Detach();
     QMdiSubWindow::closeEvent(event);

@@ -287,8 +287,18 @@ void CMDIFrameWnd::changeEvent(QEvent* event) {
     if (CView* view = GetActiveView()) view->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// The questions of OnClose run nested event loops; a second close meanwhile is ignored.
 void CMDIFrameWnd::closeEvent(QCloseEvent* event) {
-    if (!OnClose()) {
+    if (m_bAskingToClose) {
+        event->ignore();
+        return;
+    }
+    const QPointer<CMDIFrameWnd> self(this);
+    m_bAskingToClose = true;
+    const bool close = OnClose();
+    if (!self) return;
+    m_bAskingToClose = false;
+    if (!close) {
         event->ignore();
         return;
     }

@@ -112,4 +112,5 @@ private:
     QHash<framework::UINT, QPointer<QWidget>> m_controlBars;
     QList<QShortcut*> m_accelerators;
     QString m_strAppTitle;
+    bool m_bAskingToClose = false;
 };
