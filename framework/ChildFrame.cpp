@@ -8,10 +8,16 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
 #include <QPointer>
 
+// The system menu's own keys (Qt gives its Close the platform's close keys) would shadow the keys
+// the main frame's accelerators assign; the main frame gives the system keys itself.
 CMDIChildWnd::CMDIChildWnd() {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) action->setShortcuts({});
+    }
 }
 
 CMDIChildWnd::~CMDIChildWnd() {

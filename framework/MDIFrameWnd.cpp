@@ -37,6 +37,7 @@ CMDIFrameWnd::CMDIFrameWnd(UINT resourceId) : m_nIDResource(resourceId), m_pMdiA
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     AddBarHandlers();
     AddWindowHandlers();
+    AddSystemKeys();
     if (AfxGetApp() && !AfxGetApp()->m_pMainWnd) AfxGetApp()->m_pMainWnd = this;
 }
 
@@ -205,12 +206,15 @@ void CMDIFrameWnd::RegisterControlBar(UINT id, QWidget* bar) {
 void CMDIFrameWnd::SetAccelerators(const QList<std::pair<QKeySequence, UINT>>& table) {
     qDeleteAll(m_accelerators);
     m_accelerators.clear();
+    bool systemKeyTaken = false;
     for (const auto& [keys, id] : table) {
+        systemKeyTaken = systemKeyTaken || keys == m_pCloseChildKey->key();
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, id = id] { ExecuteCommand(id); });
         m_accelerators.append(shortcut);
     }
+    m_pCloseChildKey->setEnabled(!systemKeyTaken);
 }
 
 bool CMDIFrameWnd::IsCommandEnabled(UINT id, CCmdTarget* owner) {
@@ -335,6 +339,16 @@ void CMDIFrameWnd::ArrangeIcons() {
         w->move(x, m_pMdiArea->viewport()->height() - w->height());
         x += w->width();
     }
+}
+
+// Ctrl+F4 closes the active document frame as if the user closed it (its document may ask to be
+// saved), as every document window has it from the system; an accelerator on the same key wins.
+void CMDIFrameWnd::AddSystemKeys() {
+    m_pCloseChildKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    m_pCloseChildKey->setContext(Qt::WindowShortcut);
+    connect(m_pCloseChildKey, &QShortcut::activated, this, [this] {
+        if (CMDIChildWnd* frame = MDIGetActive()) frame->close();
+    });
 }
 
 void CMDIFrameWnd::AddWindowHandlers() {
