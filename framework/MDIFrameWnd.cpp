@@ -20,6 +20,7 @@
 #include <QWidgetAction>
 
 #include "platform/FileNames.h"
+#include "platform/MessageBox.h"
 
 using framework::UINT;
 
@@ -291,9 +292,10 @@ void CMDIFrameWnd::changeEvent(QEvent* event) {
     if (CView* view = GetActiveView()) view->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-// The questions of OnClose run nested event loops; a second close meanwhile is ignored.
+// The questions of OnClose run nested event loops; a second close meanwhile is ignored. So is a
+// close while any question or modal dialog is up: what it asks about would go with the window.
 void CMDIFrameWnd::closeEvent(QCloseEvent* event) {
-    if (m_bAskingToClose) {
+    if (m_bAskingToClose || platform::IsMessageBoxOpen() || QApplication::activeModalWidget()) {
         event->ignore();
         return;
     }

@@ -10,6 +10,8 @@
 #include "hex/HexDocument.h"
 #include "hex/HexDocumentKind.h"
 #include "hex/HexEditView.h"
+#include "panes/ExplorerPanes.h"
+#include "panes/SolutionBarProjTree.h"
 #include "resources/CommandIds.h"
 #include "tests/support/FileBytes.h"
 
@@ -175,5 +177,43 @@ INSTANTIATE_TEST_SUITE_P(Requests, CloseQuestionTest, ::testing::ValuesIn(kClose
                              return std::string(info.param.hex ? "Hex" : "Text") + NameOf(info.param.first) +
                                     "Then" + NameOf(info.param.second);
                          });
+
+// The Project Explorer's questions: Exit is refused while one is up, a second close of the
+// workspace during its save question is ignored, and a folder whose workspace closed while the
+// delete question was up is not deleted a second time.
+TEST_F(CloseQuestionTest, TheProjectExplorersQuestionsOutliveWhatHappensWhileTheyAreUp) {
+    CMainFrame& frame = ShownFrame();
+    CSolutionBarProjTree& project = GetProjectExplorer();
+    ASSERT_TRUE(project.IsWorkspaceOpen());
+    QTreeWidgetItem* folder = project.AddFolder(project.GetRootItem(), "Sources");
+    ASSERT_NE(folder, nullptr);
+    ASSERT_NE(project.AddFolder(folder, "Deeper"), nullptr);
+    project.SelectItem(folder);
+    project.SetModified(true);
+
+    const std::string deleteQuestion = "Delete this folder and all its sub items?";
+    const std::string saveQuestion = "Save workspace before closing?";
+    int deleteAsked = 0;
+    int saveAsked = 0;
+    m_boxes.Respond([&](const testsupport::ShownBox& box) {
+        if (box.text == saveQuestion && ++saveAsked == 1)
+            DeliverInNestedLoop([&] { frame.ExecuteCommand(res::ID_FILE_CLOSE_WORKSPACE); });
+        if (box.text == deleteQuestion && ++deleteAsked == 1) {
+            DeliverInNestedLoop([&] {
+                frame.ExecuteCommand(res::ID_APP_EXIT);
+                frame.ExecuteCommand(res::ID_FILE_CLOSE_WORKSPACE);
+            });
+            return int(platform::IDOK);
+        }
+        return int(platform::IDNO);
+    });
+    EXPECT_TRUE(frame.ExecuteCommand(res::ID_WORKSPACE_DELETE_FOLDER));
+    Settle();
+    EXPECT_EQ(deleteAsked, 1);
+    EXPECT_EQ(saveAsked, 1) << m_boxes.TextList().join(u'\n').toStdString();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_FALSE(project.IsWorkspaceOpen());
+    EXPECT_EQ(project.topLevelItemCount(), 0);
+}
 
 }  // namespace

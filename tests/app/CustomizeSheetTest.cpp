@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 using apptest::DialogAnswerer;
@@ -436,4 +438,35 @@ TEST_F(CustomizeSheetTest, CtrlF4AssignedToAnotherCommandRunsThatCommand) {
     PressOnFrame(QKeySequence(Qt::CTRL | Qt::Key_F4));
     EXPECT_NE(WhitespaceOn(), before);
     EXPECT_TRUE(first && second);
+}
+
+// The key question runs a nested event loop: a second Assign (or Reset) meanwhile asks nothing more,
+// and Exit is refused until the sheet is done.
+TEST_F(CustomizeSheetTest, TheKeyQuestionIsAskedOnceWhateverArrivesWhileItIsUp) {
+    ShownFrame();
+    const QKeySequence ctrlF(Qt::CTRL | Qt::Key_F);
+    int asked = 0;
+    Customize(res::ID_KEYBOARD_SHORTCUTS, [&](CCustomizeSheet& sheet) {
+        CKeyboardPage* page = sheet.GetKeyboardPage();
+        m_boxes.Respond([&](const testsupport::ShownBox&) {
+            if (++asked == 1) {
+                QEventLoop loop;
+                QTimer::singleShot(0, &loop, [&] {
+                    page->GetAssignButton()->click();
+                    m_frame->ExecuteCommand(res::ID_APP_EXIT);
+                    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+                });
+                loop.exec();
+            }
+            return int(platform::IDYES);
+        });
+        ASSERT_TRUE(page->SelectCommand(res::ID_VIEW_WHITESPACE));
+        QTest::keyClick(page->GetKeyEdit(), Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        Click(page->GetAssignButton());
+    });
+    EXPECT_EQ(asked, 1) << m_boxes.TextList().join(u'\n').toStdString();
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(m_frame->GetCustomizer().GetCustomization().Shortcuts().FindCommand(ctrlF),
+              res::ID_VIEW_WHITESPACE);
 }
