@@ -5,6 +5,7 @@
 #include <QLibrary>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 
 #include "FrameTestSupport.h"
 #include "hex/HexDocument.h"
@@ -41,6 +42,10 @@ struct CloseCase {
     Request second;    // the request that arrives while the question is up
     bool closesFirst;  // the first request goes on to close the document once it is saved
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << (c.hex ? "hex " : "text ") << NameOf(c.first) << " then " << NameOf(c.second);
+}
 
 // Runs a nested event loop, as a shown question does, and delivers the request from inside it.
 void DeliverInNestedLoop(const std::function<void()>& request) {
