@@ -233,6 +233,7 @@ private:
     std::unique_ptr<CStatusPanes> m_statusPanes;
     std::unique_ptr<CXTMDIWndTabEx> m_wndMDITabs;
     bool m_bMDITabsShown = false;
+    bool m_bClosingOthers = false;
     std::array<bool, 4> m_bTabs = {};  // left, top, right, bottom: exactly one is set
     CAcceleratorTable m_accelerators;
     std::unique_ptr<CSearchRouting> m_search;

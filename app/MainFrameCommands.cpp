@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPointer>
 #include <QPrinter>
 
 using framework::UINT;
@@ -133,13 +134,25 @@ void CMainFrame::AddDocumentFileCommands() {
     AddUpdate(res::ID_TOOLS_OPEN_IN_FILE_MANAGER, hasFiles);
 }
 
-// Each frame closes later, as if the user had closed it, so its document may still ask to be saved.
+// The frames close later, one at a time, as if the user had closed each, so their documents may
+// still ask to be saved; the first Cancel stops the rest. Each question runs a nested event loop in
+// which frames may go and the command may come again: the walk holds guards and runs once.
 void CMainFrame::OnCloseAllButSelected() {
-    const CMDIChildWnd* active = MDIGetActive();
+    if (m_bClosingOthers) return;
+    m_bClosingOthers = true;
+    QList<QPointer<CMDIChildWnd>> others;
     for (CMDIChildWnd* frame : theApp.m_childFrames) {
-        if (frame == active) continue;
-        QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+        if (frame != MDIGetActive()) others.append(frame);
     }
+    QMetaObject::invokeMethod(
+        this,
+        [this, others] {
+            for (const QPointer<CMDIChildWnd>& frame : others) {
+                if (frame && !frame->IsDestroyed() && !frame->close()) break;
+            }
+            m_bClosingOthers = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void CMainFrame::AddNavigationCommands() {

@@ -6,6 +6,7 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -152,17 +153,25 @@ void CKeyboardPage::OnNewKeyChanged() {
     m_assign->setEnabled(!key.isEmpty() && GetSelectedCommand() != 0 && owner != GetSelectedCommand());
 }
 
+// The question runs a nested event loop: a second Assign meanwhile is ignored, and the page is checked
+// again after it, since the sheet may have gone.
 void CKeyboardPage::OnAssign() {
     const QKeySequence key = m_newKey->keySequence();
     const res::UINT command = GetSelectedCommand();
-    if (key.isEmpty() || command == 0) return;
+    if (m_bAsking || key.isEmpty() || command == 0) return;
+    const res::UINT owner = m_host.GetCustomization().Shortcuts().FindCommand(key);
+    if (owner != 0 && owner != command) {
+        const QPointer<CKeyboardPage> self(this);
+        m_bAsking = true;
+        const bool agreed = customize::Confirm(
+            QStringLiteral("The key %1 is already assigned to \"%2\".\n"
+                           "Do you want to assign it to \"%3\" instead?")
+                .arg(key.toString(QKeySequence::NativeText), NameOf(owner), NameOf(command)));
+        if (!self) return;
+        m_bAsking = false;
+        if (!agreed) return;
+    }
     CKeyboardShortcuts& shortcuts = m_host.GetCustomization().Shortcuts();
-    const res::UINT owner = shortcuts.FindCommand(key);
-    if (owner != 0 && owner != command &&
-        !customize::Confirm(QStringLiteral("The key %1 is already assigned to \"%2\".\n"
-                                           "Do you want to assign it to \"%3\" instead?")
-                                .arg(key.toString(QKeySequence::NativeText), NameOf(owner), NameOf(command))))
-        return;
     shortcuts.AssignKey(command, key);
     m_host.ApplyChange(CCustomizeHost::Change::Shortcuts);
     m_newKey->clear();
@@ -180,7 +189,13 @@ void CKeyboardPage::OnRemove() {
 }
 
 void CKeyboardPage::OnReset() {
-    if (!customize::Confirm(QStringLiteral("Give every command its original keys back?"))) return;
+    if (m_bAsking) return;
+    const QPointer<CKeyboardPage> self(this);
+    m_bAsking = true;
+    const bool agreed = customize::Confirm(QStringLiteral("Give every command its original keys back?"));
+    if (!self) return;
+    m_bAsking = false;
+    if (!agreed) return;
     m_host.GetCustomization().Shortcuts().Reset();
     m_host.ApplyChange(CCustomizeHost::Change::Shortcuts);
     FillKeys();

@@ -59,4 +59,5 @@ private:
     QPushButton* m_assign;
     QPushButton* m_remove;
     QPushButton* m_reset;
+    bool m_bAsking = false;
 };

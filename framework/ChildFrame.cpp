@@ -8,9 +8,16 @@
 
 #include <QCloseEvent>
 #include <QMdiArea>
+#include <QMenu>
+#include <QPointer>
 
+// The system menu's own keys (Qt gives its Close the platform's close keys) would shadow the keys
+// the main frame's accelerators assign; the main frame gives the system keys itself.
 CMDIChildWnd::CMDIChildWnd() {
     setAttribute(Qt::WA_DeleteOnClose);
+    if (QMenu* menu = systemMenu()) {
+        for (QAction* action : menu->actions()) action->setShortcuts({});
+    }
 }
 
 CMDIChildWnd::~CMDIChildWnd() {
@@ -99,10 +106,16 @@ bool CMDIChildWnd::CanCloseFrame() {
     return doc->SaveModified();
 }
 
+// The document's question runs a nested event loop; the frame is checked again after it.
 void CMDIChildWnd::closeEvent(QCloseEvent* event) {
-    if (!m_bForceClose && !CanCloseFrame()) {
-        event->ignore();
-        return;
+    if (!m_bForceClose) {
+        const QPointer<CMDIChildWnd> self(this);
+        const bool close = CanCloseFrame();
+        if (!self) return;
+        if (!close) {
+            event->ignore();
+            return;
+        }
     }
     Detach();
     QMdiSubWindow::closeEvent(event);

@@ -46,14 +46,7 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path, bool makeVis
         return nullptr;
     }
     QPointer<CDocument> guard(doc);
-    bool opened = false;
-    if (path.isEmpty()) {
-        SetDefaultTitle(doc);
-        opened = doc->OnNewDocument();
-    } else {
-        opened = doc->OnOpenDocument(path);
-        if (opened && guard) doc->SetPathName(path);
-    }
+    const bool opened = LoadDocument(doc, path);
     if (!guard) return nullptr;
     if (!opened) {
         doc->OnCloseDocument();
@@ -63,6 +56,18 @@ CDocument* CMultiDocTemplate::OpenDocumentFile(const QString& path, bool makeVis
     frame->OnUpdateFrameTitle();
     if (makeVisible) AfxGetMainWnd()->ShowChildFrame(frame);
     return doc;
+}
+
+// A load may ask questions (a large file); meanwhile the document is busy, so nothing closes it.
+bool CMultiDocTemplate::LoadDocument(CDocument* doc, const QString& path) {
+    const CDocument::BusyScope busy(*doc);
+    if (path.isEmpty()) {
+        SetDefaultTitle(doc);
+        return doc->OnNewDocument();
+    }
+    if (!doc->OnOpenDocument(path)) return false;
+    doc->SetPathName(path);
+    return true;
 }
 
 CMDIChildWnd* CMultiDocTemplate::CreateNewFrame(CDocument* doc) {
@@ -85,15 +90,24 @@ void CMultiDocTemplate::RemoveDocument(CDocument* doc) {
     doc->m_pDocTemplate = nullptr;
 }
 
+// Each question runs a nested event loop in which other documents may close: the walk holds guards.
+QList<QPointer<CDocument>> CMultiDocTemplate::GuardedDocuments() const {
+    QList<QPointer<CDocument>> docs;
+    for (CDocument* doc : m_docs) docs.append(doc);
+    return docs;
+}
+
 bool CMultiDocTemplate::SaveAllModified() {
-    for (CDocument* doc : QList<CDocument*>(m_docs)) {
-        if (!doc->SaveModified()) return false;
+    for (const QPointer<CDocument>& doc : GuardedDocuments()) {
+        if (doc && !doc->SaveModified()) return false;
     }
     return true;
 }
 
 void CMultiDocTemplate::CloseAllDocuments() {
-    for (CDocument* doc : QList<CDocument*>(m_docs)) doc->OnCloseDocument();
+    for (const QPointer<CDocument>& doc : GuardedDocuments()) {
+        if (doc) doc->OnCloseDocument();
+    }
 }
 
 void CMultiDocTemplate::SetDefaultTitle(CDocument* doc) {

@@ -4,6 +4,7 @@
 #include "framework/StandardIds.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,6 +57,8 @@ public:
 
 private:
     void SetDefaultTitle(CDocument* doc);
+    bool LoadDocument(CDocument* doc, const QString& path);
+    QList<QPointer<CDocument>> GuardedDocuments() const;
 
     framework::UINT m_nIDResource;
     QStringList m_docStrings;

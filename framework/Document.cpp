@@ -83,8 +83,30 @@ bool CDocument::OnSaveDocument(const QString&) {
     return true;
 }
 
+CDocument::BusyScope::BusyScope(CDocument& doc) : m_pDoc(&doc) {
+    ++doc.m_nBusy;
+}
+
+CDocument::BusyScope::~BusyScope() {
+    if (m_pDoc) m_pDoc->EndBusy();
+}
+
+// The put-off close runs from the event loop, after the calls that held the document have returned.
+void CDocument::EndBusy() {
+    if (--m_nBusy > 0 || !m_bCloseDeferred) return;
+    m_bCloseDeferred = false;
+    QMetaObject::invokeMethod(
+        this, [this] { OnCloseDocument(); }, Qt::QueuedConnection);
+}
+
+bool CDocument::DeferCloseWhileBusy() {
+    if (!IsBusy()) return false;
+    m_bCloseDeferred = true;
+    return true;
+}
+
 void CDocument::OnCloseDocument() {
-    if (m_bClosing) return;
+    if (m_bClosing || DeferCloseWhileBusy()) return;
     m_bClosing = true;
     QList<CMDIChildWnd*> frames;
     for (CView* view : m_views) {
@@ -102,7 +124,9 @@ QString CDocument::GetQuestionName() const {
 }
 
 bool CDocument::SaveModified() {
+    if (IsBusy() || m_bClosing) return false;
     if (!IsModified()) return true;
+    const BusyScope busy(*this);
     const QString name = GetQuestionName();
     const int answer = platform::MessageBox(QStringLiteral("Save changes to %1?").arg(name).toStdString(),
                                             nullptr, platform::MB_YESNOCANCEL | platform::MB_ICONWARNING);
@@ -124,6 +148,7 @@ bool CDocument::MaySaveInPlace() const {
 }
 
 bool CDocument::DoSave(const QString& path) {
+    const BusyScope busy(*this);
     QString target = path;
     if (target.isEmpty()) target = PromptSaveAsPath();
     if (target.isEmpty()) return false;

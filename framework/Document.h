@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -40,11 +41,29 @@ public:
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);
     virtual bool OnSaveDocument(const QString& path);
-    // Closes every frame of the document and then the document itself.
+    // Closes every frame of the document and then the document itself. While a call of the document
+    // waits in a nested event loop the close is put off until that call is over.
     virtual void OnCloseDocument();
+    bool IsClosing() const { return m_bClosing; }
+
+    // Marks the document busy for its life: one of its calls waits in a nested event loop (a
+    // question, a file dialog), during which anything may happen. A busy document is not asked again
+    // and not deleted; a close asked for meanwhile runs once the last scope ends.
+    class BusyScope {
+    public:
+        explicit BusyScope(CDocument& doc);
+        ~BusyScope();
+        BusyScope(const BusyScope&) = delete;
+        BusyScope& operator=(const BusyScope&) = delete;
+
+    private:
+        QPointer<CDocument> m_pDoc;
+    };
+    bool IsBusy() const { return m_nBusy > 0; }
 
     // Asks "Save changes to %1?" when modified: Yes saves, No keeps going, Cancel (or a failed
-    // save) returns false.
+    // save) returns false. False at once while the document is busy: a second close (or Exit)
+    // during its question is ignored.
     virtual bool SaveModified();
     // The document as the save question names it: its path, or its title when it has none.
     virtual QString GetQuestionName() const;
@@ -63,15 +82,20 @@ signals:
 protected:
     // Asks the user for a path to save to; empty when cancelled.
     virtual QString PromptSaveAsPath();
+    // True when the document is busy: the close is then recorded and runs when it is no longer.
+    bool DeferCloseWhileBusy();
 
 private:
     friend class CMultiDocTemplate;
     void OnFileClose();
+    void EndBusy();
 
     QString m_strPathName;
     QString m_strTitle;
     bool m_bModified = false;
     bool m_bClosing = false;
+    int m_nBusy = 0;
+    bool m_bCloseDeferred = false;
     CMultiDocTemplate* m_pDocTemplate = nullptr;
     QList<CView*> m_views;
 };

@@ -21,6 +21,7 @@
 #include <QWidgetAction>
 
 #include "platform/FileNames.h"
+#include "platform/MessageBox.h"
 
 using framework::UINT;
 
@@ -38,6 +39,7 @@ CMDIFrameWnd::CMDIFrameWnd(UINT resourceId) : m_nIDResource(resourceId), m_pMdiA
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     AddBarHandlers();
     AddWindowHandlers();
+    AddSystemKeys();
     if (AfxGetApp() && !AfxGetApp()->m_pMainWnd) AfxGetApp()->m_pMainWnd = this;
 }
 
@@ -206,12 +208,15 @@ void CMDIFrameWnd::RegisterControlBar(UINT id, QWidget* bar) {
 void CMDIFrameWnd::SetAccelerators(const QList<std::pair<QKeySequence, UINT>>& table) {
     qDeleteAll(m_accelerators);
     m_accelerators.clear();
+    bool systemKeyTaken = false;
     for (const auto& [keys, id] : table) {
+        systemKeyTaken = systemKeyTaken || keys == m_pCloseChildKey->key();
         auto* shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
         connect(shortcut, &QShortcut::activated, this, [this, id = id] { ExecuteCommand(id); });
         m_accelerators.append(shortcut);
     }
+    m_pCloseChildKey->setEnabled(!systemKeyTaken);
 }
 
 bool CMDIFrameWnd::IsCommandEnabled(UINT id, CCmdTarget* owner) {
@@ -300,8 +305,19 @@ void CMDIFrameWnd::changeEvent(QEvent* event) {
     if (CView* view = GetActiveView()) view->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+// The questions of OnClose run nested event loops; a second close meanwhile is ignored. So is a
+// close while any question or modal dialog is up: what it asks about would go with the window.
 void CMDIFrameWnd::closeEvent(QCloseEvent* event) {
-    if (!OnClose()) {
+    if (m_bAskingToClose || platform::IsMessageBoxOpen() || QApplication::activeModalWidget()) {
+        event->ignore();
+        return;
+    }
+    const QPointer<CMDIFrameWnd> self(this);
+    m_bAskingToClose = true;
+    const bool close = OnClose();
+    if (!self) return;
+    m_bAskingToClose = false;
+    if (!close) {
         event->ignore();
         return;
     }
@@ -338,6 +354,16 @@ void CMDIFrameWnd::ArrangeIcons() {
         w->move(x, m_pMdiArea->viewport()->height() - w->height());
         x += w->width();
     }
+}
+
+// Ctrl+F4 closes the active document frame as if the user closed it (its document may ask to be
+// saved), as every document window has it from the system; an accelerator on the same key wins.
+void CMDIFrameWnd::AddSystemKeys() {
+    m_pCloseChildKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4), this);
+    m_pCloseChildKey->setContext(Qt::WindowShortcut);
+    connect(m_pCloseChildKey, &QShortcut::activated, this, [this] {
+        if (CMDIChildWnd* frame = MDIGetActive()) frame->close();
+    });
 }
 
 void CMDIFrameWnd::AddWindowHandlers() {

@@ -102,6 +102,7 @@ private:
     void OnFocusChanged(QWidget* now);
     void AddBarHandlers();
     void AddWindowHandlers();
+    void AddSystemKeys();
     // Lines the minimised frames up along the bottom of the MDI area.
     void ArrangeIcons();
 
@@ -113,5 +114,7 @@ private:
     QList<QPointer<QToolBar>> m_toolBars;
     QHash<framework::UINT, QPointer<QWidget>> m_controlBars;
     QList<QShortcut*> m_accelerators;
+    QShortcut* m_pCloseChildKey = nullptr;
     QString m_strAppTitle;
+    bool m_bAskingToClose = false;
 };

@@ -114,10 +114,24 @@ void CWinApp::CloseAllDocuments() {
     for (const auto& t : m_templates) t->CloseAllDocuments();
 }
 
+// A second request while the first one's questions are up is refused, so no document is asked twice.
 bool CWinApp::CloseAllDocumentsAsking() {
-    if (!SaveAllModified()) return false;
+    if (m_bClosingAll || IsAnyDocumentBusy()) return false;
+    m_bClosingAll = true;
+    const bool saved = SaveAllModified();
+    m_bClosingAll = false;
+    if (!saved) return false;
     CloseAllDocuments();
     return true;
+}
+
+bool CWinApp::IsAnyDocumentBusy() const {
+    for (const auto& t : m_templates) {
+        for (const CDocument* doc : t->GetDocuments()) {
+            if (doc->IsBusy()) return true;
+        }
+    }
+    return false;
 }
 
 void CWinApp::LoadStdProfileSettings(int recentFileCount) {

@@ -47,10 +47,13 @@ public:
     const std::vector<std::unique_ptr<CMultiDocTemplate>>& GetDocTemplates() const { return m_templates; }
     CDocument* FindOpenDocument(const QString& path) const;
 
-    // Every document of every template is asked first; nothing closes when one answer is Cancel.
+    // Every document of every template is asked first; nothing closes when one answer is Cancel, or
+    // when a document is busy with a question of its own.
     bool SaveAllModified();
     void CloseAllDocuments();
     bool CloseAllDocumentsAsking();
+    // True while a document waits in a nested event loop (its question, its file dialog).
+    bool IsAnyDocumentBusy() const;
 
     void LoadStdProfileSettings(int recentFileCount);
     void AddToRecentFileList(const QString& path);
@@ -88,6 +91,7 @@ private:
     std::vector<std::unique_ptr<CMultiDocTemplate>> m_templates;
     std::unique_ptr<CRecentFileList> m_pRecentFileList;
     std::unique_ptr<framework::CIdleEngine> m_pIdleEngine;
+    bool m_bClosingAll = false;
 };
 
 CWinApp* AfxGetApp();

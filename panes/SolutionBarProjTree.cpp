@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 
 #include <algorithm>
 #include <iterator>
@@ -175,10 +176,15 @@ void CSolutionBarProjTree::DeleteFolder() {
                              platform::MB_OK | platform::MB_ICONINFORMATION);
         return;
     }
+    // The question runs a nested event loop in which the workspace may close: the item is looked up
+    // again after it.
+    const QPersistentModelIndex asked = indexFromItem(item);
     if (item->childCount() > 0 &&
         !Ask(QString::fromLatin1(kDeleteFolderQuestion),
              platform::MB_OKCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2))
         return;
+    item = itemFromIndex(asked);
+    if (!item) return;
     DeleteItemTree(item);
     SetModified(true);
 }
@@ -322,12 +328,16 @@ bool CSolutionBarProjTree::SaveWorkspace(const QString& path) {
 
 // Cancelling the file dialog of the save closes without saving; a save that fails keeps the
 // workspace open, so the tree is not lost.
+// A second close while the question is up is refused: the workspace is asked about once.
 bool CSolutionBarProjTree::CloseWorkspace() {
-    if (IsModified() && Ask(QString::fromLatin1(kSaveBeforeClosingQuestion),
-                            platform::MB_YESNO | platform::MB_ICONQUESTION)) {
-        // Only a cancelled file dialog leaves the path empty.
-        if (!SaveWorkspace({}) && !m_strWorkspacePath.isEmpty()) return false;
-    }
+    if (m_bClosing) return false;
+    m_bClosing = true;
+    const bool save = IsModified() && Ask(QString::fromLatin1(kSaveBeforeClosingQuestion),
+                                          platform::MB_YESNO | platform::MB_ICONQUESTION);
+    // Only a cancelled file dialog leaves the path empty.
+    const bool kept = save && !SaveWorkspace({}) && !m_strWorkspacePath.isEmpty();
+    m_bClosing = false;
+    if (kept) return false;
     m_fileIndex.clear();
     m_itemKeys.clear();
     DeleteAllItems();

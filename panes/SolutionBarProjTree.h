@@ -96,6 +96,7 @@ private:
     bool m_bOpen = false;
     // The workspace file could not be read: it is not replaced without asking.
     bool m_bFileUnread = false;
+    bool m_bClosing = false;
     // While a workspace file is read the tree is built apart from the view and joins it whole:
     // path keys share their folders' lookups, and the folders that take files are expanded and the
     // last one selected at the end.

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPersistentModelIndex>
 #include <algorithm>
 #include <cerrno>
 #include <iterator>
@@ -319,12 +320,16 @@ void CSolutionBarTemplateTree::OnEditTemplate() {
     ShowTemplateManager(FileNameOf(GetItemPath(item)), text, item, whole);
 }
 
+// The question runs a nested event loop in which the tree may be read again: the item is looked up
+// again after it, and gone means nothing to delete.
 void CSolutionBarTemplateTree::OnDeleteTemplate() {
     QTreeWidgetItem* item = GetSelectedItem();
     if (!item) return;
+    const QPersistentModelIndex asked = indexFromItem(item);
     if (Ask(QString::fromLatin1(kDeleteTemplateQuestion).arg(item->text(0)),
             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
         return;
+    item = itemFromIndex(asked);
     if (!GetItemData(item) || !item->parent()) {
         Beep();
         return;
@@ -370,11 +375,13 @@ void CSolutionBarTemplateTree::OnDeleteFolder() {
     const QString path = GetItemPath(item);
     const bool holdsItems =
         item->childCount() > 0 || (!CTemplateFolder::IsLink(path) && !CTemplateFolder::List(path).empty());
+    const QPersistentModelIndex asked = indexFromItem(item);
     if (holdsItems &&
         Ask(QString::fromLatin1(kDeleteFolderQuestion),
             platform::MB_OKCANCEL | platform::MB_ICONQUESTION | platform::MB_DEFBUTTON2) != platform::IDOK)
         return;
-    if (!DeletePath(path)) return;
+    item = itemFromIndex(asked);
+    if (!item || GetItemPath(item) != path || !DeletePath(path)) return;
     DeleteItemTree(item);
     SetModified(true);
 }

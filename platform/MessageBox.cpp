@@ -1,5 +1,6 @@
 #include "platform/MessageBox.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace platform {
@@ -9,6 +10,17 @@ std::mutex& HandlerMutex() {
     static std::mutex mutex;
     return mutex;
 }
+
+std::atomic<int> g_openBoxes{0};
+
+// Counts a box while it is up.
+class OpenBox {
+public:
+    OpenBox() { ++g_openBoxes; }
+    ~OpenBox() { --g_openBoxes; }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
 
 MessageBoxHandler& Handler() {
     static MessageBoxHandler handler;
@@ -45,7 +57,12 @@ int MessageBox(const std::string& text, const char* caption, unsigned type) {
         handler = Handler();
     }
     if (!handler) return DefaultAnswer(type);
+    const OpenBox open;
     return handler(text, caption ? std::string(caption) : std::string(kDefaultCaption), type);
+}
+
+bool IsMessageBoxOpen() {
+    return g_openBoxes > 0;
 }
 
 }  // namespace platform

@@ -40,4 +40,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // returned (OK, Cancel or Abort), so nothing ever blocks.
 int MessageBox(const std::string& text, const char* caption = nullptr, unsigned type = MB_OK);
 
+// True while a box is up on any thread. Its caller waits in a nested event loop, so whatever it
+// asks about must stay: the main window does not close meanwhile.
+bool IsMessageBoxOpen();
+
 }  // namespace platform

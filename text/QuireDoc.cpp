@@ -357,8 +357,13 @@ void CQuireDoc::ShowDocumentHistory() {
     host->OpenCompareDocument(pathOf(first), pathOf(second));
 }
 
+// Deleting the backups may warn (a nested event loop): the document stays busy until it is done.
 void CQuireDoc::OnCloseDocument() {
-    m_backups.DeleteDocumentBackups();
+    if (IsClosing() || DeferCloseWhileBusy()) return;
+    {
+        const BusyScope busy(*this);
+        m_backups.DeleteDocumentBackups();
+    }
     CDocument::OnCloseDocument();
 }
 

@@ -20,6 +20,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -700,3 +701,36 @@ TEST_F(CodeLibraryFrameTest, EnterInTheListExplorerInsertsTheSelectedRow) {
 }
 
 }  // namespace
+
+// The delete questions run a nested event loop in which the item may go (deleted again, the folder
+// read anew): the item is looked up again after the answer, and nothing else is deleted.
+TEST_F(CodeLibraryFrameTest, AnItemThatWentWhileItsDeleteQuestionWasUpIsLeftAlone) {
+    struct Case {
+        framework::UINT id;
+        const char* item;
+        int yes;
+    };
+    for (const Case& c : {Case{res::ID_TEMPLATE_DELETE, "Note", platform::IDYES},
+                          Case{res::ID_LIBRARY_DELETE_FOLDER, "C++", platform::IDOK}}) {
+        SCOPED_TRACE(c.item);
+        int asked = 0;
+        m_boxes.Clear();
+        m_boxes.Respond([&](const testsupport::ShownBox&) {
+            if (++asked == 1) {
+                QEventLoop loop;
+                QTimer::singleShot(0, &loop, [&] {
+                    Run(c.id, c.item);
+                    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+                });
+                loop.exec();
+            }
+            return c.yes;
+        });
+        ASSERT_TRUE(Run(c.id, c.item));
+        EXPECT_EQ(asked, 2);
+        EXPECT_EQ(Item(c.item), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(Lib(c.item)));
+    }
+    EXPECT_EQ(Children(""), (QStringList{"Web"}));
+    EXPECT_TRUE(QFileInfo::exists(Lib("Web/Page")));
+}

@@ -15,6 +15,7 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 
 using apptest::DialogAnswerer;
@@ -374,3 +376,97 @@ TEST_F(CustomizeSheetTest, DamagedStoredToolsAreReportedOnceAtStartAndWhatCouldB
 }
 
 }  // namespace
+
+// Keys that close a document: Ctrl+F4, which every document window has, and a key the sheet
+// assigns to File > Close, which the document windows' own keys never shadow. With three documents
+// open, each press closes the active one only, asking first when it has changes.
+TEST_F(CustomizeSheetTest, CtrlF4AndAKeyAssignedToCloseCloseTheActiveDocument) {
+    const QKeySequence ctrlW(Qt::CTRL | Qt::Key_W);
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    ShownFrame();
+    Customize(res::ID_KEYBOARD_SHORTCUTS, [&](CCustomizeSheet& sheet) {
+        CKeyboardPage* page = sheet.GetKeyboardPage();
+        ASSERT_TRUE(page->SelectCommand(res::ID_FILE_CLOSE));
+        QTest::keyClick(page->GetKeyEdit(), Qt::Key_W, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_EQ(page->GetKeyEdit()->keySequence(), ctrlW);
+        Click(page->GetAssignButton());
+    });
+    NewText("menu");
+    const QAction* item = FindItem(*m_frame, res::ID_FILE_CLOSE);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->text().endsWith("\t" + ctrlW.toString(QKeySequence::NativeText)));
+    theApp.CloseAllDocuments();
+    Settle();
+    for (const QKeySequence& key : {ctrlW, ctrlF4}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        const QPointer<CQuireDoc> first = NewText("first");
+        const QPointer<CQuireDoc> second = NewText("second");
+        const QPointer<CQuireDoc> third = NewText("third");
+        EditorOf(third).AddText("!", 1);
+        m_boxes.Clear();
+        m_boxes.Answer(platform::IDNO);
+        ASSERT_EQ(m_frame->GetActiveDocument(), third.data());
+        ViewOf(third)->setFocus();
+        PressOnFrame(key);
+        EXPECT_TRUE(third.isNull());
+        EXPECT_EQ(m_boxes.Count(), 1u);
+        ASSERT_TRUE(first && second);
+        const QPointer<CDocument> active = m_frame->GetActiveDocument();
+        ASSERT_TRUE(active == first || active == second);
+        PressOnFrame(key);
+        EXPECT_TRUE(active.isNull());
+        EXPECT_EQ(first.isNull() + second.isNull(), 1);
+        theApp.CloseAllDocuments();
+        Settle();
+    }
+}
+
+// A key the sheet gives another command runs that command, even Ctrl+F4.
+TEST_F(CustomizeSheetTest, CtrlF4AssignedToAnotherCommandRunsThatCommand) {
+    ShownFrame();
+    Customize(res::ID_KEYBOARD_SHORTCUTS, [](CCustomizeSheet& sheet) {
+        CKeyboardPage* page = sheet.GetKeyboardPage();
+        ASSERT_TRUE(page->SelectCommand(res::ID_VIEW_WHITESPACE));
+        QTest::keyClick(page->GetKeyEdit(), Qt::Key_F4, Qt::ControlModifier);
+        QApplication::processEvents();
+        Click(page->GetAssignButton());
+    });
+    const QPointer<CQuireDoc> first = NewText("first");
+    const QPointer<CQuireDoc> second = NewText("second");
+    const bool before = WhitespaceOn();
+    PressOnFrame(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    EXPECT_NE(WhitespaceOn(), before);
+    EXPECT_TRUE(first && second);
+}
+
+// The key question runs a nested event loop: a second Assign (or Reset) meanwhile asks nothing more,
+// and Exit is refused until the sheet is done.
+TEST_F(CustomizeSheetTest, TheKeyQuestionIsAskedOnceWhateverArrivesWhileItIsUp) {
+    ShownFrame();
+    const QKeySequence ctrlF(Qt::CTRL | Qt::Key_F);
+    int asked = 0;
+    Customize(res::ID_KEYBOARD_SHORTCUTS, [&](CCustomizeSheet& sheet) {
+        CKeyboardPage* page = sheet.GetKeyboardPage();
+        m_boxes.Respond([&](const testsupport::ShownBox&) {
+            if (++asked == 1) {
+                QEventLoop loop;
+                QTimer::singleShot(0, &loop, [&] {
+                    page->GetAssignButton()->click();
+                    m_frame->ExecuteCommand(res::ID_APP_EXIT);
+                    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+                });
+                loop.exec();
+            }
+            return int(platform::IDYES);
+        });
+        ASSERT_TRUE(page->SelectCommand(res::ID_VIEW_WHITESPACE));
+        QTest::keyClick(page->GetKeyEdit(), Qt::Key_F, Qt::ControlModifier);
+        QApplication::processEvents();
+        Click(page->GetAssignButton());
+    });
+    EXPECT_EQ(asked, 1) << m_boxes.TextList().join(u'\n').toStdString();
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_EQ(m_frame->GetCustomizer().GetCustomization().Shortcuts().FindCommand(ctrlF),
+              res::ID_VIEW_WHITESPACE);
+}

@@ -297,11 +297,12 @@ TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) 
     CQuireDoc* kept = NewText("kept\n");
     EditorOf(first).AddText("edit ", 5);
     EXPECT_TRUE(first->IsModified());
+    // Cancel stops the command: the frames after the one that asked stay too.
     m_boxes.Answer(platform::IDCANCEL);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
     EXPECT_EQ(m_boxes.Count(), 1);
-    ASSERT_EQ(theApp.m_childFrames.size(), 2);
+    ASSERT_EQ(theApp.m_childFrames.size(), 3);
     EXPECT_EQ(theApp.m_childFrames.first(), FrameOf(first));
 
     frame.MDIActivate(FrameOf(kept));
