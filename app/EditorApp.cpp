@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QWindow>
 #include <cstdio>
 
 CEditorApp theApp;
@@ -113,7 +114,11 @@ int CEditorApp::ExitInstance() {
     return result;
 }
 
-bool CEditorApp::IsIdleMessage(QObject*, QEvent* event) {
+// While the File Explorer waits for the main window's first paint, that paint makes an idle moment.
+bool CEditorApp::IsIdleMessage(QObject* receiver, QEvent* event) {
+    if (m_bFirstIdle && event->type() == QEvent::Expose && m_pMainFrame &&
+        receiver == m_pMainFrame->windowHandle())
+        return true;
     return framework::IsIdleAdmittingEvent(event->type(), IsRefreshPending());
 }
 
