@@ -243,6 +243,8 @@ TEST_F(MainFrameCommandsTest, EveryTabAlignmentLeavesTheFrameAsAFreshStartShowsI
     CMainFrame& frame = ShownFrame();
     NewText("first\n");
     CQuireDoc* second = NewText("second\n");
+    // Untitled documents are numbered through the whole run of the program.
+    const std::string name = second->GetTitle().toStdString();
     EditorOf(second).AddText("x", 1);
     Settle();
     const auto cornerShown = [&](Qt::Corner corner) {
@@ -277,13 +279,13 @@ TEST_F(MainFrameCommandsTest, EveryTabAlignmentLeavesTheFrameAsAFreshStartShowsI
     Settle();
     EXPECT_TRUE(FrameOf(second)->isMaximized());
     EXPECT_TRUE(cornerShown(Qt::TopRightCorner));
-    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2*]");
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [" + name + "*]");
     EditorOf(second).Undo();
     Settle();
-    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [Untitled2]");
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - [" + name + "]");
     FrameOf(second)->showNormal();
     EXPECT_FALSE(cornerShown(Qt::TopRightCorner));
-    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - Untitled2");
+    EXPECT_EQ(frame.windowTitle().toStdString(), "Scrivora - " + name);
 }
 
 TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) {
