@@ -5,12 +5,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <string>
 
 namespace common {
 
 namespace {
+
+// Enough waits side by side for the journal to commit them together; each thread costs memory.
+constexpr int kCopyThreads = 8;
 
 void CopyIfMissing(const ShippedCopy& copy) {
     std::string bytes;
@@ -25,7 +29,9 @@ void CopyIfMissing(const ShippedCopy& copy) {
 // Each copy waits for its own sync; made side by side, the waits overlap and the journal commits
 // them together, so a first start is not held up by a hundred syncs in a row.
 void CopyMissingShippedFiles(const QList<ShippedCopy>& copies) {
-    QtConcurrent::blockingMap(copies, CopyIfMissing);
+    QThreadPool pool;
+    pool.setMaxThreadCount(kCopyThreads);
+    QtConcurrent::blockingMap(&pool, copies, CopyIfMissing);
 }
 
 }  // namespace common
