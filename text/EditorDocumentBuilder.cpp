@@ -12,9 +12,7 @@ CEditorDocumentBuilder::~CEditorDocumentBuilder() {
     Abandon();
 }
 
-// The loader's document is the loader itself. It is shown only while the empty document is set up,
-// and again once it holds the whole text: text added to a shown document is announced to the editor
-// piece by piece, which costs more than adding it.
+// The loader's document is the loader itself, so it can be shown before the text is added to it.
 bool CEditorDocumentBuilder::Begin(CMFCScintilla& editor, int64_t bytes,
                                    const std::function<void()>& prepare) {
     Abandon();
@@ -24,12 +22,12 @@ bool CEditorDocumentBuilder::Begin(CMFCScintilla& editor, int64_t bytes,
     m_editor = &editor;
     m_oldDocument = editor.GetDocPointer();
     editor.CallPtr(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, m_oldDocument);
-    // Holds the loader's reference until the editor takes the document for good.
-    m_document = m_loader->ConvertToDocument();
-    editor.SetDocPointer(m_document);
+    void* document = m_loader->ConvertToDocument();
+    editor.SetDocPointer(document);
+    // The editor now holds its own reference; drop the one the loader gave us.
+    editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, document);
     editor.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
     if (prepare) prepare();
-    editor.SetDocPointer(m_oldDocument);
     return true;
 }
 
@@ -42,13 +40,9 @@ bool CEditorDocumentBuilder::Add(const char* text, size_t length) {
 bool CEditorDocumentBuilder::Finish() {
     if (!m_loader) return false;
     CMFCScintilla& editor = *m_editor;
-    editor.SetDocPointer(m_document);
-    // The editor now holds its own reference; drop the one the loader gave us.
-    editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_document);
     editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_oldDocument);
     m_loader = nullptr;
     m_editor = nullptr;
-    m_document = nullptr;
     m_oldDocument = nullptr;
     // The loader builds its document with undo collection off.
     editor.Call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
@@ -57,13 +51,11 @@ bool CEditorDocumentBuilder::Finish() {
     return true;
 }
 
-// The editor still shows its old document; the unfinished one goes with the loader's reference.
 void CEditorDocumentBuilder::Abandon() {
     if (!m_loader) return;
-    m_editor->CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_document);
+    m_editor->SetDocPointer(m_oldDocument);
     m_editor->CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_oldDocument);
     m_loader = nullptr;
     m_editor = nullptr;
-    m_document = nullptr;
     m_oldDocument = nullptr;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Builds an editing-component document from text pieces. The new document is shown by the editor
-// once, empty, so that it can be set up (lexer, styles) before it holds any text; the text then goes
-// in through the component's loader while the editor shows its old document, with no undo recording
-// and no notifications to the editor or the program. Far faster than appending to a shown document.
+// from the start, empty, so that it can be set up (lexer, styles) before it holds any text; the
+// text then goes in through the component's loader, with no undo recording and no notifications
+// to the program. Far faster than appending to a shown document.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,7 +19,7 @@ public:
     CEditorDocumentBuilder& operator=(const CEditorDocumentBuilder&) = delete;
 
     // Starts a document with room for about the given number of bytes and shows it, empty, in the
-    // editor while prepare (when given) sets it up; the editor then shows its old document again.
+    // editor; prepare (when given) then sets the empty document up.
     bool Begin(CMFCScintilla& editor, int64_t bytes, const std::function<void()>& prepare = {});
     // False when the component ran out of memory.
     bool Add(const char* text, size_t length);
@@ -33,6 +33,5 @@ private:
 
     CMFCScintilla* m_editor = nullptr;
     ILoader* m_loader = nullptr;
-    void* m_document = nullptr;
     void* m_oldDocument = nullptr;
 };

@@ -70,44 +70,4 @@ TEST(EditorDocumentBuilder, PiecesBecomeTheShownDocumentWithNoUndoHistory) {
     EXPECT_EQ(editor.Call(Sci::SCI_GETMODIFY), 0);
 }
 
-std::string EditorText(CMFCScintilla& editor) {
-    std::string text(static_cast<size_t>(editor.Call(Sci::SCI_GETLENGTH)) + 1, '\0');
-    editor.Call(Sci::SCI_GETTEXT, text.size(), reinterpret_cast<intptr_t>(text.data()));
-    text.pop_back();
-    return text;
-}
-
-// Text added to a shown document is announced to the editor piece by piece, which a large file pays
-// for many times over: the editor shows its old text until the build is finished, and the set-up
-// made while the new document was shown (its lexer, its keywords, its code page) goes with it.
-TEST(EditorDocumentBuilder, TheEditorKeepsItsOldTextUntilTheBuildIsFinished) {
-    CMFCScintilla editor;
-    editor.PrepareEditor();
-    editor.Call(Sci::SCI_SETTEXT, 0, reinterpret_cast<intptr_t>("old text"));
-    {
-        CEditorDocumentBuilder abandoned;
-        ASSERT_TRUE(abandoned.Begin(editor, 64));
-        ASSERT_TRUE(abandoned.Add("dropped", 7));
-        EXPECT_EQ(EditorText(editor), "old text");
-    }
-    EXPECT_EQ(EditorText(editor), "old text");
-
-    CEditorDocumentBuilder builder;
-    ASSERT_TRUE(builder.Begin(editor, 64, [&] {
-        EXPECT_EQ(editor.Call(Sci::SCI_GETLENGTH), 0);
-        editor.SendScintilla(Sci::SCI_SETLEXERLANGUAGE, static_cast<uintptr_t>(0), "cpp");
-        editor.SendScintilla(Sci::SCI_SETKEYWORDS, static_cast<uintptr_t>(0), "int");
-    }));
-    for (const char* piece : {"int a;\n", "int b;\n"}) {
-        ASSERT_TRUE(builder.Add(piece, std::strlen(piece)));
-        EXPECT_EQ(EditorText(editor), "old text");
-    }
-    ASSERT_TRUE(builder.Finish());
-    EXPECT_EQ(EditorText(editor), "int a;\nint b;\n");
-    EXPECT_EQ(editor.Call(Sci::SCI_GETCODEPAGE), Sci::SC_CP_UTF8);
-    EXPECT_EQ(editor.Call(Sci::SCI_GETLEXER), 3);  // the C++ lexer
-    editor.Call(Sci::SCI_COLOURISE, 0, -1);
-    EXPECT_NE(editor.Call(Sci::SCI_GETSTYLEAT, 0), 0) << "the keyword list set up went with the document";
-}
-
 }  // namespace
