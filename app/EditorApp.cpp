@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QLibrary>
 #include <QStandardPaths>
+#include <QWindow>
 #include <cstdio>
 
 CEditorApp theApp;
@@ -119,7 +120,11 @@ int CEditorApp::ExitInstance() {
     return result;
 }
 
-bool CEditorApp::IsIdleMessage(QObject*, QEvent* event) {
+// While the File Explorer waits for the main window's first paint, that paint makes an idle moment.
+bool CEditorApp::IsIdleMessage(QObject* receiver, QEvent* event) {
+    if (m_bFirstIdle && event->type() == QEvent::Expose && m_pMainFrame &&
+        receiver == m_pMainFrame->windowHandle())
+        return true;
     return framework::IsIdleAdmittingEvent(event->type(), IsRefreshPending());
 }
 

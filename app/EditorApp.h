@@ -37,7 +37,7 @@ public:
     bool InitInstance() override;
     int ExitInstance() override;
     bool IsIdleMessage(QObject* receiver, QEvent* event) override;
-    // The first idle moment fills the File Explorer.
+    // The first idle moment after the main window is first painted fills the File Explorer.
     bool OnIdle(int count) override;
 
     // The command line without the program name; InitInstance reads it.
@@ -139,6 +139,7 @@ private:
     void ReportUnavailableKind(const QString& path);
     void OpenWorkspaceFile(const QString& path);
     void FillFileExplorer();
+    bool IsMainWindowPainted() const;
 
     QStringList m_arguments;
     QStringList m_componentFolders;

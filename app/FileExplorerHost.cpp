@@ -1,11 +1,14 @@
 #include "app/FileExplorerHost.h"
 
 #include "app/EditorApp.h"
+#include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "options/FileInfoDialog.h"
 #include "panes/ExplorerPanes.h"
 #include "panes/FileExplorerHost.h"
 #include "panes/FileSysTreeCtrl.h"
+
+#include <QWindow>
 
 namespace {
 
@@ -31,8 +34,14 @@ void ConnectFileExplorer() {
 }
 
 bool CEditorApp::OnIdle(int count) {
-    if (m_bFirstIdle) FillFileExplorer();
+    if (m_bFirstIdle && IsMainWindowPainted()) FillFileExplorer();
     return CWinApp::OnIdle(count);
+}
+
+// A window is painted as it is exposed; the window comes up first and the tree's listing after it.
+bool CEditorApp::IsMainWindowPainted() const {
+    const QWindow* window = m_pMainFrame ? m_pMainFrame->windowHandle() : nullptr;
+    return window && window->isExposed();
 }
 
 // When no top item can be added, the next idle moment tries again.

@@ -8,10 +8,52 @@
 
 #include <QFile>
 #include <QFileIconProvider>
+#include <QIconEngine>
+#include <QPainter>
+#include <optional>
 
 namespace {
 
-constexpr int kIconSizes[] = {16, 24, 32, 48};
+// The closed folder, and the open one for the expanded state. Both are looked up in the theme and
+// drawn only when an item is first painted, at the size it is painted: a listing made before the
+// first paint pays for neither.
+class FolderIconEngine : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Pick(state).paint(painter, rect, Qt::AlignCenter, mode, Inner(state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Pick(state).pixmap(size, mode, Inner(state));
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Pick(state).pixmap(size, scale, mode, Inner(state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Pick(state).actualSize(size, mode, Inner(state));
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Pick(state).availableSizes(mode, Inner(state));
+    }
+    QIconEngine* clone() const override { return new FolderIconEngine; }
+    QString key() const override { return QStringLiteral("FolderIconEngine"); }
+    bool isNull() override { return false; }
+
+private:
+    // Without an open folder in the theme, the closed folder stands for both states as it is.
+    const QIcon& Pick(QIcon::State state) {
+        if (!m_closed) m_closed = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
+        if (state == QIcon::Off) return *m_closed;
+        if (!m_open) m_open = QIcon::fromTheme(QStringLiteral("folder-open"));
+        return m_open->isNull() ? *m_closed : *m_open;
+    }
+    // The open folder is drawn as its plain self.
+    QIcon::State Inner(QIcon::State state) {
+        return state == QIcon::On && &Pick(state) == &*m_closed ? QIcon::On : QIcon::Off;
+    }
+
+    std::optional<QIcon> m_closed;
+    std::optional<QIcon> m_open;
+};
 
 const char* SpecialTypeName(mode_t mode) {
     if (S_ISDIR(mode)) return "inode/directory";
@@ -44,14 +86,7 @@ QIcon CShellIcons::FileIcon(const QString& name) {
 }
 
 QIcon CShellIcons::FolderIcon() {
-    if (!m_folderIcon.isNull()) return m_folderIcon;
-    const QIcon closed = QFileIconProvider().icon(QAbstractFileIconProvider::Folder);
-    const QIcon open = QIcon::fromTheme(QStringLiteral("folder-open"));
-    if (open.isNull()) return m_folderIcon = closed;
-    for (int size : kIconSizes) {
-        m_folderIcon.addPixmap(closed.pixmap(size), QIcon::Normal, QIcon::Off);
-        m_folderIcon.addPixmap(open.pixmap(size), QIcon::Normal, QIcon::On);
-    }
+    if (m_folderIcon.isNull()) m_folderIcon = QIcon(new FolderIconEngine);
     return m_folderIcon;
 }
 

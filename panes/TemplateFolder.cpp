@@ -1,6 +1,7 @@
 #include "panes/TemplateFolder.h"
 
 #include "common/Registry.h"
+#include "common/ShippedFiles.h"
 #include "common/UserFolders.h"
 #include "platform/AtomicSave.h"
 #include "platform/ErrorText.h"
@@ -69,12 +70,6 @@ void Classify(int folderFd, const dirent& entry, TemplateEntry& out) {
         return;
     }
     out.folder = type == DT_DIR;
-}
-
-void CopyShippedFile(const QString& from, const QString& to) {
-    std::string bytes;
-    if (QFileInfo::exists(to) || !platform::ReadRegularFile(Encoded(from).toStdString(), &bytes)) return;
-    platform::SaveFileAtomically(Encoded(to).toStdString(), bytes);
 }
 
 }  // namespace
@@ -285,12 +280,13 @@ void CTemplateFolder::InstallShippedTemplates(const QString& folder, const QStri
     const QDir shipped(shippedFolder);
     QDirIterator it(shippedFolder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
+    QList<common::ShippedCopy> copies;
     while (it.hasNext()) {
         const QString from = it.next();
         const QString to = folder + u'/' + shipped.relativeFilePath(from);
-        if (!QDir().mkpath(QFileInfo(to).path())) continue;
-        CopyShippedFile(from, to);
+        if (QDir().mkpath(QFileInfo(to).path())) copies.append({from, to});
     }
+    common::CopyMissingShippedFiles(copies);
 }
 
 QString CTemplateFolder::FindShippedTemplateFolder() {

@@ -1,9 +1,12 @@
 #include "resources/CommandTable.h"
 
 #include <QAction>
+#include <QFile>
+#include <QIconEngine>
 #include <QMenu>
 #include <algorithm>
 #include <map>
+#include <optional>
 
 static void InitIconResources() {
     Q_INIT_RESOURCE(icons);
@@ -11,6 +14,41 @@ static void InitIconResources() {
 
 namespace res {
 namespace {
+
+// An icon file read when the icon is first drawn or measured: the menus and toolbars are built with
+// every command's icon, most of which no one sees soon, and each file read means parsing a drawing.
+class DeferredIconEngine : public QIconEngine {
+public:
+    explicit DeferredIconEngine(QString path) : m_path(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
+        return Icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return Icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return Icon().availableSizes(mode, state);
+    }
+    QIconEngine* clone() const override { return new DeferredIconEngine(m_path); }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+    bool isNull() override { return m_icon ? m_icon->isNull() : !QFile::exists(m_path); }
+
+private:
+    const QIcon& Icon() {
+        if (!m_icon) m_icon = QIcon(m_path);
+        return *m_icon;
+    }
+
+    QString m_path;
+    std::optional<QIcon> m_icon;
+};
 
 struct CommandText {
     const char* tooltip;
@@ -289,7 +327,7 @@ QIcon CommandIcon(UINT id) {
     (void)initialised;
     const CommandText* text = FindText(id);
     if (!text || !text->icon) return {};
-    return QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(text->icon)));
+    return QIcon(new DeferredIconEngine(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(text->icon))));
 }
 
 QAction* CreateToolbarAction(UINT id, QObject* parent) {

@@ -1,19 +1,16 @@
 #!/bin/sh
-# Start-up time to the first idle moment with no file, and peak memory, for scrivo and SciTE side by
-# side (median of several runs, each with fresh settings). Usage: run_startup_bench.sh BUILD_DIR [RUNS].
-# Needs xvfb-run and scite.
+# Whole-process time to the first idle moment and peak memory of scrivo beside SciTE, run alternately
+# (medians of RUNS each): no file with settings left by an earlier start, no file on a first start
+# (fresh settings and data folders, so the lexer definitions and templates are copied), and a 100 MB
+# C source file. Usage: run_startup_bench.sh BUILD_DIR [RUNS] [WORK_DIR]. Needs xvfb-run and scite;
+# runs on DISPLAY when one is set.
 set -eu
 build=$1
 runs=${2:-7}
-loadidle=$(dirname "$0")/../../../shared/tools/loadidle.py
-[ -f "$loadidle" ] || loadidle=/work/shared/tools/loadidle.py
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-mkdir -p "$home/config" "$home/data" "$home/runtime"
-chmod 700 "$home/runtime"
-
-xvfb-run -a sh -c "
-    export HOME='$home' XDG_CONFIG_HOME='$home/config' XDG_DATA_HOME='$home/data' XDG_RUNTIME_DIR='$home/runtime'
-    printf 'scrivo: '; python3 '$loadidle' --runs $runs -- '$build/bin/scrivo'
-    printf 'SciTE:  '; python3 '$loadidle' --runs $runs -- scite
-"
+work=${3:-$(mktemp -d)}
+here=$(dirname "$0")
+if [ -n "${DISPLAY:-}" ]; then
+    python3 "$here/side_by_side.py" "$build" "$work" --runs "$runs"
+else
+    xvfb-run -a -s "-screen 0 1280x900x24" python3 "$here/side_by_side.py" "$build" "$work" --runs "$runs"
+fi

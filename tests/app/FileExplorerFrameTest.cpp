@@ -73,6 +73,25 @@ TEST_F(FileExplorerFrameTest, TheFirstIdleMomentFillsTheTree) {
     EXPECT_EQ(tree.topLevelItemCount(), 2);
 }
 
+// The window comes up before the tree's listing: idle moments before the main window's first paint
+// leave the tree empty, that paint makes an idle moment of its own, and the one after it fills the tree.
+TEST_F(FileExplorerFrameTest, TheTreeIsFilledOnlyAfterTheWindowIsFirstPainted) {
+    SKIP_WITHOUT_INOTIFY();
+    CMainFrame& frame = OpenFrame();
+    theApp.OnIdle(0);
+    EXPECT_EQ(theApp.m_bFirstIdle, 1);
+    EXPECT_EQ(GetFileExplorer().topLevelItemCount(), 0);
+
+    frame.RestoreFrameState();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QExposeEvent expose(QRegion(frame.rect()));
+    EXPECT_TRUE(theApp.IsIdleMessage(frame.windowHandle(), &expose));
+    theApp.OnIdle(0);
+    EXPECT_EQ(theApp.m_bFirstIdle, 0);
+    EXPECT_EQ(GetFileExplorer().topLevelItemCount(), 2);
+    EXPECT_FALSE(theApp.IsIdleMessage(frame.windowHandle(), &expose)) << "a later paint is no idle moment";
+}
+
 // A file opens as a text document; opening it again brings its frame forward instead.
 TEST_F(FileExplorerFrameTest, OpeningAFileTwiceBringsItsFrameForward) {
     Write("notes.txt", "hello");

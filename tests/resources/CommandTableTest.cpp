@@ -133,6 +133,22 @@ TEST(CommandTableTest, StandardToolbarHasThirtyThreeEntriesWithIcons) {
     EXPECT_TRUE(QFile::exists(":/icons/new.svg"));
 }
 
+// A command's icon, read when it is first drawn, is its drawing at every size and in every mode;
+// a command without one has a null icon.
+TEST(CommandTableTest, CommandIconsDrawTheirFiles) {
+    const QIcon icon = CommandIcon(ID_FILE_NEW);
+    const QIcon file(QStringLiteral(":/icons/new.svg"));
+    for (int size : {16, 24, 32}) {
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+            SCOPED_TRACE(size);
+            EXPECT_EQ(icon.pixmap(QSize(size, size), 1.0, mode).toImage(),
+                      file.pixmap(QSize(size, size), 1.0, mode).toImage());
+        }
+    }
+    EXPECT_EQ(icon.actualSize(QSize(24, 24)), file.actualSize(QSize(24, 24)));
+    EXPECT_TRUE(CommandIcon(ID_FIND_COMBO).isNull());
+}
+
 TEST(StringTableTest, MessagesAndResourceStrings) {
     const char* messages[] = {"Failed to create a new file when saving the current document",
                               "The search text was not found",

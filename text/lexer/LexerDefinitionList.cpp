@@ -1,6 +1,7 @@
 #include "text/lexer/LexerDefinitionList.h"
 
 #include <QDir>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
 #include <algorithm>
 #include <climits>
@@ -12,6 +13,9 @@
 namespace {
 
 const QString kFilePattern = QStringLiteral("*.config");
+// A few small files each: more threads than this cost start-up memory (a stack and a heap each)
+// for no time.
+constexpr int kReadThreads = 4;
 
 QString ChildText(const XmlNodePtr& parent, const QString& path) {
     return GetNodeText(SelectChildNode(parent, path));
@@ -97,7 +101,10 @@ bool CLexerDefinitionList::LoadAll() {
     QStringList paths = dir.entryList({kFilePattern}, QDir::Files, QDir::NoSort);
     std::sort(paths.begin(), paths.end());
     for (QString& name : paths) name = dir.filePath(name);
-    const QList<FileContent> contents = QtConcurrent::blockingMapped<QList<FileContent>>(paths, ReadFile);
+    QThreadPool pool;
+    pool.setMaxThreadCount(kReadThreads);
+    const QList<FileContent> contents =
+        QtConcurrent::blockingMapped<QList<FileContent>>(&pool, paths, ReadFile);
     for (const FileContent& content : contents)
         if (content.definition) m_definitions.push_back(*content.definition);
     return !paths.isEmpty();

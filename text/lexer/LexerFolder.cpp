@@ -5,29 +5,22 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <string>
 
-#include "platform/AtomicSave.h"
-#include "platform/RegularFile.h"
+#include "common/ShippedFiles.h"
 
 namespace {
 
 const QString kUserFolderName = QStringLiteral("lexers");
 const QString kFilePattern = QStringLiteral("*.config");
 
-// Copies what is missing; a file the user already has is never replaced. The copies are new files
-// of the user's, writable for the colour writer whatever the installed files' modes.
+// The copies are new files of the user's, writable for the colour writer whatever the installed
+// files' modes.
 void CopyMissingDefinitions(const QString& from, const QString& to) {
     const QDir source(from);
-    for (const QString& name : source.entryList({kFilePattern}, QDir::Files)) {
-        const QString target = QDir(to).filePath(name);
-        std::string bytes;
-        if (QFileInfo::exists(target) ||
-            !platform::ReadRegularFile(QFile::encodeName(source.filePath(name)).toStdString(), &bytes) ||
-            !platform::SaveFileAtomically(QFile::encodeName(target).toStdString(), bytes)) {
-            continue;
-        }
-    }
+    QList<common::ShippedCopy> copies;
+    for (const QString& name : source.entryList({kFilePattern}, QDir::Files))
+        copies.append({source.filePath(name), QDir(to).filePath(name)});
+    common::CopyMissingShippedFiles(copies);
 }
 
 }  // namespace
