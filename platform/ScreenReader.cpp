@@ -77,19 +77,19 @@ void CScreenReader::Follow(const QString& busAddress) {
 void CScreenReader::Watch(std::unique_ptr<Bus> bus) {
     ++m_generation;
     m_bus.reset();
-    m_status.reset();
+    m_screenReader.reset();
     if (bus && bus->connection.isConnected()) {
         m_bus = std::move(bus);
         // Nothing is spent until the status says a screen reader is on. Naming the service lets
         // through only what its owner sends.
-        m_status = Status{};
+        m_screenReader = false;
         m_bus->connection.connect(kService, kPath, kProperties, kChanged, this, kChangedSlot);
         m_bus->watcher = std::make_unique<QDBusServiceWatcher>(
             kService, m_bus->connection,
             QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
         connect(m_bus->watcher.get(), &QDBusServiceWatcher::serviceRegistered, this, &CScreenReader::Read);
         connect(m_bus->watcher.get(), &QDBusServiceWatcher::serviceUnregistered, this, [this] {
-            m_status.reset();
+            m_screenReader.reset();
             Update();
         });
         Read();
@@ -111,9 +111,9 @@ void CScreenReader::Read() {
         const QDBusPendingReply<QVariantMap> properties = *reply;
         if (properties.isError()) {
             // No status service: Qt connects to no accessibility bus either.
-            m_status.reset();
+            m_screenReader.reset();
         } else {
-            m_status = Status{};
+            m_screenReader = false;
             Take(properties.value());
         }
         Update();
@@ -123,17 +123,17 @@ void CScreenReader::Read() {
 void CScreenReader::OnPropertiesChanged(const QString& interface, const QVariantMap& changed,
                                         const QStringList& invalidated) {
     if (interface != kStatus) return;
-    if (!m_status) m_status = Status{};
+    if (!m_screenReader) m_screenReader = false;
     Take(changed);
     if (!invalidated.isEmpty()) Read();
     Update();
 }
 
 void CScreenReader::Take(const QVariantMap& properties) {
+    // IsEnabled is left on by the bus launcher once a screen reader has run, and says nothing of
+    // whether one runs now.
     if (const auto it = properties.find(QStringLiteral("ScreenReaderEnabled")); it != properties.end())
-        m_status->screenReader = it->toBool();
-    if (const auto it = properties.find(QStringLiteral("IsEnabled")); it != properties.end())
-        m_status->enabled = it->toBool();
+        m_screenReader = it->toBool();
 }
 
 void CScreenReader::accessibilityActiveChanged(bool active) {
@@ -143,7 +143,7 @@ void CScreenReader::accessibilityActiveChanged(bool active) {
 
 // Qt must be able to pass events on, and the bus, where it says anything, must say a reader is on.
 void CScreenReader::Update() {
-    const bool on = m_accessible && (!m_status || m_status->screenReader || m_status->enabled);
+    const bool on = m_accessible && m_screenReader.value_or(true);
     if (on == m_on) return;
     m_on = on;
     emit Changed(on);

@@ -36,10 +36,6 @@ private slots:
                              const QStringList& invalidated);
 
 private:
-    struct Status {
-        bool screenReader = false;
-        bool enabled = false;
-    };
     struct Bus;
 
     explicit CScreenReader(QObject* parent);
@@ -50,8 +46,8 @@ private:
     void Update();
 
     std::unique_ptr<Bus> m_bus;
-    // What the bus last said; none while no status service answers.
-    std::optional<Status> m_status;
+    // Whether the bus last said a screen reader is on; nothing while no status service answers.
+    std::optional<bool> m_screenReader;
     // Replies to a read made before the bus was last changed are stale.
     unsigned m_generation = 0;
     // Qt's switch, as its last change said.

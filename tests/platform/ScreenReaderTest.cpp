@@ -39,14 +39,15 @@ TEST_F(ScreenReader, FollowsTheStatusAsItChanges) {
     EXPECT_FALSE(Reader().IsOn());
 
     QSignalSpy changed(&Reader(), &CScreenReader::Changed);
+    // A screen reader starting switches both on; the launcher leaves IsEnabled on when it stops.
+    m_bus.Set(QStringLiteral("IsEnabled"), true);
     m_bus.Set(QStringLiteral("ScreenReaderEnabled"), true);
     EXPECT_TRUE(Becomes(true));
     m_bus.Set(QStringLiteral("ScreenReaderEnabled"), false);
     EXPECT_TRUE(Becomes(false));
-    // Accessibility switched on for any assistive technology counts as well, as Qt counts it.
-    m_bus.Set(QStringLiteral("IsEnabled"), true);
+    m_bus.Set(QStringLiteral("ScreenReaderEnabled"), true);
     EXPECT_TRUE(Becomes(true));
-    m_bus.Set(QStringLiteral("IsEnabled"), false);
+    m_bus.Set(QStringLiteral("ScreenReaderEnabled"), false);
     EXPECT_TRUE(Becomes(false));
     ASSERT_EQ(changed.count(), 4);
     EXPECT_EQ(changed.at(0).at(0).toBool(), true);

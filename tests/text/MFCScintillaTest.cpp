@@ -525,6 +525,8 @@ TEST_F(AccessibleEditor, NothingIsSpentUntilTheBusSaysAScreenReaderIsOn) {
     EXPECT_TRUE(Heard().empty());
     EXPECT_EQ(index(), Sci::SC_LINECHARACTERINDEX_NONE);
 
+    // As the bus launcher does: accessibility on with the reader, and left on when it stops.
+    bus.Set(QStringLiteral("IsEnabled"), true);
     bus.Set(QStringLiteral("ScreenReaderEnabled"), true);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader.IsOn(); }, 5000));
     QTest::keyClick(&m_editor, Qt::Key_Backspace, Qt::NoModifier);
