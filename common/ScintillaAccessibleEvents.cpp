@@ -24,7 +24,9 @@ void CScintillaAccessibleEvents::Send(QAccessibleEvent& event) {
 
 CScintillaAccessibleEvents::CScintillaAccessibleEvents(QsciScintillaBase& view)
     : QObject(&view), m_view(view), m_offsets(view) {
-    QAccessible::installActivationObserver(this);
+    platform::CScreenReader& reader = platform::CScreenReader::Instance();
+    m_active = reader.IsOn();
+    connect(&reader, &platform::CScreenReader::Changed, this, &CScintillaAccessibleEvents::OnScreenReader);
     connect(&view, &Sci::SCN_UPDATEUI, this, &CScintillaAccessibleEvents::OnUpdateUi);
     connect(&view, &Sci::SCN_MODIFIED, this,
             [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
@@ -32,12 +34,7 @@ CScintillaAccessibleEvents::CScintillaAccessibleEvents(QsciScintillaBase& view)
             });
 }
 
-// The component is gone by now, and its documents with it or with another view; nothing to release.
-CScintillaAccessibleEvents::~CScintillaAccessibleEvents() {
-    QAccessible::removeActivationObserver(this);
-}
-
-void CScintillaAccessibleEvents::accessibilityActiveChanged(bool active) {
+void CScintillaAccessibleEvents::OnScreenReader(bool active) {
     m_active = active;
     m_caret = m_anchor = -1;
     m_insertion.reset();

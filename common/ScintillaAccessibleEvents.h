@@ -1,19 +1,19 @@
 #pragma once
 // Tells assistive technology what changes in a view on the editing component: the caret, the
-// selection, and text going in or out. Nothing is counted while accessibility is off. Insertions and
+// selection, and text going in or out. Nothing is counted while no screen reader is on. Insertions and
 // deletions are read from the notices the component gives before it changes the text, which carry
 // no offset of its own; its own accessible reporting counts from the start of the document at each.
 #include <Qsci/qsciscintillabase.h>
 
-#include <QAccessible>
 #include <QObject>
 #include <optional>
 
 #include "common/ScintillaOffsets.h"
+#include "platform/ScreenReader.h"
 
 namespace common {
 
-class CScintillaAccessibleEvents : public QObject, public QAccessible::ActivationObserver {
+class CScintillaAccessibleEvents : public QObject {
     Q_OBJECT
 
 public:
@@ -23,7 +23,6 @@ public:
 
     // Lives as a child of view.
     explicit CScintillaAccessibleEvents(QsciScintillaBase& view);
-    ~CScintillaAccessibleEvents() override;
 
     CScintillaOffsets& Offsets() { return m_offsets; }
 
@@ -32,9 +31,8 @@ public:
     using EventSink = void (*)(QAccessibleEvent* event);
     static EventSink SetEventSink(EventSink sink);
 
-    void accessibilityActiveChanged(bool active) override;
-
 private:
+    void OnScreenReader(bool on);
     void OnUpdateUi(int updated);
     void OnModified(int position, int type, const char* text, int length);
     static void Send(QAccessibleEvent& event);
@@ -55,8 +53,8 @@ private:
     };
     std::optional<Insertion> m_insertion;
     bool m_reportPosted = false;
-    // Whether assistive technology listens, as the last change of accessibility said.
-    bool m_active = QAccessible::isActive();
+    // Whether a screen reader listens.
+    bool m_active = false;
 };
 
 }  // namespace common

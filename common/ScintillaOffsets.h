@@ -2,8 +2,8 @@
 // Character offsets of a view on the editing component, as assistive technology counts them (one
 // for each character, whatever its UTF-8 length), read from the component's line character index so
 // that no conversion counts from the start of the document. The index costs the component work at
-// every change, so it is held only while something asks for offsets, and released when accessibility
-// goes off.
+// every change, so it is held only while something asks for offsets, and released when the screen
+// reader stops.
 #include <Qsci/qsciscintillabase.h>
 
 namespace common {

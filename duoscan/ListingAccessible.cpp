@@ -1,6 +1,7 @@
 #include "duoscan/ListingAccessible.h"
 
 #include "duoscan/CompareWindow.h"
+#include "platform/ScreenReader.h"
 #include "platform/TextPieces.h"
 
 #include <QAccessibleEvent>
@@ -29,7 +30,7 @@ void InstallListingAccessible() {
 }
 
 void ReportListingCaret(CCompareWindow& window) {
-    if (!QAccessible::isActive()) return;
+    if (!platform::CScreenReader::Instance().IsOn()) return;
     CListingView& view = window.View();
     const int caret = Clamped(view.Characters().OffsetOf(view.Caret()));
     if (view.HasSelection()) {

@@ -1,16 +1,19 @@
 // Loads a file into an editing component the way a text document does and reports the CPU time of
 // a keystroke (typing a character and deleting it, each with its repaint) and of a caret move at the
-// end, with whatever accessibility the platform has on: run_accessible_key_bench.sh runs it without
-// and with a screen reader announced on the accessibility bus.
+// end, with whatever screen reader the accessibility bus announces: run_accessible_key_bench.sh runs it
+// with none, with one on at start and with one started once the file is loaded (--reader-later: says
+// "ready" on standard output, then waits for the reader before it measures).
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QWindow>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "bench/text/EditorBenchSupport.h"
 #include "codec/EncodingDetector.h"
+#include "platform/ScreenReader.h"
 #include "text/ChunkFile.h"
 #include "text/MFCScintilla.h"
 #include "text/TextFileLoader.h"
@@ -41,8 +44,9 @@ double CpuMsPerKey(int keysPerStep, Step step) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const bool readerLater = argc > 2 && std::strcmp(argv[2], "--reader-later") == 0;
     if (argc < 2) {
-        std::fprintf(stderr, "usage: text_accessible_key_bench FILE\n");
+        std::fprintf(stderr, "usage: text_accessible_key_bench FILE [--reader-later]\n");
         return 2;
     }
     CEncodingDetector detector;
@@ -64,8 +68,20 @@ int main(int argc, char** argv) {
     while (!(editor.windowHandle() && editor.windowHandle()->isExposed()) && wait.elapsed() < 5000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     QCoreApplication::processEvents();
+    platform::CScreenReader& reader = platform::CScreenReader::Instance();
+    if (readerLater) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        wait.restart();
+        while (!reader.IsOn() && wait.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    } else {
+        // The status is read once the event loop runs.
+        wait.restart();
+        while (wait.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
     // A screen reader reads the focused editor's caret and line before the user types.
-    if (QAccessible::isActive()) {
+    if (reader.IsOn()) {
         QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&editor)->textInterface();
         int start = 0;
         int end = 0;
@@ -86,8 +102,11 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     });
     if (!typed) std::fprintf(stderr, "the keys typed nothing\n");
-    std::printf("%-32s %10lld bytes  key at end %.3f ms CPU, caret move at end %.3f ms CPU\n",
-                QAccessible::isActive() ? "with a screen reader:" : "without a screen reader:",
-                static_cast<long long>(editor.GetLength()), keyMs, moveMs);
+    const char* label = !reader.IsOn() ? "without a screen reader:"
+                        : readerLater  ? "with a screen reader started later:"
+                                       : "with a screen reader:";
+    const bool index = editor.Call(QsciScintillaBase::SCI_GETLINECHARACTERINDEX) != 0;
+    std::printf("%-36s %10lld bytes  key at end %.3f ms CPU, caret move at end %.3f ms CPU, line index %s\n",
+                label, static_cast<long long>(editor.GetLength()), keyMs, moveMs, index ? "held" : "none");
     return 0;
 }

@@ -18,6 +18,8 @@
 #include "common/ScintillaAccessibleEvents.h"
 #include "common/ToolOutputBound.h"
 #include "platform/MessageBox.h"
+#include "platform/ScreenReader.h"
+#include "tests/support/A11yStatusBus.h"
 #include "tests/support/MessageBoxAnswerer.h"
 #include "text/EditorContextMenu.h"
 #include "text/MFCScintilla.h"
@@ -345,6 +347,7 @@ protected:
     }
     void TearDown() override {
         common::CScintillaAccessibleEvents::SetEventSink(nullptr);
+        platform::CScreenReader::Instance().Follow(QString());
         QAccessible::setActive(false);
     }
     QAccessibleTextInterface* Text() {
@@ -497,6 +500,53 @@ TEST_F(AccessibleEditor, AScreenReaderStartedLaterHearsTheCaretAndTheChanges) {
     Settle();
     EXPECT_TRUE(Heard().empty());
     EXPECT_EQ(m_editor.Call(Sci::SCI_GETLINECHARACTERINDEX), Sci::SC_LINECHARACTERINDEX_NONE);
+}
+
+// Qt's bridge stays connected to the accessibility bus whether or not a screen reader runs; the editor
+// spends nothing until the bus says one is on, hears it from then on, and drops the line index when
+// it stops.
+TEST_F(AccessibleEditor, NothingIsSpentUntilTheBusSaysAScreenReaderIsOn) {
+    testsupport::CA11yStatusBus bus;
+    if (bus.Address().isEmpty()) GTEST_SKIP() << "dbus-daemon did not start";
+    ASSERT_TRUE(bus.Serve(false, false));
+    platform::CScreenReader& reader = platform::CScreenReader::Instance();
+    reader.Follow(bus.Address());
+    QAccessible::setActive(true);
+    Show();
+    Heard().clear();
+    common::CScintillaAccessibleEvents::SetEventSink(Hear);
+    const int count = m_expectedCount;
+    const auto index = [this] { return m_editor.Call(Sci::SCI_GETLINECHARACTERINDEX); };
+
+    QTest::qWait(200);
+    QTest::keyClick(&m_editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&m_editor, Qt::Key_X, Qt::NoModifier);
+    Settle();
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(index(), Sci::SC_LINECHARACTERINDEX_NONE);
+
+    // As the bus launcher does: accessibility on with the reader, and left on when it stops.
+    bus.Set(QStringLiteral("IsEnabled"), true);
+    bus.Set(QStringLiteral("ScreenReaderEnabled"), true);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.IsOn(); }, 5000));
+    QTest::keyClick(&m_editor, Qt::Key_Backspace, Qt::NoModifier);
+    Settle();
+    EXPECT_TRUE(HeardOne(QAccessible::TextRemoved, count, QStringLiteral("x")));
+    EXPECT_TRUE(HeardOne(QAccessible::TextCaretMoved, count));
+    QTest::keyClick(&m_editor, Qt::Key_Home, Qt::ControlModifier);
+    Settle();
+    EXPECT_TRUE(HeardOne(QAccessible::TextCaretMoved, 0));
+    EXPECT_NE(index() & Sci::SC_LINECHARACTERINDEX_UTF32, 0);
+
+    bus.Set(QStringLiteral("ScreenReaderEnabled"), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.IsOn(); }, 5000));
+    EXPECT_EQ(index(), Sci::SC_LINECHARACTERINDEX_NONE);
+    Heard().clear();
+    QTest::keyClick(&m_editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(&m_editor, Qt::Key_X, Qt::NoModifier);
+    Settle();
+    EXPECT_TRUE(Heard().empty());
+    EXPECT_EQ(index(), Sci::SC_LINECHARACTERINDEX_NONE);
 }
 
 // A tool's output goes in at the caret, which the user may move while the tool runs.
