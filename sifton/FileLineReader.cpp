@@ -38,6 +38,7 @@ void CFileLineReader::ReadBytes(const char16_t* filePath, const char16_t* encodi
                                 CLineMatcher& matcher) {
     LinePiece<uint8_t> piece;
     while (!Stopped() && m_bytes.Next(piece, matcher.GetPrefilter())) {
+        if (!matcher.MayHoldHit(piece.data, piece.length)) continue;
         char16_t* line = LineBuffer(piece.length);
         const size_t length = DecodeUtf8(piece.data, piece.length, line);
         line[length] = 0;

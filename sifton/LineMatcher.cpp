@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sifton/ReportText.h"
+#include "sifton/RequiredLiterals.h"
 
 namespace sifton {
 
@@ -13,6 +14,10 @@ void CLineMatcher::ReportHit(const char16_t* filePath, int64_t lineNumber, int32
     constexpr int64_t kLargestLine = std::numeric_limits<int32_t>::max();
     m_receiver.OnMatch(filePath, 0, static_cast<int32_t>(std::min(lineNumber, kLargestLine)), column, line);
     ++m_hits;
+}
+
+bool CLineMatcher::MayHoldHit(const uint8_t* data, size_t length) const {
+    return HoldsEveryRun(m_requiredRuns, data, length);
 }
 
 CTextLineMatcher::CTextLineMatcher(CCallBackClass& receiver, std::u16string_view pattern, bool caseSensitive,
@@ -42,6 +47,7 @@ CRegExpLineMatcher::CRegExpLineMatcher(CCallBackClass& receiver, bool caseSensit
 const char* CRegExpLineMatcher::Compile(std::u16string_view pattern) {
     const char* error = m_regExp.Compile(pattern);
     m_prefilter = error ? nullptr : CBytePrefilter::ForRegExp(m_regExp);
+    m_requiredRuns = error ? std::vector<std::string>() : RequiredAsciiRuns(m_regExp.Program());
     return error;
 }
 

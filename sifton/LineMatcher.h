@@ -3,7 +3,9 @@
 // search's, which sends a header before the first hit of each file.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "sifton/BytePrefilter.h"
 #include "sifton/CallBackClass.h"
@@ -27,6 +29,8 @@ public:
     const CBytePrefilter* GetUnitPrefilter() const { return m_unitPrefilter.get(); }
     // True when the matcher can never report a hit, so a file's text need not be read.
     virtual bool FindsNothing() const { return false; }
+    // False when a line of 8-bit text cannot hold a hit, so it need not be decoded and matched.
+    bool MayHoldHit(const uint8_t* data, size_t length) const;
 
     void BeginFile() { m_hits = 0; }
     int64_t GetHitCount() const { return m_hits; }
@@ -37,6 +41,8 @@ protected:
     CCallBackClass& m_receiver;
     std::unique_ptr<CBytePrefilter> m_prefilter;
     std::unique_ptr<CBytePrefilter> m_unitPrefilter;
+    // Byte runs every hit holds.
+    std::vector<std::string> m_requiredRuns;
     int64_t m_hits = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "SiftonTestSupport.h"
 #include "sifton/LineMatcher.h"
 #include "sifton/RegExp.h"
+#include "sifton/RequiredLiterals.h"
 
 namespace {
 
@@ -157,6 +158,30 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"closure_stays_inside_line", u"\"[^\"]*\"", true, u"say \"hi", 0, -1, -1},
         MatchCase{"start_beyond_line", u"a*", true, u"aa", 3, -1, -1}),
     [](const ::testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
+
+// The plain runs every match holds: closures, classes, "." and references end a run; brackets and
+// word edges, which match no unit, leave it whole.
+TEST(RegExpRequiredRuns, AreTheRunsOfPlainCharactersEveryMatchHolds) {
+    const struct {
+        const char16_t* pattern;
+        bool caseSensitive;
+        std::vector<std::string> runs;
+    } cases[] = {
+        {u"#define [A-Z_]+ +0x[0-9a-f]+", true, {"#define ", "0x"}},
+        {u"ab*cd", true, {"cd"}},
+        {u"ab+", true, {"ab"}},
+        {u"x\\(ab\\)y\\<z", true, {"xabyz"}},
+        {u"a.b", true, {}},
+        {u"\\([a-z]\\)\\1xy", true, {"xy"}},
+        {u"abc", false, {}},
+        {u"\u00E9ab", true, {"ab"}},
+    };
+    for (const auto& c : cases) {
+        CRegExp re(c.caseSensitive);
+        ASSERT_EQ(re.Compile(c.pattern), nullptr) << sifton_test::U8(c.pattern);
+        EXPECT_EQ(sifton::RequiredAsciiRuns(re.Program()), c.runs) << sifton_test::U8(c.pattern);
+    }
+}
 
 // Every hit of a line as the expression matcher reports it.
 std::vector<int32_t> HitColumns(const std::u16string& pattern, const std::u16string& line,

@@ -335,6 +335,21 @@ TEST(SearchWalkExpressions, FileHeaderOnlyForFilesWithHits) {
     EXPECT_EQ(run.Hits(), (std::vector<Hit>{{dir.Text() + u"/hit.txt", 1, 4, u"\u00E9t\u00E9 abc\n"}}));
 }
 
+// Lines that hold the expression's longest literal but lack another one it needs are passed over
+// before decoding; what they hold elsewhere (a NUL read as ".", a character beyond ASCII) changes
+// nothing.
+TEST(SearchWalkExpressions, LinesLackingARequiredLiteralAreSkippedWithoutLosingHits) {
+    TempDir dir;
+    WriteFile(dir / "a.h",
+              "#define A 12\n#define B 0x1F\n0x #define C 7\n#define \xC3\xA9 0x2\n#define D  0xAb tail\n"
+              "#define E\0 0x3\n");
+    SearchSettings settings = Settings(u"#define [A-Z_]+ +0x[0-9a-fA-F]+", u"*", dir);
+    settings.regularExpressions = true;
+    const std::u16string path = dir.Text() + u"/a.h";
+    EXPECT_EQ(WalkRun(settings).Hits(),
+              (std::vector<Hit>{{path, 2, 0, u"#define B 0x1F\n"}, {path, 5, 0, u"#define D  0xAb tail\n"}}));
+}
+
 TEST(SearchWalkExpressions, WholeWordsHaveNoEffect) {
     TempDir dir;
     WriteFile(dir / "a.txt", "xabcx\n");
