@@ -52,6 +52,7 @@ CEditorApp::CEditorApp()
     AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     AddCommand(res::ID_FILE_OPEN_AS_HEX, [this] { OnFileOpenAsHex(); });
     AddCommand(res::ID_TOOLS_COMPARE_FILES, [this] { OnToolsCompareFiles(); });
+    AddHelpCommands();
 }
 
 CEditorApp::~CEditorApp() {

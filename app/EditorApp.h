@@ -139,6 +139,8 @@ private:
     void ReportUnavailableKind(const QString& path);
     void OpenWorkspaceFile(const QString& path);
     void FillFileExplorer();
+    // Help > Help Topics, Contents and the index and search commands.
+    void AddHelpCommands();
 
     QStringList m_arguments;
     QStringList m_componentFolders;
@@ -148,9 +150,6 @@ private:
     std::unique_ptr<CEditorHexHost> m_pHexHost;
     // The help window belongs to the main frame, which may go first.
     QPointer<CHelpWindow> m_pHelpWindow;
-    // Help > Help Topics, Contents and the index and search commands.
-    bool AddHelpCommands();
-    bool m_bHelpCommandsAdded = AddHelpCommands();
 };
 
 extern CEditorApp theApp;

@@ -88,7 +88,7 @@ TEST_F(ExplorerFrameTest, PaneSwitchesAddAndRemoveTabs) {
     EXPECT_EQ(TabLabels(frame).first(), "Code Library");
     EXPECT_EQ(frame.GetSolutionBar()->windowTitle(), "Code Library");
 
-    frame.GetExplorerBar()->close();
+    frame.GetSolutionBar()->close();
     for (framework::UINT id : {res::ID_VIEW_FILE_EXPLORER, res::ID_VIEW_PROJECT_EXPLORER,
                                res::ID_VIEW_CODE_LIBRARY, res::ID_VIEW_LIST_EXPLORER})
         frame.IsCommandEnabled(id);
@@ -224,7 +224,7 @@ TEST_F(ExplorerFrameTest, AFolderCommandShowsAProjectExplorerThatIsOff) {
     for (const bool closeBar : {false, true}) {
         SCOPED_TRACE(closeBar);
         if (closeBar)
-            frame.GetExplorerBar()->close();
+            frame.GetSolutionBar()->close();
         else
             EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER));
         Settle();

@@ -116,17 +116,18 @@ TEST_F(HexDocumentsTest, TheStatusBarFollowsTheHexCaretAndInsertMode) {
 
 TEST_F(HexDocumentsTest, TheHubSearchesTheActiveHexViewAndSaysWhenNothingIsFound) {
     CMainFrame& frame = ShownFrame();
-    frame.FindInActiveHexView("00", HexSearchOptions{});
+    frame.GetSearchRouting().FindInActiveHexView("00", HexSearchOptions{});
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Error: No Active Document to Search"});
     m_boxes.Clear();
     CDocument* doc = theApp.OpenFileAsHex(Write("data.bin", QByteArray("abc\0def", 7)));
     ASSERT_NE(doc, nullptr);
     Settle();
-    frame.FindInActiveHexView("00 64", HexSearchOptions{});
+    frame.GetSearchRouting().FindInActiveHexView("00 64", HexSearchOptions{});
     EXPECT_EQ(HexOf(doc).GetPos(), 3u);
     EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "00 64");
     EXPECT_TRUE(m_boxes.TextList().isEmpty());
-    frame.FindInActiveHexView("zzz", HexSearchOptions{.matchCase = true, .searchAsText = true});
+    frame.GetSearchRouting().FindInActiveHexView("zzz",
+                                                 HexSearchOptions{.matchCase = true, .searchAsText = true});
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Not found."});
 }
 

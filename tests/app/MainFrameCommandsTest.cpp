@@ -188,31 +188,31 @@ TEST_F(MainFrameCommandsTest, ClosingTheExplorerBarUnchecksThePanesAndShowAllWin
     const framework::UINT panes[] = {res::ID_VIEW_FILE_EXPLORER, res::ID_VIEW_PROJECT_EXPLORER,
                                      res::ID_VIEW_CODE_LIBRARY, res::ID_VIEW_LIST_EXPLORER};
     for (framework::UINT id : panes) EXPECT_EQ(CheckOf(frame, id), 1);
-    frame.GetExplorerBar()->close();
+    frame.GetSolutionBar()->close();
     frame.GetOutputBar()->close();
     for (framework::UINT id : panes) EXPECT_EQ(CheckOf(frame, id), 0);
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_OUTPUT), 0);
     EXPECT_FALSE(frame.IsPaneShown(PANE_FILE_EXPLORER) || frame.IsPaneShown(PANE_LIST_EXPLORER) ||
                  frame.IsOutputShown());
     Settle();
-    EXPECT_TRUE(frame.GetExplorerBar()->isHidden());
+    EXPECT_TRUE(frame.GetSolutionBar()->isHidden());
 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_SHOW_ALL_WINDOWS));
     Settle();
     for (framework::UINT id : panes) EXPECT_EQ(CheckOf(frame, id), 1);
-    EXPECT_FALSE(frame.GetExplorerBar()->isHidden());
+    EXPECT_FALSE(frame.GetSolutionBar()->isHidden());
     EXPECT_FALSE(frame.GetOutputBar()->isHidden());
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_SHOW_ALL_WINDOWS), std::nullopt);
 
     for (framework::UINT id : panes) {
-        EXPECT_FALSE(frame.GetExplorerBar()->isHidden());
+        EXPECT_FALSE(frame.GetSolutionBar()->isHidden());
         EXPECT_TRUE(frame.ExecuteCommand(id));
         Settle();
     }
-    EXPECT_TRUE(frame.GetExplorerBar()->isHidden());
+    EXPECT_TRUE(frame.GetSolutionBar()->isHidden());
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_CODE_LIBRARY));
     Settle();
-    EXPECT_FALSE(frame.GetExplorerBar()->isHidden());
+    EXPECT_FALSE(frame.GetSolutionBar()->isHidden());
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_CODE_LIBRARY), 1);
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_FILE_EXPLORER), 0);
 }

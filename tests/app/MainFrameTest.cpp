@@ -131,9 +131,9 @@ TEST_F(MainFrameTest, LayoutAndPlacementSurviveARestart) {
     first.RestoreFrameState();
     first.setGeometry(40, 50, 900, 640);
     first.GetOutputBar()->hide();
-    first.removeDockWidget(first.GetExplorerBar());
-    first.addDockWidget(Qt::RightDockWidgetArea, first.GetExplorerBar());
-    first.GetExplorerBar()->show();
+    first.removeDockWidget(first.GetSolutionBar());
+    first.addDockWidget(Qt::RightDockWidgetArea, first.GetSolutionBar());
+    first.GetSolutionBar()->show();
     Settle();
     const QRect placed = first.geometry();
 
@@ -142,7 +142,7 @@ TEST_F(MainFrameTest, LayoutAndPlacementSurviveARestart) {
     Settle();
     EXPECT_EQ(second.geometry().size(), placed.size());
     EXPECT_FALSE(second.GetOutputBar()->isVisible());
-    EXPECT_EQ(second.dockWidgetArea(second.GetExplorerBar()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(second.dockWidgetArea(second.GetSolutionBar()), Qt::RightDockWidgetArea);
 }
 
 TEST_F(MainFrameTest, MenuSetsSwitchWithTheDocumentKindAndFallBack) {
@@ -198,14 +198,14 @@ TEST_F(MainFrameTest, TabsToggleAndMoveToTheChosenSide) {
     EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
     EXPECT_EQ(area->tabPosition(), QTabWidget::North);
     frame.ToggleMDITabs();
-    EXPECT_FALSE(frame.AreTabsShown());
+    EXPECT_FALSE((frame.MDIClient()->viewMode() == QMdiArea::TabbedView));
     EXPECT_EQ(area->viewMode(), QMdiArea::SubWindowView);
-    frame.SetTabAlignment(CMainFrame::TabsLeft);
-    EXPECT_TRUE(frame.AreTabsShown());
+    frame.ExecuteCommand(res::ID_TABS_ALIGN_LEFT);
+    EXPECT_TRUE((frame.MDIClient()->viewMode() == QMdiArea::TabbedView));
     EXPECT_EQ(area->tabPosition(), QTabWidget::West);
-    frame.SetTabAlignment(CMainFrame::TabsLeft);
-    EXPECT_TRUE(frame.AreTabsShown());
-    frame.SetTabAlignment(CMainFrame::TabsBottom);
+    frame.ExecuteCommand(res::ID_TABS_ALIGN_LEFT);
+    EXPECT_TRUE((frame.MDIClient()->viewMode() == QMdiArea::TabbedView));
+    frame.ExecuteCommand(res::ID_TABS_ALIGN_BOTTOM);
     EXPECT_EQ(area->tabPosition(), QTabWidget::South);
 }
 
