@@ -111,7 +111,7 @@ void CMainFrame::CreateCommandAreas() {
 }
 
 CMainFrame::~CMainFrame() {
-    if (theApp.m_pMainFrame == this) theApp.m_pMainFrame = nullptr;
+    theApp.OnMainFrameDestroyed(this);
 }
 
 bool CMainFrame::LoadFrame(UINT resourceId) {
@@ -202,7 +202,7 @@ bool CMainFrame::ShowOutputWindow() {
 
 bool CMainFrame::FindOpenDocument(const QString& path, CDocument** document) {
     const QString wanted = common::SamePathKey(path);
-    for (CMDIChildWnd* frame : theApp.m_childFrames) {
+    for (CMDIChildWnd* frame : theApp.GetChildFrames()) {
         CDocument* doc = frame->GetActiveDocument();
         if (!doc || doc->GetPathName().isEmpty() || common::SamePathKey(doc->GetPathName()) != wanted)
             continue;

@@ -50,7 +50,7 @@ const QString kConfigPathValue = QStringLiteral("ConfigPath");
 // Hex and compare frames have no text editor and are skipped.
 template <typename Apply>
 void ForEachTextFrame(Apply apply) {
-    for (CMDIChildWnd* frame : QList<CMDIChildWnd*>(theApp.m_childFrames)) {
+    for (CMDIChildWnd* frame : QList<CMDIChildWnd*>(theApp.GetChildFrames())) {
         if (auto* textFrame = qobject_cast<CQuireFrame*>(frame)) apply(*textFrame);
     }
 }
@@ -200,15 +200,15 @@ void CEditorCommands::AddNavigationCommands() {
     m_frame.AddCommand(res::ID_NAVIGATE_BACKWARD, [this] { OnNavigate(true); });
     m_frame.AddCommand(res::ID_NAVIGATE_FORWARD, [this] { OnNavigate(false); });
     m_frame.AddUpdate(res::ID_NAVIGATE_BACKWARD,
-                      [](CCmdUI* ui) { ui->Enable(theApp.m_history.CanGoBack()); });
+                      [](CCmdUI* ui) { ui->Enable(theApp.GetNavigationHistory().CanGoBack()); });
     m_frame.AddUpdate(res::ID_NAVIGATE_FORWARD,
-                      [](CCmdUI* ui) { ui->Enable(theApp.m_history.CanGoForward()); });
+                      [](CCmdUI* ui) { ui->Enable(theApp.GetNavigationHistory().CanGoForward()); });
 }
 
 // Activating the frame and moving its caret report caret moves of their own; the scope keeps them
 // out of the history, so two steps back go back two places.
 void CEditorCommands::OnNavigate(bool back) {
-    CNavigationHistory& history = theApp.m_history;
+    CNavigationHistory& history = theApp.GetNavigationHistory();
     if (history.GetCount() == 0) return;
     CNavigationHistory::NavigationScope scope(history);
     const NavigationEntry entry = back ? history.Back() : history.Forward();

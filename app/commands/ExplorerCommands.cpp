@@ -69,12 +69,12 @@ QString RunWorkspaceDialog(QWidget* owner, bool save) {
 class CProgramProjectHost : public CProjectExplorerHost {
 public:
     bool ActivateOpenDocument(const QString& path) override {
-        return theApp.m_pMainFrame && theApp.m_pMainFrame->FindOpenDocument(path);
+        return theApp.GetMainFrame() && theApp.GetMainFrame()->FindOpenDocument(path);
     }
     void FocusActiveDocument() override { theApp.FocusActiveChildFrame(); }
     void OpenFileAuto(const QString& path) override { theApp.OpenFileAuto(path); }
     QString PromptWorkspacePath() override {
-        return theApp.m_pMainFrame ? RunWorkspaceDialog(theApp.m_pMainFrame, true) : QString();
+        return theApp.GetMainFrame() ? RunWorkspaceDialog(theApp.GetMainFrame(), true) : QString();
     }
     bool CanShowFileProperties() const override { return true; }
     void ShowFileProperties(QWidget* owner, const QString& path) override {

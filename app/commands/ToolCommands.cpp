@@ -135,7 +135,7 @@ bool CToolCommands::OnUserTool(UINT id) {
 }
 
 bool CToolCommands::RunToolIntoNewDocument(const ToolCommand& command) {
-    auto* document = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile({}));
+    auto* document = qobject_cast<CQuireDoc*>(theApp.GetTextTemplate()->OpenDocumentFile({}));
     CQuireView* view = document ? document->GetFirstTextView() : nullptr;
     if (!view) {
         qWarning("CMAINFRAME::ONTOOLSMANAGER::FAILED TO CREATE A NEW DOCUMENT");
@@ -156,7 +156,7 @@ bool CToolCommands::RunToolIntoNewDocument(const ToolCommand& command) {
 
 void CToolCommands::OnStopUserTool() {
     m_frame.GetOutputPane()->StopTool();
-    if (auto* view = qobject_cast<CQuireView*>(theApp.m_pActiveView)) view->GetScintilla().Close();
+    if (auto* view = qobject_cast<CQuireView*>(theApp.GetActiveView())) view->GetScintilla().Close();
     m_bToolRunning = IsAnyToolRunning();
 }
 

@@ -44,7 +44,7 @@ void CViewCommands::Register() {
     m_frame.AddUpdate(res::ID_VIEW_HIDE_TABS, [this](CCmdUI* ui) { ui->SetCheck(m_bMDITabsShown ? 0 : 1); });
     m_frame.AddCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED, [this] { OnCloseAllButSelected(); });
     m_frame.AddUpdate(res::ID_FILE_CLOSE_ALL_BUT_SELECTED,
-                      [](CCmdUI* ui) { ui->Enable(theApp.m_childFrames.size() > 1); });
+                      [](CCmdUI* ui) { ui->Enable(theApp.GetChildFrames().size() > 1); });
 }
 
 void CViewCommands::ToggleMDITabs() {
@@ -85,7 +85,7 @@ void CViewCommands::ShowTabsContextMenu(const QPoint& globalPos) {
 // Each frame closes later, as if the user had closed it, so its document may still ask to be saved.
 void CViewCommands::OnCloseAllButSelected() {
     const CMDIChildWnd* active = m_frame.MDIGetActive();
-    for (CMDIChildWnd* frame : theApp.m_childFrames) {
+    for (CMDIChildWnd* frame : theApp.GetChildFrames()) {
         if (frame == active) continue;
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
     }

@@ -147,7 +147,7 @@ TEST_F(ExplorerFrameTest, DoubleClickingAFileOpensItOnceAndThenBringsItForward) 
         project.setFocus();
         QTest::mouseDClick(project.viewport(), Qt::LeftButton, {}, project.visualItemRect(item).center());
         Settle();
-        EXPECT_EQ(theApp.m_childFrames.size(), 1);
+        EXPECT_EQ(theApp.GetChildFrames().size(), 1);
         // The keys typed next go to the document, also when it was open already.
         ASSERT_NE(frame.MDIGetActive(), nullptr);
         CView* view = frame.MDIGetActive()->GetActiveView();

@@ -43,7 +43,7 @@ protected:
     }
     void SetUp() override {
         FrameWithDocumentsTest::SetUp();
-        hex::SetHexFactories(*theApp.m_pHexTemplate);
+        hex::SetHexFactories(*theApp.GetHexTemplate());
     }
     QString Write(const QString& name, const QByteArray& bytes) const {
         const QString path = m_dir.filePath(name);
@@ -240,7 +240,7 @@ TEST_F(HexDocumentsTest, CopyFilepathAndOpenInFileManagerActOnTextAndHexFiles) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
         EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).path() + u'/')});
     }
-    EXPECT_EQ(theApp.m_pHexTemplate->GetDocuments().size(), 1);
+    EXPECT_EQ(theApp.GetHexTemplate()->GetDocuments().size(), 1);
 }
 
 TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
@@ -248,7 +248,7 @@ TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
     EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
     ASSERT_EQ(m_boxes.TextList().size(), 1);
     EXPECT_TRUE(m_boxes.TextList()[0].contains("not a regular file"));
-    EXPECT_TRUE(theApp.m_pHexTemplate->GetDocuments().isEmpty());
+    EXPECT_TRUE(theApp.GetHexTemplate()->GetDocuments().isEmpty());
 }
 
 // A hex open that fails leaves the status bar to the text document that stays active.

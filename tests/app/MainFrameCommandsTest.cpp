@@ -53,7 +53,7 @@ protected:
         const QString folder = m_dir.path() + QStringLiteral("/lexers%1").arg(copies);
         QDir().mkpath(folder);
         const QString source =
-            theApp.m_pMainFrame->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
+            theApp.GetMainFrame()->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
         for (int i = 0; i < copies; ++i)
             QFile::copy(source, folder + QStringLiteral("/lexer%1.config").arg(i, 2, 10, QLatin1Char('0')));
         return folder;
@@ -301,15 +301,15 @@ TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
     EXPECT_EQ(m_boxes.Count(), 1);
-    ASSERT_EQ(theApp.m_childFrames.size(), 2);
-    EXPECT_EQ(theApp.m_childFrames.first(), FrameOf(first));
+    ASSERT_EQ(theApp.GetChildFrames().size(), 2);
+    EXPECT_EQ(theApp.GetChildFrames().first(), FrameOf(first));
 
     frame.MDIActivate(FrameOf(kept));
     m_boxes.Answer(platform::IDNO);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
-    ASSERT_EQ(theApp.m_childFrames.size(), 1);
-    EXPECT_EQ(theApp.m_childFrames.first(), FrameOf(kept));
+    ASSERT_EQ(theApp.GetChildFrames().size(), 1);
+    EXPECT_EQ(theApp.GetChildFrames().first(), FrameOf(kept));
     EXPECT_FALSE(frame.IsCommandEnabled(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
 }
 

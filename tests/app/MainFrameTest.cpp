@@ -74,7 +74,7 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
             EXPECT_TRUE(a->isEnabled());
         }
         if (CommandIdOf(a) == res::ID_FILE_NEW) {
-            EXPECT_EQ(a->isEnabled(), theApp.m_pTextTemplate && theApp.m_pTextTemplate->CanCreate());
+            EXPECT_EQ(a->isEnabled(), theApp.GetTextTemplate() && theApp.GetTextTemplate()->CanCreate());
         }
         if (CommandIdOf(a) == res::ID_FILE_SAVE_ALL) {
             EXPECT_TRUE(a->isEnabled());
@@ -149,22 +149,22 @@ TEST_F(MainFrameTest, MenuSetsSwitchWithTheDocumentKindAndFallBack) {
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
     EXPECT_EQ(MenuTitles(frame), (QStringList{"&File", "&View", "Configure", "Tools", "&Help"}));
-    CDocument* text = theApp.m_pTextTemplate->OpenDocumentFile({});
+    CDocument* text = theApp.GetTextTemplate()->OpenDocumentFile({});
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(frame.GetMenuSetId(), 129u);
     EXPECT_TRUE(MenuTitles(frame).contains("Search"));
-    CDocument* hex = theApp.m_pHexTemplate->OpenDocumentFile({});
+    CDocument* hex = theApp.GetHexTemplate()->OpenDocumentFile({});
     ASSERT_NE(hex, nullptr);
     EXPECT_EQ(MenuTitles(frame),
               (QStringList{"&File", "&Edit", "&View", "Configure", "Tools", "&Window", "&Help"}));
-    theApp.m_pCompareTemplate->OpenDocumentFile({});
+    theApp.GetCompareTemplate()->OpenDocumentFile({});
     EXPECT_FALSE(MenuTitles(frame).contains("&Edit"));
-    EXPECT_EQ(theApp.m_childFrames.size(), 3);
+    EXPECT_EQ(theApp.GetChildFrames().size(), 3);
     theApp.CloseAllDocuments();
     Settle();
     EXPECT_EQ(frame.GetMenuSetId(), 128u);
-    EXPECT_TRUE(theApp.m_childFrames.isEmpty());
-    EXPECT_EQ(theApp.m_pActiveChildFrame, nullptr);
+    EXPECT_TRUE(theApp.GetChildFrames().isEmpty());
+    EXPECT_EQ(theApp.GetActiveChildFrame(), nullptr);
 }
 
 TEST_F(MainFrameTest, EveryAcceleratorReachesItsCommand) {
@@ -228,16 +228,16 @@ TEST_F(MainFrameTest, CancellingASaveQuestionAtCloseKeepsTheWindowWithSettingsWr
     frame.RestoreFrameState();
     apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = 6; });
     common::CRegistryManager().WriteProfileString("FindReplace", "LastSelectedValue", "seed");
-    theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
+    theApp.GetTextTemplate()->OpenDocumentFile({})->SetModifiedFlag(true);
     {
         testsupport::MessageBoxAnswerer cancel(platform::IDCANCEL);
         EXPECT_FALSE(frame.close());
     }
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(theApp.m_childFrames.size(), 1);
+    EXPECT_EQ(theApp.GetChildFrames().size(), 1);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("ViewSettings", "TabWidth", 0), 6);
     EXPECT_FALSE(common::CRegistryManager().HasValue("FindReplace", "LastSelectedValue"));
-    theApp.m_pTextTemplate->GetDocuments().first()->SetModifiedFlag(false);
+    theApp.GetTextTemplate()->GetDocuments().first()->SetModifiedFlag(false);
 }
 
 // Receives the addresses that the desktop would open.
@@ -268,8 +268,8 @@ TEST_F(MainFrameTest, SaveAllAsksOnlyTextDocuments) {
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
     testsupport::MessageBoxAnswerer boxes(platform::IDNO);
-    theApp.m_pHexTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
-    theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
+    theApp.GetHexTemplate()->OpenDocumentFile({})->SetModifiedFlag(true);
+    theApp.GetTextTemplate()->OpenDocumentFile({})->SetModifiedFlag(true);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE_ALL));
     EXPECT_EQ(boxes.TextList().size(), 1);
     EXPECT_TRUE(boxes.TextList().first().startsWith("Save changes to Untitled"));

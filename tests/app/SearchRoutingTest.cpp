@@ -311,7 +311,7 @@ TEST_F(SearchRoutingTest, NavigationStepsAcrossViewsAndForgetsAClosedOne) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* left = NewText("0123456789\n0123456789\n");
     CQuireDoc* right = NewText("abcdefghij\nabcdefghij\n");
-    CNavigationHistory& history = theApp.m_history;
+    CNavigationHistory& history = theApp.GetNavigationHistory();
     frame.MDIActivate(FrameOf(left));
     MoveCaret(EditorOf(left), 5);
     frame.MDIActivate(FrameOf(right));
