@@ -1,7 +1,7 @@
 #include "app/commands/ExplorerCommands.h"
 
 #include "app/EditorApp.h"
-#include "app/FileExplorerHost.h"
+#include "app/EditorFileExplorerHost.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "panes/ExplorerPanes.h"
@@ -99,7 +99,7 @@ void CExplorerCommands::ConnectPanes() {
     CSolutionBarProjTree& project = GetProjectExplorer();
     project.SetHost(&ProgramProjectHost());
     if (!project.IsWorkspaceOpen()) project.NewWorkspace({});
-    ConnectFileExplorer();
+    CEditorFileExplorerHost::Connect();
 }
 
 bool CExplorerCommands::IsPaneShown(ExplorerPaneId pane) const {

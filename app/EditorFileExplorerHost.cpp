@@ -1,33 +1,31 @@
-#include "app/FileExplorerHost.h"
+#include "app/EditorFileExplorerHost.h"
 
 #include "app/EditorApp.h"
 #include "app/ModalDialog.h"
 #include "options/FileInfoDialog.h"
 #include "panes/ExplorerPanes.h"
-#include "panes/FileExplorerHost.h"
 #include "panes/FileSysTreeCtrl.h"
 
-namespace {
+void CEditorFileExplorerHost::OpenFileAuto(const QString& path) {
+    theApp.OpenFileAuto(path);
+}
 
-class CAppFileExplorerHost final : public CFileExplorerHost {
-public:
-    void OpenFileAuto(const QString& path) override { theApp.OpenFileAuto(path); }
-    void OpenFileAsHex(const QString& path) override { theApp.OpenFileAsHex(path); }
-    void ShowFileProperties(QWidget* owner, const QByteArray& path) override {
-        ShowFilePropertiesDialog(owner, path);
-    }
-};
+void CEditorFileExplorerHost::OpenFileAsHex(const QString& path) {
+    theApp.OpenFileAsHex(path);
+}
 
-}  // namespace
+void CEditorFileExplorerHost::ShowFileProperties(QWidget* owner, const QByteArray& path) {
+    ShowFilePropertiesDialog(owner, path);
+}
+
+void CEditorFileExplorerHost::Connect() {
+    static CEditorFileExplorerHost host;
+    GetFileExplorer().SetHost(&host);
+}
 
 void ShowFilePropertiesDialog(QWidget* owner, const QByteArray& path) {
     CFileInfoDialog dialog(path, owner);
     RunModalDialog(dialog);
-}
-
-void ConnectFileExplorer() {
-    static CAppFileExplorerHost host;
-    GetFileExplorer().SetHost(&host);
 }
 
 bool CEditorApp::OnIdle(int count) {
