@@ -2,6 +2,7 @@
 // The program's one top-level window: menu bar (switching with the active document's kind),
 // the "Standard Buttons" toolbar with the find box, the seven-pane status bar with its progress
 // bar, the document tabs, the docked explorer and output bars, and the editor's global settings.
+// The frame hosts; each area's commands live in a class of app/commands that the frame builds.
 #include "app/StatusPanes.h"
 #include "framework/MDIFrameWnd.h"
 #include "panes/SolutionBar.h"

@@ -68,28 +68,31 @@ void CEditorCommands::Register() {
     AddNavigationCommands();
 }
 
+CEditorSettings& CEditorCommands::Settings() const {
+    return m_frame.GetEditorSettings();
+}
+
 void CEditorCommands::AddToggleCommands() {
     for (const EditorToggle& toggle : kEditorToggles) {
         m_frame.AddCommand(toggle.id, [this, toggle] {
-            const std::int32_t value = m_frame.GetEditorSettings().FlipSwitch(toggle.field);
+            const std::int32_t value = Settings().FlipSwitch(toggle.field);
             ForEachTextFrame([&](CQuireFrame& frame) { (frame.*toggle.apply)(value); });
         });
         m_frame.AddUpdate(toggle.id, [this, toggle](CCmdUI* ui) {
-            ui->SetCheck(m_frame.GetEditorSettings().GetViewSettings().*toggle.field != 0 ? 1 : 0);
+            ui->SetCheck(Settings().GetViewSettings().*toggle.field != 0 ? 1 : 0);
         });
     }
     // Every text view reads this one at each caret move.
-    m_frame.AddCommand(res::ID_MATCH_BRACKET,
-                       [this] { m_frame.GetEditorSettings().FlipSwitch(&ViewSettings::MatchBracket); });
+    m_frame.AddCommand(res::ID_MATCH_BRACKET, [this] { Settings().FlipSwitch(&ViewSettings::MatchBracket); });
     m_frame.AddUpdate(res::ID_MATCH_BRACKET, [this](CCmdUI* ui) {
-        ui->SetCheck(m_frame.GetEditorSettings().GetViewSettings().MatchBracket != 0 ? 1 : 0);
+        ui->SetCheck(Settings().GetViewSettings().MatchBracket != 0 ? 1 : 0);
     });
     m_frame.AddCommand(res::ID_VIEW_FONT, [this] { OnViewFont(); });
 }
 
 void CEditorCommands::OnViewFont() {
-    ViewSettings settings = m_frame.GetEditorSettings().GetViewSettings();
-    QFont font(QString::fromUtf8(m_frame.GetEditorSettings().GetFaceName()));
+    ViewSettings settings = Settings().GetViewSettings();
+    QFont font(QString::fromUtf8(Settings().GetFaceName()));
     if (settings.FontSize > 0) font.setPointSize(settings.FontSize);
     font.setBold(settings.FontBold == 1);
     font.setItalic(settings.FontItalic != 0);
@@ -102,16 +105,15 @@ void CEditorCommands::OnViewFont() {
     }
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     const QFont chosen = dialog.selectedFont();
-    m_frame.GetEditorSettings().SetFaceName(chosen.family());
+    Settings().SetFaceName(chosen.family());
     settings.FontItalic = chosen.italic() ? 1 : 0;
     settings.FontBold = chosen.weight() == QFont::Bold ? 1 : 0;
     // Whole points: a 9.5-point choice is stored as 9.
     if (chosen.pointSizeF() >= kFontSizeRange.min)
         settings.FontSize = kFontSizeRange.Clamp(static_cast<std::int32_t>(chosen.pointSizeF()));
-    m_frame.GetEditorSettings().SetViewSettings(settings);
+    Settings().SetViewSettings(settings);
     ForEachTextFrame([this, &settings](CQuireFrame& frame) {
-        frame.ApplyFont(m_frame.GetEditorSettings().GetFaceName(), settings.FontSize, settings.FontBold,
-                        settings.FontItalic);
+        frame.ApplyFont(Settings().GetFaceName(), settings.FontSize, settings.FontBold, settings.FontItalic);
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+class CEditorSettings;
 class CMainFrame;
 class QMenu;
 
@@ -22,6 +23,8 @@ public:
     void ReloadLexers(bool reapply);
 
 private:
+    // The frame's editor settings, which every text editor follows.
+    CEditorSettings& Settings() const;
     void AddToggleCommands();
     void AddDocumentFileCommands();
     void AddNavigationCommands();
