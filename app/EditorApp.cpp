@@ -53,6 +53,7 @@ CEditorApp::CEditorApp()
     AddCommand(res::ID_FILE_OPEN, [this] { OnFileOpen(); });
     AddCommand(res::ID_FILE_OPEN_AS_HEX, [this] { OnFileOpenAsHex(); });
     AddCommand(res::ID_TOOLS_COMPARE_FILES, [this] { OnToolsCompareFiles(); });
+    AddHelpCommands();
 }
 
 CEditorApp::~CEditorApp() {
@@ -87,8 +88,7 @@ bool CEditorApp::InitInstance() {
         delete frame;
         return false;
     }
-    m_pMainFrame = frame;
-    m_pMainWnd = frame;
+    SetMainFrame(frame);
     frame->setAttribute(Qt::WA_DeleteOnClose);
 
     // Shown first: the document area cannot activate a tabbed document added while it was hidden,
@@ -218,14 +218,25 @@ void CEditorApp::OnSaveAll() {
     if (m_pTextTemplate) m_pTextTemplate->SaveAllModified();
 }
 
+void CEditorApp::SetMainFrame(CMainFrame* frame) {
+    m_pMainFrame = frame;
+    m_pMainWnd = frame;
+}
+
+void CEditorApp::OnMainFrameDestroyed(const CMainFrame* frame) {
+    if (m_pMainFrame == frame) m_pMainFrame = nullptr;
+}
+
 void CEditorApp::OnChildFrameCreated(CMDIChildWnd* frame) {
     if (!m_childFrames.contains(frame)) m_childFrames.append(frame);
 }
 
 void CEditorApp::OnChildFrameDestroyed(CMDIChildWnd* frame) {
     m_childFrames.removeAll(frame);
-    if (m_pActiveChildFrame == frame) m_pActiveChildFrame = nullptr;
-    if (m_pActiveView && m_pActiveView->GetParentFrame() == frame) m_pActiveView = nullptr;
+    ActiveWindows active = m_active;
+    if (active.frame == frame) active.frame = nullptr;
+    if (active.view && active.view->GetParentFrame() == frame) active.view = nullptr;
+    SetActiveWindows(active);
 }
 
 void CEditorApp::OnChildFrameActivated(CMDIChildWnd*, bool) {
@@ -233,12 +244,12 @@ void CEditorApp::OnChildFrameActivated(CMDIChildWnd*, bool) {
 }
 
 void CEditorApp::OnViewFocused(CView* view) {
-    m_pActiveView = view;
-    if (CMDIChildWnd* frame = view->GetParentFrame()) m_pActiveChildFrame = frame;
+    CMDIChildWnd* frame = view->GetParentFrame();
+    SetActiveWindows({frame ? frame : m_active.frame, view});
 }
 
 void CEditorApp::OnViewDestroyed(CView* view) {
-    if (m_pActiveView == view) m_pActiveView = nullptr;
+    if (m_active.view == view) SetActiveView(nullptr);
 }
 
 CWorkspaceFiles* CEditorApp::GetWorkspaceFiles() const {

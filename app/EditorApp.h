@@ -48,7 +48,25 @@ public:
 
     void SetRefreshFlag(int index, std::int32_t value);
     bool IsRefreshPending() const { return m_bRefreshPending[0] != 0 || m_bRefreshPending[1] != 0; }
-    void SetActiveView(CView* view) { m_pActiveView = view; }
+    // Whether the first idle moment is still to fill the File Explorer; a test may start it over.
+    bool IsFirstIdlePending() const { return m_bFirstIdle != 0; }
+    void SetFirstIdlePending() { m_bFirstIdle = 1; }
+
+    // The main frame, also the framework's main window; null before start-up and after it closed.
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    void SetMainFrame(CMainFrame* frame);
+    // The open document frames, in the order they were made.
+    const QList<CMDIChildWnd*>& GetChildFrames() const { return m_childFrames; }
+    // The document frame and the view that last had the focus; null when they went.
+    CMDIChildWnd* GetActiveChildFrame() const { return m_active.frame; }
+    CView* GetActiveView() const { return m_active.view; }
+    void SetActiveView(CView* view) { SetActiveWindows({m_active.frame, view}); }
+    // The three document templates; null until CreateDocTemplates.
+    CMultiDocTemplate* GetTextTemplate() const { return m_pTextTemplate; }
+    CMultiDocTemplate* GetCompareTemplate() const { return m_pCompareTemplate; }
+    CMultiDocTemplate* GetHexTemplate() const { return m_pHexTemplate; }
+    // Where the caret has been in the text views, for Navigate Backward and Forward.
+    CNavigationHistory& GetNavigationHistory() { return m_history; }
 
     // Open entry points; each sets all four pending options before it calls OpenFileByMode.
     CDocument* OpenDocumentFile(const QString& path) override;
@@ -57,10 +75,11 @@ public:
     // After an open from a pane, the frame that had the focus gets it back.
     void FocusActiveChildFrame();
     CDocument* OpenFileAsHex(const QString& path);
+    std::int32_t GetOpenMode() const { return m_open.mode; }
     std::pair<std::int32_t, std::int32_t> GetOpenEncoding() const {
-        return {m_nOpenEncoding, m_nOpenBomLength};
+        return {m_open.encoding, m_open.bomLength};
     }
-    bool GetOpenReadOnly() const { return m_bOpenReadOnly; }
+    bool GetOpenReadOnly() const { return m_open.readOnly; }
     void SetOpenOptions(std::int32_t mode, std::int32_t encoding, std::int32_t bomLength, bool readOnly);
     // Null when a path is missing or names no file, or the document could not be made.
     CDocument* OpenCompareDocument(const QString& first, const QString& second);
@@ -96,6 +115,8 @@ public:
     void OnChildFrameActivated(CMDIChildWnd* frame, bool activate) override;
     void OnViewFocused(CView* view) override;
     void OnViewDestroyed(CView* view) override;
+    // The framework's main window is left as it was: it may still be asked while the frame goes.
+    void OnMainFrameDestroyed(const CMainFrame* frame);
 
     // The Project Explorer's workspace.
     CWorkspaceFiles* GetWorkspaceFiles() const override;
@@ -105,24 +126,21 @@ public:
     void WriteProfileString(const QString& section, const QString& value, const QString& data) override;
     void DeleteProfileValue(const QString& section, const QString& value) override;
 
-    CMainFrame* m_pMainFrame = nullptr;
-    CMDIChildWnd* m_pActiveChildFrame = nullptr;
-    CView* m_pActiveView = nullptr;
-    QList<CMDIChildWnd*> m_childFrames;
-    CMultiDocTemplate* m_pTextTemplate = nullptr;
-    CMultiDocTemplate* m_pCompareTemplate = nullptr;
-    CMultiDocTemplate* m_pHexTemplate = nullptr;
-    std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
-    std::int32_t m_bFirstIdle = 1;
-    // Where the caret has been in the text views, for Navigate Backward and Forward.
-    CNavigationHistory m_history;
-
-    std::int32_t m_nOpenMode = OPENMODE_AUTO;
-    std::int32_t m_nOpenEncoding = ENCODING_AUTO;
-    std::int32_t m_nOpenBomLength = 0;
-    bool m_bOpenReadOnly = false;
-
 private:
+    // What the next open uses; written only by SetOpenOptions.
+    struct OpenOptions {
+        std::int32_t mode = OPENMODE_AUTO;
+        std::int32_t encoding = ENCODING_AUTO;
+        std::int32_t bomLength = 0;
+        bool readOnly = false;
+    };
+    // The document frame and view that last had the focus; written only by SetActiveWindows.
+    struct ActiveWindows {
+        CMDIChildWnd* frame = nullptr;
+        CView* view = nullptr;
+    };
+
+    void SetActiveWindows(const ActiveWindows& active) { m_active = active; }
     bool LoadComponentLibraries();
     void RecordInstallPath();
     void ReportSettingsErrors();
@@ -136,11 +154,22 @@ private:
     // File > New > From Template: a new text document beginning with the chosen template.
     void OnFileNewFromTemplate();
     void OnToolsCompareFiles();
-    void ReportUnavailableKind(const QString& path);
     void OpenWorkspaceFile(const QString& path);
     void FillFileExplorer();
     bool IsMainWindowPainted() const;
+    // Help > Help Topics, Contents and the index and search commands.
+    void AddHelpCommands();
 
+    CMainFrame* m_pMainFrame = nullptr;
+    ActiveWindows m_active;
+    QList<CMDIChildWnd*> m_childFrames;
+    CMultiDocTemplate* m_pTextTemplate = nullptr;
+    CMultiDocTemplate* m_pCompareTemplate = nullptr;
+    CMultiDocTemplate* m_pHexTemplate = nullptr;
+    std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
+    std::int32_t m_bFirstIdle = 1;
+    CNavigationHistory m_history;
+    OpenOptions m_open;
     QStringList m_arguments;
     QStringList m_componentFolders;
     std::vector<std::unique_ptr<QLibrary>> m_modules;  // duoscan, nibblestone, in load order
@@ -149,9 +178,6 @@ private:
     std::unique_ptr<CEditorHexHost> m_pHexHost;
     // The help window belongs to the main frame, which may go first.
     QPointer<CHelpWindow> m_pHelpWindow;
-    // Help > Help Topics, Contents and the index and search commands.
-    bool AddHelpCommands();
-    bool m_bHelpCommandsAdded = AddHelpCommands();
 };
 
 extern CEditorApp theApp;

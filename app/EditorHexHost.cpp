@@ -8,7 +8,7 @@
 #include "framework/WorkspaceFiles.h"
 
 void CEditorHexHost::SetStatusPaneText(int pane, const QString& text) {
-    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetStatusPaneText(pane, text);
+    if (theApp.GetMainFrame()) theApp.GetMainFrame()->SetStatusPaneText(pane, text);
 }
 
 void CEditorHexHost::SetRefreshFlag(int index, std::int32_t value) {
@@ -16,23 +16,23 @@ void CEditorHexHost::SetRefreshFlag(int index, std::int32_t value) {
 }
 
 QString CEditorHexHost::GetFindComboText() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetFindComboText() : QString();
+    return theApp.GetMainFrame() ? theApp.GetMainFrame()->GetFindComboText() : QString();
 }
 
 CSearchHost* CEditorHexHost::GetSearchHost() {
-    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetSearchRouting() : nullptr;
+    return theApp.GetMainFrame() ? &theApp.GetMainFrame()->GetSearchRouting() : nullptr;
 }
 
 QWidget* CEditorHexHost::GetMainWindow() const {
-    return theApp.m_pMainFrame;
+    return theApp.GetMainFrame();
 }
 
 CHexFindDialog* CEditorHexHost::GetHexFindDialog() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetSearchRouting().GetHexFindDialog() : nullptr;
+    return theApp.GetMainFrame() ? theApp.GetMainFrame()->GetSearchRouting().GetHexFindDialog() : nullptr;
 }
 
 void CEditorHexHost::SetHexFindDialog(CHexFindDialog* dialog) {
-    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetHexFindDialog(dialog);
+    if (theApp.GetMainFrame()) theApp.GetMainFrame()->SetHexFindDialog(dialog);
 }
 
 int CEditorHexHost::RunHexDialog(QDialog& dialog) {

@@ -9,7 +9,7 @@
 namespace {
 
 CQuireView* FocusedTextView() {
-    return qobject_cast<CQuireView*>(theApp.m_pActiveView);
+    return qobject_cast<CQuireView*>(theApp.GetActiveView());
 }
 
 }  // namespace

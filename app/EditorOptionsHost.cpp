@@ -13,7 +13,7 @@ CEditorSettings& CEditorOptionsHost::GetEditorSettings() {
 
 QList<CQuireFrame*> CEditorOptionsHost::GetTextFrames() const {
     QList<CQuireFrame*> frames;
-    for (CMDIChildWnd* frame : theApp.m_childFrames) {
+    for (CMDIChildWnd* frame : theApp.GetChildFrames()) {
         if (auto* text = qobject_cast<CQuireFrame*>(frame)) frames << text;
     }
     return frames;
@@ -21,8 +21,8 @@ QList<CQuireFrame*> CEditorOptionsHost::GetTextFrames() const {
 
 QList<CQuireDoc*> CEditorOptionsHost::GetTextDocuments() const {
     QList<CQuireDoc*> documents;
-    if (!theApp.m_pTextTemplate) return documents;
-    for (CDocument* doc : theApp.m_pTextTemplate->GetDocuments()) {
+    if (!theApp.GetTextTemplate()) return documents;
+    for (CDocument* doc : theApp.GetTextTemplate()->GetDocuments()) {
         if (auto* text = qobject_cast<CQuireDoc*>(doc)) documents << text;
     }
     return documents;

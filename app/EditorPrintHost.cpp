@@ -8,17 +8,17 @@
 #include "app/ModalDialog.h"
 
 PrintOptions CEditorPrintHost::GetPrintOptions() const {
-    const CMainFrame* frame = theApp.m_pMainFrame;
+    const CMainFrame* frame = theApp.GetMainFrame();
     return frame ? frame->GetEditorSettings().GetPrintOptions() : PrintOptions{};
 }
 
 void CEditorPrintHost::SetPrintHeader(const QString& header) {
-    if (CMainFrame* frame = theApp.m_pMainFrame) frame->SetPrintHeader(header);
+    if (CMainFrame* frame = theApp.GetMainFrame()) frame->SetPrintHeader(header);
 }
 
 // Without a main window (at start-up and in tests) a printer of our own stands in.
 QPrinter& CEditorPrintHost::GetPrinter() {
-    if (CMainFrame* frame = theApp.m_pMainFrame) return frame->GetPrinter();
+    if (CMainFrame* frame = theApp.GetMainFrame()) return frame->GetPrinter();
     static QPrinter fallback;
     return fallback;
 }

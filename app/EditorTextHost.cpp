@@ -29,11 +29,11 @@ const CLexerDefinitionList& NoLexers() {
 }  // namespace
 
 CEditorSettings* CEditorTextHost::GetEditorSettings() {
-    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetEditorSettings() : nullptr;
+    return theApp.GetMainFrame() ? &theApp.GetMainFrame()->GetEditorSettings() : nullptr;
 }
 
 const CEditorSettings* CEditorTextHost::EditorSettings() const {
-    return theApp.m_pMainFrame ? &theApp.m_pMainFrame->GetEditorSettings() : nullptr;
+    return theApp.GetMainFrame() ? &theApp.GetMainFrame()->GetEditorSettings() : nullptr;
 }
 
 std::pair<std::int32_t, std::int32_t> CEditorTextHost::GetOpenEncoding() const {
@@ -55,15 +55,15 @@ bool CEditorTextHost::GetResetUndoOnSave() const {
 }
 
 const CLexerDefinitionList& CEditorTextHost::GetLexerDefinitions() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetLexerDefinitions() : NoLexers();
+    return theApp.GetMainFrame() ? theApp.GetMainFrame()->GetLexerDefinitions() : NoLexers();
 }
 
 void CEditorTextHost::SetStatusPaneText(int pane, const QString& text) {
-    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetStatusPaneText(pane, text);
+    if (theApp.GetMainFrame()) theApp.GetMainFrame()->SetStatusPaneText(pane, text);
 }
 
 void CEditorTextHost::SetProgress(bool active, int maximum, int position) {
-    if (theApp.m_pMainFrame) theApp.m_pMainFrame->SetProgress(active, maximum, position);
+    if (theApp.GetMainFrame()) theApp.GetMainFrame()->SetProgress(active, maximum, position);
 }
 
 void CEditorTextHost::SetRefreshFlag(int index, std::int32_t value) {
@@ -71,19 +71,19 @@ void CEditorTextHost::SetRefreshFlag(int index, std::int32_t value) {
 }
 
 CNavigationHistory* CEditorTextHost::GetNavigationHistory() {
-    return &theApp.m_history;
+    return &theApp.GetNavigationHistory();
 }
 
 void CEditorTextHost::ShowFindDialog(CView* view, const QString& seed) {
-    if (theApp.m_pMainFrame) theApp.m_pMainFrame->ShowFindDialog(view, seed);
+    if (theApp.GetMainFrame()) theApp.GetMainFrame()->ShowFindDialog(view, seed);
 }
 
 void CEditorTextHost::ShowReplaceDialog(CView* view, const QString& seed) {
-    if (theApp.m_pMainFrame) theApp.m_pMainFrame->ShowReplaceDialog(view, seed);
+    if (theApp.GetMainFrame()) theApp.GetMainFrame()->ShowReplaceDialog(view, seed);
 }
 
 QString CEditorTextHost::GetFindComboText() const {
-    return theApp.m_pMainFrame ? theApp.m_pMainFrame->GetFindComboText() : QString();
+    return theApp.GetMainFrame() ? theApp.GetMainFrame()->GetFindComboText() : QString();
 }
 
 void CEditorTextHost::FindFromFindBox(CMFCScintilla& editor, bool searchUp) {
@@ -98,7 +98,7 @@ std::optional<std::int32_t> CEditorTextHost::AskGoToLine(CView* view, std::int64
 }
 
 bool CEditorTextHost::PromptSaveAs(const QString& folder, const QString& fileName, SaveAsChoice& choice) {
-    CFileDialogEx dialog(false, fileName, theApp.m_pMainFrame, folder);
+    CFileDialogEx dialog(false, fileName, theApp.GetMainFrame(), folder);
     dialog.SetEncoding(choice.encoding);
     dialog.SetLineEnding(choice.lineEnding);
     if (RunModalDialog(dialog) != QDialog::Accepted || dialog.GetPathName().isEmpty()) return false;

@@ -1,34 +1,34 @@
 #include "app/MainFrame.h"
 
-#include "app/DocumentTabs.h"
 #include "app/EditorApp.h"
 #include "app/FrameCustomizer.h"
 #include "app/SearchRouting.h"
+#include "app/commands/DialogCommands.h"
+#include "app/commands/EditorCommands.h"
+#include "app/commands/ExplorerCommands.h"
+#include "app/commands/FindInFilesCommands.h"
+#include "app/commands/HelpCommands.h"
+#include "app/commands/ToolCommands.h"
+#include "app/commands/ViewCommands.h"
 #include "common/FileUtils.h"
 #include "common/Registry.h"
 #include "framework/ChildFrame.h"
 #include "framework/Document.h"
+#include "panes/OutputBar.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandTable.h"
 #include "resources/StringTable.h"
-#include "search/SearchDialogs.h"
 #include "search/ToolbarFindComboBox.h"
 
 #include <QAbstractItemView>
 #include <QAction>
-#include <QComboBox>
 #include <QDockWidget>
-#include <QFileInfo>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPrinter>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QUrl>
-#include <algorithm>
 
 using framework::UINT;
 
@@ -42,8 +42,46 @@ constexpr int kExplorerDefaultWidth = 300;
 constexpr int kOutputDefaultHeight = 100;
 constexpr int kDefaultWindowWidth = 1024;
 constexpr int kDefaultWindowHeight = 720;
-const QString kUpdatesSection = QStringLiteral("Settings");
-const QString kUpdatesValue = QStringLiteral("CheckForUpdates");
+
+// One message for the stored values the restores found out of range.
+void ReportDamagedSettings(CEditorSettings& settings) {
+    const QStringList damaged = settings.TakeDamagedValues();
+    if (damaged.isEmpty()) return;
+    platform::MessageBox(damaged.join(u'\n').toStdString(), nullptr,
+                         platform::MB_OK | platform::MB_ICONWARNING);
+}
+
+CToolbarFindComboBox* CreateFindCombo(CSearchRouting& search, CMainFrame& frame, QToolBar* bar) {
+    auto* box = new CToolbarFindComboBox(search, false, bar);
+    box->setObjectName(QStringLiteral("FindCombo"));
+    // No label stands beside it on the toolbar: the name the customise sheet uses for it is its name.
+    const QString name = QStringLiteral("Find Box");
+    box->setAccessibleName(name);
+    box->lineEdit()->setAccessibleName(name);
+    box->setFixedWidth(kFindComboWidth);
+    box->view()->setMinimumWidth(kFindDropDownWidth);
+    box->LoadSearchHistory();
+    box->SetOwnerFrame(&frame);
+    return box;
+}
+
+// The "Standard Buttons" toolbar, with the find box among its buttons.
+void FillStandardButtons(CMainFrame& frame, QToolBar& bar, QWidget& findBox, bool large) {
+    bar.setObjectName(QStringLiteral("StandardButtons"));
+    const int size = large ? kLargeIcon : kSmallIcon;
+    bar.setIconSize(QSize(size, size));
+    for (UINT id : res::ToolbarButtons(large ? res::IDR_TOOLBAR_LARGE : res::IDR_TOOLBAR_SMALL)) {
+        if (id == 0)
+            bar.addSeparator();
+        else if (id == res::ID_FIND_COMBO)
+            bar.addWidget(&findBox)->setData(id);
+        else
+            bar.addAction(res::CreateToolbarAction(id, &bar));
+    }
+    frame.addToolBar(Qt::TopToolBarArea, &bar);
+    frame.AddToolBarCommands(&bar);
+    frame.RegisterControlBar(res::ID_STANDARD_TOOLBAR, &bar);
+}
 
 }  // namespace
 
@@ -54,88 +92,70 @@ CMainFrame::CMainFrame()
     setObjectName(QStringLiteral("MainFrame"));
     SetAppTitle(res::LoadString(res::AFX_IDS_APP_TITLE));
     setWindowIcon(QIcon(QStringLiteral(":/icons/scrivora.svg")));
-    m_wndMDITabs = std::make_unique<CXTMDIWndTabEx>(*MDIClient(),
-                                                    [this](const QPoint& pos) { ShowTabsContextMenu(pos); });
-    AddCommands();
+    CreateCommandAreas();
+}
+
+// The one list of the frame's command areas; a new area is built and registered here.
+void CMainFrame::CreateCommandAreas() {
+    m_explorer = std::make_unique<CExplorerCommands>(*this);
+    m_tools = std::make_unique<CToolCommands>(*this, *m_explorer);
+    m_help = std::make_unique<CHelpCommands>(*this);
+    m_view = std::make_unique<CViewCommands>(*this);
+    m_editor = std::make_unique<CEditorCommands>(*this);
+    m_findInFiles = std::make_unique<CFindInFilesCommands>(*this);
+    m_dialogs = std::make_unique<CDialogCommands>(*this);
+    for (CCommandArea* area :
+         std::initializer_list<CCommandArea*>{m_explorer.get(), m_tools.get(), m_help.get(), m_view.get(),
+                                              m_editor.get(), m_findInFiles.get(), m_dialogs.get()})
+        area->Register();
 }
 
 CMainFrame::~CMainFrame() {
-    if (theApp.m_pMainFrame == this) theApp.m_pMainFrame = nullptr;
+    theApp.OnMainFrameDestroyed(this);
 }
 
 bool CMainFrame::LoadFrame(UINT resourceId) {
     m_nIDResource = resourceId;
-    RestoreViewSettings();
+    m_settings.RestoreViewSettings();
+    m_editor->LoadLexers();
     SetMenuFactory([this](UINT id, QWidget* parent) {
         QList<QMenu*> menus = res::BuildMenuBar(id, parent);
-        HookLexerMenus(menus);
-        if (m_customizer) m_customizer->OnMenusBuilt(menus);
+        m_editor->HookLexerMenus(menus);
+        m_tools->OnMenusBuilt(menus);
         return menus;
     });
     ShowMenuSet(resourceId);
-    if (!CreateToolBar()) return false;
-    CreateStatusBar();
+    m_wndToolBar = new QToolBar(QStringLiteral("Standard Buttons"), this);
+    m_wndFindCombo = CreateFindCombo(*m_search, *this, m_wndToolBar);
+    FillStandardButtons(*this, *m_wndToolBar, *m_wndFindCombo,
+                        m_settings.GetViewSettings().LargeTBIcons == 1);
+    m_statusPanes = std::make_unique<CStatusPanes>(*statusBar());
     CreateDockBars();
-    RestorePrintSettings();
-    RestoreBackupSettings();
-    RestoreEditSettings();
-    ReportDamagedSettings();
-    m_bTabs = {false, true, false, false};
-    ToggleMDITabs();
-    UpdateExplorerBarVisibility();
-    InitCustomization();
+    m_settings.RestorePrintSettings(QLocale::system());
+    m_settings.RestoreBackupSettings();
+    m_settings.RestoreEditSettings();
+    ReportDamagedSettings(m_settings);
+    m_view->ToggleMDITabs();
+    m_explorer->UpdateBarVisibility();
+    m_tools->LoadCustomization();
     DragAcceptFiles(true);
     OnUpdateFrameTitle();
     resize(kDefaultWindowWidth, kDefaultWindowHeight);
     return true;
 }
 
-bool CMainFrame::CreateToolBar() {
-    m_wndToolBar = new QToolBar(QStringLiteral("Standard Buttons"), this);
-    m_wndToolBar->setObjectName(QStringLiteral("StandardButtons"));
-    const bool large = m_settings.GetViewSettings().LargeTBIcons == 1;
-    const int size = large ? kLargeIcon : kSmallIcon;
-    m_wndToolBar->setIconSize(QSize(size, size));
-    CreateFindCombo();
-    for (UINT id : res::ToolbarButtons(large ? res::IDR_TOOLBAR_LARGE : res::IDR_TOOLBAR_SMALL)) {
-        if (id == 0)
-            m_wndToolBar->addSeparator();
-        else if (id == res::ID_FIND_COMBO)
-            m_wndToolBar->addWidget(m_wndFindCombo)->setData(id);
-        else
-            m_wndToolBar->addAction(res::CreateToolbarAction(id, m_wndToolBar));
-    }
-    addToolBar(Qt::TopToolBarArea, m_wndToolBar);
-    AddToolBarCommands(m_wndToolBar);
-    RegisterControlBar(res::ID_STANDARD_TOOLBAR, m_wndToolBar);
-    return true;
-}
-
-void CMainFrame::CreateFindCombo() {
-    m_wndFindCombo = new CToolbarFindComboBox(*m_search, false, m_wndToolBar);
-    m_wndFindCombo->setObjectName(QStringLiteral("FindCombo"));
-    // No label stands beside it on the toolbar: the name the customise sheet uses for it is its name.
-    const QString name = QStringLiteral("Find Box");
-    m_wndFindCombo->setAccessibleName(name);
-    m_wndFindCombo->lineEdit()->setAccessibleName(name);
-    m_wndFindCombo->setFixedWidth(kFindComboWidth);
-    m_wndFindCombo->view()->setMinimumWidth(kFindDropDownWidth);
-    m_wndFindCombo->LoadSearchHistory();
-    m_wndFindCombo->SetOwnerFrame(this);
-}
-
-void CMainFrame::CreateStatusBar() {
-    m_statusPanes = std::make_unique<CStatusPanes>(*statusBar());
-}
-
 void CMainFrame::CreateDockBars() {
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
-    CreateExplorerBar();
+    m_wndSolutionBar = new CSolutionBar(this);
+    m_wndSolutionBar->Create(this);
+    m_explorer->ConnectPanes();
     m_wndSolutionBar->widget()->setMinimumWidth(kExplorerDefaultWidth / 2);
     m_wndSolutionBar->widget()->resize(kExplorerDefaultWidth, kExplorerDefaultWidth);
     m_wndOutputBar = new QDockWidget(QStringLiteral("Output"), this);
     m_wndOutputBar->setObjectName(QStringLiteral("OutputBar"));
-    CreateOutputPane();
+    m_pOutputPane = new COutputBar(m_wndOutputBar);
+    m_wndOutputBar->setWidget(m_pOutputPane);
+    m_findInFiles->ConnectResults(*m_pOutputPane);
     m_wndOutputBar->widget()->setMinimumHeight(kOutputDefaultHeight / 2);
     addDockWidget(Qt::BottomDockWidgetArea, m_wndOutputBar);
     addDockWidget(Qt::LeftDockWidgetArea, m_wndSolutionBar);
@@ -144,24 +164,12 @@ void CMainFrame::CreateDockBars() {
     RegisterControlBar(res::ID_OUTPUT_BAR, m_wndOutputBar);
 }
 
-void CMainFrame::AddCommands() {
-    AddCommand(res::ID_CHECK_FOR_UPDATES, [this] { OnCheckForUpdates(); });
-    AddCommand(res::ID_FIND_IN_FILES, [this] { OnFindInFiles(); });
-    AddEditorToggleCommands();
-    AddPaneCommands();
-    AddTabCommands();
-    AddDocumentFileCommands();
-    AddNavigationCommands();
-    AddToolCommands();
-    AddExplorerCommands();
-}
-
 void CMainFrame::RestoreFrameState() {
     const common::CRegistryManager reg;
     restoreState(reg.GetProfileBinary(QStringLiteral("Control Bar State"), QStringLiteral("State")));
     const bool tabsShown =
         reg.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("MDITabInActive"), 1) != 0;
-    if (tabsShown != m_bMDITabsShown) ToggleMDITabs();
+    if (tabsShown != m_view->AreTabsShown()) ToggleMDITabs();
     const QByteArray placement =
         reg.GetProfileBinary(QStringLiteral("Settings"), QStringLiteral("Window Position"));
     if (!placement.isEmpty()) restoreGeometry(placement);
@@ -180,40 +188,6 @@ void CMainFrame::SetProgress(bool active, int maximum, int position) {
     if (m_statusPanes) m_statusPanes->SetProgress(active, maximum, position);
 }
 
-// Search routing: the frame's operations hand every request to the routing.
-void CMainFrame::FindInActiveView(const QString& text, const SearchOptions& options) {
-    m_search->FindInActiveView(text, options);
-}
-
-void CMainFrame::FindInActiveHexView(const QString& text, const HexSearchOptions& options) {
-    m_search->FindInActiveHexView(text, options);
-}
-
-void CMainFrame::MarkAllInActiveView(const QString& text, const SearchOptions& options) {
-    m_search->MarkAllInActiveView(text, options);
-}
-
-intptr_t CMainFrame::ReplaceInActiveView(const QString& text, const QString& replacement,
-                                         const SearchOptions& options, bool replaceAll, intptr_t position) {
-    return m_search->ReplaceInActiveView(text, replacement, options, replaceAll, position);
-}
-
-void CMainFrame::ShowFindDialog(QWidget* owner, const QString& seed) {
-    m_search->ShowFindDialog(owner, seed);
-}
-
-void CMainFrame::ShowReplaceDialog(QWidget* owner, const QString& seed) {
-    m_search->ShowReplaceDialog(owner, seed);
-}
-
-void CMainFrame::SetHexFindDialog(CHexFindDialog* dialog) {
-    m_search->SetHexFindDialog(dialog);
-}
-
-void CMainFrame::ClearHexFindDialog() {
-    m_search->ClearHexFindDialog();
-}
-
 QString CMainFrame::GetFindComboText() const {
     return m_wndFindCombo ? m_wndFindCombo->currentText() : QString();
 }
@@ -228,7 +202,7 @@ bool CMainFrame::ShowOutputWindow() {
 
 bool CMainFrame::FindOpenDocument(const QString& path, CDocument** document) {
     const QString wanted = common::SamePathKey(path);
-    for (CMDIChildWnd* frame : theApp.m_childFrames) {
+    for (CMDIChildWnd* frame : theApp.GetChildFrames()) {
         CDocument* doc = frame->GetActiveDocument();
         if (!doc || doc->GetPathName().isEmpty() || common::SamePathKey(doc->GetPathName()) != wanted)
             continue;
@@ -241,32 +215,91 @@ bool CMainFrame::FindOpenDocument(const QString& path, CDocument** document) {
 }
 
 void CMainFrame::ToggleMDITabs() {
-    m_bMDITabsShown = !m_bMDITabsShown;
-    if (!m_bMDITabsShown) {
-        m_wndMDITabs->UnInstall();
-        return;
-    }
-    int side = TabsTop;
-    for (int s : {TabsLeft, TabsRight, TabsBottom}) {
-        if (m_bTabs[static_cast<size_t>(s)]) side = s;
-    }
-    m_wndMDITabs->Install(side);
-    if (CMDIChildWnd* active = MDIGetActive(); active && !active->isMaximized()) active->showMaximized();
+    m_view->ToggleMDITabs();
 }
 
-void CMainFrame::SetTabAlignment(int side) {
-    if (side < TabsLeft || side > TabsBottom || m_bTabs[static_cast<size_t>(side)]) return;
-    m_bTabs = {};
-    m_bTabs[static_cast<size_t>(side)] = true;
-    m_wndMDITabs->UnInstall();
-    m_bMDITabsShown = false;
-    ToggleMDITabs();
+void CMainFrame::ShowExplorerPane(const QMetaObject& paneClass) {
+    if (m_wndSolutionBar) m_wndSolutionBar->ActivatePane(paneClass);
 }
 
-void CMainFrame::UpdateExplorerBarVisibility() {
-    if (!m_wndSolutionBar) return;
-    m_wndSolutionBar->setVisible(
-        std::any_of(m_bShowPanes.begin(), m_bShowPanes.end(), [](bool shown) { return shown; }));
+void CMainFrame::BringProjectExplorerForward() {
+    m_explorer->BringProjectExplorerForward();
+}
+
+bool CMainFrame::IsPaneShown(ExplorerPaneId pane) const {
+    return m_explorer->IsPaneShown(pane);
+}
+
+int CMainFrame::GetSelectedExplorerTab() const {
+    return m_explorer->GetSelectedTab();
+}
+
+void CMainFrame::OnHiddenPositionChange() {
+    theApp.SetRefreshFlag(RF_EDIT_COMMANDS, 1);
+}
+
+bool CMainFrame::IsOutputShown() const {
+    return m_explorer->IsOutputShown();
+}
+
+void CMainFrame::ShowFindDialog(QWidget* owner, const QString& seed) {
+    m_search->ShowFindDialog(owner, seed);
+}
+
+void CMainFrame::ShowReplaceDialog(QWidget* owner, const QString& seed) {
+    m_search->ShowReplaceDialog(owner, seed);
+}
+
+void CMainFrame::SetHexFindDialog(CHexFindDialog* dialog) {
+    m_search->SetHexFindDialog(dialog);
+}
+
+void CMainFrame::SetKeyTable(const std::vector<res::Accelerator>& table) {
+    QList<std::pair<QKeySequence, UINT>> keys;
+    for (const res::Accelerator& entry : table) keys.append({entry.keys, entry.id});
+    SetAccelerators(keys);
+    m_accelerators = CAcceleratorTable(table);
+    // F3 and the box's own key also work while the find box has the focus.
+    m_wndFindCombo->ClearAccelerators();
+    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_NEXT);
+    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_COMBO_ACCELERATOR);
+}
+
+void CMainFrame::ReloadLexers(bool reapply) {
+    m_editor->ReloadLexers(reapply);
+}
+
+QPrinter& CMainFrame::GetPrinter() {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>();
+    return *m_printer;
+}
+
+bool CMainFrame::OnUserTool(UINT id) {
+    return m_tools->OnUserTool(id);
+}
+
+void CMainFrame::OnStopUserTool() {
+    m_tools->OnStopUserTool();
+}
+
+bool CMainFrame::IsToolRunning() const {
+    return m_tools->IsToolRunning();
+}
+
+CFrameCustomizer& CMainFrame::GetCustomizer() const {
+    return *m_tools->GetCustomizer();
+}
+
+bool CMainFrame::OnCommandHelp(UINT helpId) {
+    return m_help->OnCommandHelp(helpId);
+}
+
+QString CMainFrame::GetHelpTopicOf(const QWidget* widget) const {
+    return m_help->GetHelpTopicOf(widget, m_nIDResource);
+}
+
+bool CMainFrame::IsInContextHelpMode() const {
+    return m_help->IsInContextHelpMode();
 }
 
 platform::LRESULT CMainFrame::WindowProc(platform::UINT message, platform::WPARAM, platform::LPARAM) {
@@ -277,24 +310,6 @@ platform::LRESULT CMainFrame::WindowProc(platform::UINT message, platform::WPARA
 void CMainFrame::OnIdleUpdateCmdUI() {
     CMDIFrameWnd::OnIdleUpdateCmdUI();
     if (m_statusPanes) m_statusPanes->UpdateLockIndicators();
-    m_wndMDITabs->OnIdleUpdateCmdUI();
+    m_view->OnIdleUpdateCmdUI();
     if (m_wndSolutionBar) m_wndSolutionBar->OnIdleUpdateCmdUI();
-}
-
-void CMainFrame::OnCheckForUpdates() {
-    const QString address = common::CRegistryManager(common::RegistryRoot::LocalMachine)
-                                .GetProfileString(kUpdatesSection, kUpdatesValue);
-    const QUrl url(address, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
-        return;
-    if (!common::OpenWithDesktop(url))
-        platform::MessageBox(common::NoProgramOpensText(url).toStdString(), nullptr,
-                             platform::MB_OK | platform::MB_ICONWARNING);
-}
-
-void CMainFrame::ShowTabsContextMenu(const QPoint& globalPos) {
-    QMenu* menu = res::BuildContextMenu(res::IDR_DOCUMENT_TABS_MENU, this);
-    if (!menu) return;
-    TrackPopupMenu(menu, globalPos);
-    menu->deleteLater();
 }

@@ -39,10 +39,7 @@ bool IsWorkspacePath(const QString& path) {
 
 void CEditorApp::SetOpenOptions(std::int32_t mode, std::int32_t encoding, std::int32_t bomLength,
                                 bool readOnly) {
-    m_nOpenMode = mode;
-    m_nOpenEncoding = encoding;
-    m_nOpenBomLength = bomLength;
-    m_bOpenReadOnly = readOnly;
+    m_open = {mode, encoding, bomLength, readOnly};
 }
 
 CDocument* CEditorApp::OpenDocumentFile(const QString& path) {
@@ -67,18 +64,18 @@ CDocument* CEditorApp::OpenFileAsHex(const QString& path) {
 }
 
 void CEditorApp::FocusActiveChildFrame() {
-    if (!m_pActiveChildFrame) return;
-    if (CView* view = m_pActiveChildFrame->GetActiveView()) {
+    if (!m_active.frame) return;
+    if (CView* view = m_active.frame->GetActiveView()) {
         view->setFocus();
         return;
     }
-    m_pActiveChildFrame->setFocus();
+    m_active.frame->setFocus();
 }
 
 // Null also when nothing was created on purpose: a file already open was brought forward, or the
 // Compare Files dialog was closed.
 CDocument* CEditorApp::OpenFileByMode(const QString& path) {
-    if (m_nOpenMode == OPENMODE_COMPARE) return CompareFilesDialog();
+    if (m_open.mode == OPENMODE_COMPARE) return CompareFilesDialog();
     if (!m_pTextTemplate || !m_pMainFrame) return nullptr;
     if (path.isEmpty()) return m_pTextTemplate->OpenDocumentFile({});
     if (m_pMainFrame->FindOpenDocument(path)) return nullptr;
@@ -86,33 +83,23 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
         OpenWorkspaceFile(path);
         return nullptr;
     }
+    // What the file shows decides what the options leave open.
     const FileDetection detected = DetectFileForOpen(path);
-    if (detected.readable && m_nOpenEncoding == ENCODING_AUTO) {
-        m_nOpenEncoding = detected.encoding;
-        m_nOpenBomLength = detected.bomLength;
+    OpenOptions resolved = m_open;
+    if (detected.readable && resolved.encoding == ENCODING_AUTO) {
+        resolved.encoding = detected.encoding;
+        resolved.bomLength = detected.bomLength;
     }
-    if (m_nOpenMode == OPENMODE_AUTO)
-        m_nOpenMode = detected.readable && detected.binary ? OPENMODE_HEX : OPENMODE_TEXT;
-    CMultiDocTemplate* docTemplate = m_nOpenMode == OPENMODE_HEX ? m_pHexTemplate : m_pTextTemplate;
-    if (!docTemplate->CanCreate()) {
-        ReportUnavailableKind(path);
-        return nullptr;
-    }
+    if (resolved.mode == OPENMODE_AUTO)
+        resolved.mode = detected.readable && detected.binary ? OPENMODE_HEX : OPENMODE_TEXT;
+    SetOpenOptions(resolved.mode, resolved.encoding, resolved.bomLength, resolved.readOnly);
+    CMultiDocTemplate* docTemplate = m_open.mode == OPENMODE_HEX ? m_pHexTemplate : m_pTextTemplate;
     return docTemplate->OpenDocumentFile(path);
 }
 
 void CEditorApp::OpenWorkspaceFile(const QString& path) {
     GetProjectExplorer().OpenWorkspace(path);
     m_pMainFrame->BringProjectExplorerForward();
-}
-
-// A kind of document that cannot be made is refused. A file dropped or named on the command line
-// must not vanish without a word, so the user is told in a box as well.
-void CEditorApp::ReportUnavailableKind(const QString& path) {
-    const QString text = QStringLiteral("Cannot open %1: this kind of document is not available yet")
-                             .arg(QFileInfo(path).fileName());
-    m_pMainFrame->SetStatusPaneText(CMainFrame::PaneMessage, text);
-    platform::MessageBox(text.toStdString(), nullptr, platform::MB_OK | platform::MB_ICONINFORMATION);
 }
 
 // The mark length follows the encoding chosen; a file that does not start with that mark keeps its
@@ -142,7 +129,7 @@ void CEditorApp::OnFileOpenAsHex() {
 }
 
 void CEditorApp::OnToolsCompareFiles() {
-    m_nOpenMode = OPENMODE_COMPARE;
+    SetOpenOptions(OPENMODE_COMPARE, m_open.encoding, m_open.bomLength, m_open.readOnly);
     OpenFileByMode({});
 }
 

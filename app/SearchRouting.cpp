@@ -124,8 +124,8 @@ void CSearchRouting::DestroyDialogs() {
 }
 
 CSearchHost::ViewKind CSearchRouting::GetFocusedViewKind() const {
-    if (qobject_cast<CQuireView*>(theApp.m_pActiveView)) return ViewKind::Text;
-    return qobject_cast<CHexEditView*>(theApp.m_pActiveView) ? ViewKind::Hex : ViewKind::None;
+    if (qobject_cast<CQuireView*>(theApp.GetActiveView())) return ViewKind::Text;
+    return qobject_cast<CHexEditView*>(theApp.GetActiveView()) ? ViewKind::Hex : ViewKind::None;
 }
 
 const CAcceleratorTable& CSearchRouting::GetAcceleratorTable() const {

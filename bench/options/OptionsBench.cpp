@@ -107,7 +107,7 @@ void MeasureSheet(CMainFrame& frame) {
 std::vector<CQuireDoc*> OpenDocuments(const QString& root) {
     std::vector<CQuireDoc*> docs;
     for (int i = 0; i < kDocuments; ++i) {
-        auto* doc = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile(MakeSource(root, i)));
+        auto* doc = qobject_cast<CQuireDoc*>(theApp.GetTextTemplate()->OpenDocumentFile(MakeSource(root, i)));
         CMFCScintilla& editor = doc->GetFirstTextView()->GetScintilla();
         editor.GotoPos(editor.GetLength());
         editor.Call(QsciScintillaBase::SCI_COLOURISE, 0, -1);
@@ -197,8 +197,7 @@ int main(int argc, char** argv) {
     common::CRegistryManager().WriteProfileInt("BackupSettings", "Enabled", 0);
     theApp.CreateDocTemplates();
     auto frame = std::make_unique<CMainFrame>();
-    theApp.m_pMainFrame = frame.get();
-    theApp.m_pMainWnd = frame.get();
+    theApp.SetMainFrame(frame.get());
     if (!frame->LoadFrame(128)) return 1;
     frame->RestoreFrameState();
     Settle();
@@ -211,8 +210,7 @@ int main(int argc, char** argv) {
 
     theApp.CloseAllDocuments();
     frame.reset();
-    theApp.m_pMainFrame = nullptr;
-    theApp.m_pMainWnd = nullptr;
+    theApp.SetMainFrame(nullptr);
     common::SetRegistryFolder({});
     return 0;
 }

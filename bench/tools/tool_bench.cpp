@@ -37,10 +37,9 @@ public:
     BenchFrame() {
         common::SetRegistryFolder(m_dir.path());
         theApp.CreateDocTemplates();
-        SetTextDocumentFactories(*theApp.m_pTextTemplate);
+        SetTextDocumentFactories(*theApp.GetTextTemplate());
         m_frame = std::make_unique<CMainFrame>();
-        theApp.m_pMainFrame = m_frame.get();
-        theApp.m_pMainWnd = m_frame.get();
+        theApp.SetMainFrame(m_frame.get());
         m_frame->LoadFrame(128);
         m_frame->RestoreFrameState();
         QApplication::processEvents();

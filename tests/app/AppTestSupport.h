@@ -37,8 +37,7 @@ protected:
     CMainFrame& OpenFrame() {
         CloseFrame();
         m_frame = std::make_unique<CMainFrame>();
-        theApp.m_pMainFrame = m_frame.get();
-        theApp.m_pMainWnd = m_frame.get();
+        theApp.SetMainFrame(m_frame.get());
         EXPECT_TRUE(m_frame->LoadFrame(128));
         return *m_frame;
     }
@@ -49,7 +48,7 @@ protected:
         m_frame->close();
         Settle();
         m_frame.reset();
-        theApp.m_pMainWnd = nullptr;
+        theApp.SetMainFrame(nullptr);
         Settle();
     }
     static void Settle() {
@@ -61,7 +60,7 @@ protected:
     static void UsePlainDocumentKinds() {
         theApp.CreateDocTemplates();
         for (CMultiDocTemplate* t :
-             {theApp.m_pTextTemplate, theApp.m_pHexTemplate, theApp.m_pCompareTemplate})
+             {theApp.GetTextTemplate(), theApp.GetHexTemplate(), theApp.GetCompareTemplate()})
             t->SetFactories([] { return new CDocument; }, [] { return new CMDIChildWnd; },
                             [] { return new CView; });
     }

@@ -119,7 +119,7 @@ protected:
     static void Focus(CQuireDoc* doc) {
         ViewOf(doc)->GetScintilla().setFocus();
         Settle();
-        EXPECT_EQ(theApp.m_pActiveView, ViewOf(doc));
+        EXPECT_EQ(theApp.GetActiveView(), ViewOf(doc));
     }
     CQuireDoc* OpenFile(const QString& path) {
         auto* doc = qobject_cast<CQuireDoc*>(theApp.OpenDocumentFile(path));
@@ -528,7 +528,7 @@ TEST_F(CodeLibraryFrameTest, NothingGoesIntoAViewThatIsNoTextView) {
     ASSERT_NE(hexView, nullptr);
     hexView->setFocus();
     Settle();
-    ASSERT_EQ(theApp.m_pActiveView, hexView);
+    ASSERT_EQ(theApp.GetActiveView(), hexView);
     ASSERT_TRUE(Run(res::ID_TEMPLATE_ADD_TO_DOCUMENT, "Note"));
     GetListExplorer().FillList(CSolutionBarList::AsciiCodes);
     GetListExplorer().setCurrentRow(0);
@@ -553,19 +553,19 @@ TEST_F(CodeLibraryFrameTest, NewFromTemplateStartsADocumentWithTheTemplatesBytes
         QTest::mouseClick(picker->GetOkButton(), Qt::LeftButton);
         return picker->result();
     });
-    const int before = theApp.m_childFrames.size();
+    const int before = theApp.GetChildFrames().size();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier);
     Settle();
-    ASSERT_EQ(theApp.m_childFrames.size(), before + 1);
-    auto* doc = qobject_cast<CQuireDoc*>(theApp.m_childFrames.last()->GetActiveView()->GetDocument());
+    ASSERT_EQ(theApp.GetChildFrames().size(), before + 1);
+    auto* doc = qobject_cast<CQuireDoc*>(theApp.GetChildFrames().last()->GetActiveView()->GetDocument());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(TextOf(EditorOf(doc)), "caf\xe9 !\n");
 
     choose = "C++";
     ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_NEW_FROM_TEMPLATE));
     Settle();
-    ASSERT_EQ(theApp.m_childFrames.size(), before + 2);
-    doc = qobject_cast<CQuireDoc*>(theApp.m_childFrames.last()->GetActiveView()->GetDocument());
+    ASSERT_EQ(theApp.GetChildFrames().size(), before + 2);
+    doc = qobject_cast<CQuireDoc*>(theApp.GetChildFrames().last()->GetActiveView()->GetDocument());
     EXPECT_EQ(TextOf(EditorOf(doc)), "");
 }
 
@@ -579,10 +579,10 @@ TEST_F(CodeLibraryFrameTest, ChangesMadeInTheNewFromTemplateTreeReachTheCodeLibr
         EXPECT_TRUE(tree->OnCmdMsg(res::ID_LIBRARY_CREATE_FOLDER, nullptr));
         return static_cast<int>(QDialog::Rejected);
     });
-    const int before = theApp.m_childFrames.size();
+    const int before = theApp.GetChildFrames().size();
     ASSERT_TRUE(frame.ExecuteCommand(res::ID_FILE_NEW_FROM_TEMPLATE));
     Settle();
-    EXPECT_EQ(theApp.m_childFrames.size(), before);
+    EXPECT_EQ(theApp.GetChildFrames().size(), before);
     EXPECT_TRUE(QFileInfo(Lib("Web/New Folder")).isDir());
     EXPECT_EQ(Children("Web"), (QStringList{"New Folder", "Page"}));
 }

@@ -78,7 +78,7 @@ protected:
     }
 
     static CCompareView* OnlyCompareView() {
-        const QList<CDocument*>& docs = theApp.m_pCompareTemplate->GetDocuments();
+        const QList<CDocument*>& docs = theApp.GetCompareTemplate()->GetDocuments();
         return docs.size() == 1 ? qobject_cast<CCompareView*>(docs.first()->GetFirstView()) : nullptr;
     }
 
@@ -103,9 +103,9 @@ TEST_F(CompareFilesTest, ToolsCompareFilesOpensACompareDocumentForTheChosenFiles
     ASSERT_NE(view, nullptr);
     view->grab();
     EXPECT_EQ(view->GetHeaderText(), QStringLiteral("left.txt : right.txt"));
-    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_COMPARE);
+    EXPECT_EQ(theApp.GetOpenMode(), OPENMODE_COMPARE);
     EXPECT_EQ(frame.GetMenuSetId(), res::IDR_COMPARE_DOCUMENT);
-    EXPECT_TRUE(theApp.m_childFrames.contains(view->GetParentFrame()));
+    EXPECT_TRUE(theApp.GetChildFrames().contains(view->GetParentFrame()));
     EXPECT_TRUE(view->GetParentFrame()->isMaximized());
     EXPECT_TRUE(m_boxes.Texts().empty());
 
@@ -117,21 +117,21 @@ TEST_F(CompareFilesTest, ClosingTheDialogOpensNothingAndKeepsTheCompareMode) {
     CMainFrame& frame = OpenFrame();
     AnswerDialog({}, {});
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_TOOLS_COMPARE_FILES));
-    EXPECT_TRUE(theApp.m_pCompareTemplate->GetDocuments().isEmpty());
-    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_COMPARE);
+    EXPECT_TRUE(theApp.GetCompareTemplate()->GetDocuments().isEmpty());
+    EXPECT_EQ(theApp.GetOpenMode(), OPENMODE_COMPARE);
     EXPECT_EQ(m_dialogs, 1);
     // The next entry point sets the mode again: no dialog, no compare document.
     theApp.OpenFileAuto(m_left);
-    EXPECT_NE(theApp.m_nOpenMode, OPENMODE_COMPARE);
+    EXPECT_NE(theApp.GetOpenMode(), OPENMODE_COMPARE);
     EXPECT_EQ(m_dialogs, 1);
-    EXPECT_TRUE(theApp.m_pCompareTemplate->GetDocuments().isEmpty());
+    EXPECT_TRUE(theApp.GetCompareTemplate()->GetDocuments().isEmpty());
 }
 
 TEST_F(CompareFilesTest, OpenCompareDocumentRefusesMissingPathsSilently) {
     OpenFrame();
     EXPECT_EQ(theApp.OpenCompareDocument(m_left, {}), nullptr);
     EXPECT_EQ(theApp.OpenCompareDocument(m_dir.filePath(QStringLiteral("gone.txt")), m_right), nullptr);
-    EXPECT_TRUE(theApp.m_pCompareTemplate->GetDocuments().isEmpty());
+    EXPECT_TRUE(theApp.GetCompareTemplate()->GetDocuments().isEmpty());
     EXPECT_TRUE(m_boxes.Texts().empty());
     EXPECT_NE(theApp.OpenCompareDocument(m_left, m_right), nullptr);
 }
@@ -172,17 +172,17 @@ TEST_F(CompareFilesTest, TheFocusedCompareViewIsReportedUntilItsFrameCloses) {
     ASSERT_NE(view, nullptr);
     view->GetCompareWindow().GetWindow()->setFocus();
     Settle();
-    EXPECT_EQ(theApp.m_pActiveView, view);
+    EXPECT_EQ(theApp.GetActiveView(), view);
     CMDIChildWnd* compareFrame = view->GetParentFrame();
-    EXPECT_EQ(theApp.m_pActiveChildFrame, compareFrame);
+    EXPECT_EQ(theApp.GetActiveChildFrame(), compareFrame);
 
     const QString listing = QFile::decodeName(view->GetListingPath());
     EXPECT_TRUE(QFile::exists(listing));
     ASSERT_TRUE(compareFrame->close());
     Settle();
-    EXPECT_EQ(theApp.m_pActiveView, nullptr);
-    EXPECT_EQ(theApp.m_pActiveChildFrame, nullptr);
-    EXPECT_TRUE(theApp.m_childFrames.isEmpty());
+    EXPECT_EQ(theApp.GetActiveView(), nullptr);
+    EXPECT_EQ(theApp.GetActiveChildFrame(), nullptr);
+    EXPECT_TRUE(theApp.GetChildFrames().isEmpty());
     EXPECT_FALSE(QFile::exists(listing));
 }
 

@@ -119,7 +119,7 @@ protected:
         const QString folder = m_dir.path() + QStringLiteral("/lexers%1").arg(copies);
         QDir().mkpath(folder);
         const QString source =
-            theApp.m_pMainFrame->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
+            theApp.GetMainFrame()->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
         for (int i = 0; i < copies; ++i)
             QFile::copy(source, folder + QStringLiteral("/lexer%1.config").arg(i, 2, 10, QLatin1Char('0')));
         return folder;

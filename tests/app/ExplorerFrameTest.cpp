@@ -88,7 +88,7 @@ TEST_F(ExplorerFrameTest, PaneSwitchesAddAndRemoveTabs) {
     EXPECT_EQ(TabLabels(frame).first(), "Code Library");
     EXPECT_EQ(frame.GetSolutionBar()->windowTitle(), "Code Library");
 
-    frame.GetExplorerBar()->close();
+    frame.GetSolutionBar()->close();
     for (framework::UINT id : {res::ID_VIEW_FILE_EXPLORER, res::ID_VIEW_PROJECT_EXPLORER,
                                res::ID_VIEW_CODE_LIBRARY, res::ID_VIEW_LIST_EXPLORER})
         frame.IsCommandEnabled(id);
@@ -147,7 +147,7 @@ TEST_F(ExplorerFrameTest, DoubleClickingAFileOpensItOnceAndThenBringsItForward) 
         project.setFocus();
         QTest::mouseDClick(project.viewport(), Qt::LeftButton, {}, project.visualItemRect(item).center());
         Settle();
-        EXPECT_EQ(theApp.m_childFrames.size(), 1);
+        EXPECT_EQ(theApp.GetChildFrames().size(), 1);
         // The keys typed next go to the document, also when it was open already.
         ASSERT_NE(frame.MDIGetActive(), nullptr);
         CView* view = frame.MDIGetActive()->GetActiveView();
@@ -224,7 +224,7 @@ TEST_F(ExplorerFrameTest, AFolderCommandShowsAProjectExplorerThatIsOff) {
     for (const bool closeBar : {false, true}) {
         SCOPED_TRACE(closeBar);
         if (closeBar)
-            frame.GetExplorerBar()->close();
+            frame.GetSolutionBar()->close();
         else
             EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_PROJECT_EXPLORER));
         Settle();

@@ -26,7 +26,7 @@ protected:
     void SetUp() override {
         FrameWithDocumentsTest::SetUp();
         ReleaseExplorerPanes();
-        theApp.m_bFirstIdle = 1;
+        theApp.SetFirstIdlePending();
         ASSERT_TRUE(m_files.isValid());
         m_folder = QDir(m_files.path()).canonicalPath();
     }
@@ -62,7 +62,7 @@ TEST_F(FileExplorerFrameTest, TheFirstIdleMomentFillsTheTree) {
     ShownFrame();
     CFileSysTreeCtrl& tree = GetFileExplorer();
     theApp.OnIdle(0);
-    EXPECT_EQ(theApp.m_bFirstIdle, 0);
+    EXPECT_FALSE(theApp.IsFirstIdlePending());
     ASSERT_EQ(tree.topLevelItemCount(), 2);
     QTreeWidgetItem* home = tree.topLevelItem(0);
     EXPECT_EQ(home->text(0), "Home");
@@ -108,10 +108,10 @@ TEST_F(FileExplorerFrameTest, OpeningAFileTwiceBringsItsFrameForward) {
     EXPECT_EQ(TextOf(EditorOf(doc)), "hello");
 
     NewText("other");
-    const int frames = theApp.m_childFrames.size();
+    const int frames = theApp.GetChildFrames().size();
     EXPECT_TRUE(tree.OnCmdMsg(res::ID_FILE_OPEN, nullptr));
     Settle();
-    EXPECT_EQ(theApp.m_childFrames.size(), frames);
+    EXPECT_EQ(theApp.GetChildFrames().size(), frames);
     EXPECT_EQ(frame.MDIGetActive()->GetActiveDocument(), doc);
 
     // Opened again while it is the active document, from the tree that has the keyboard: the keys

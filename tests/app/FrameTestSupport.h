@@ -31,7 +31,7 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         UsePlainDocumentKinds();
-        SetTextDocumentFactories(*theApp.m_pTextTemplate);
+        SetTextDocumentFactories(*theApp.GetTextTemplate());
     }
 
     CMainFrame& ShownFrame() {
@@ -44,7 +44,7 @@ protected:
     }
     // A new text document holding the text, its caret at the start.
     static CQuireDoc* NewText(const std::string& text) {
-        auto* doc = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile({}));
+        auto* doc = qobject_cast<CQuireDoc*>(theApp.GetTextTemplate()->OpenDocumentFile({}));
         EXPECT_NE(doc, nullptr);
         if (!doc) return nullptr;
         CMFCScintilla& editor = EditorOf(doc);
@@ -55,7 +55,7 @@ protected:
         Settle();
         return doc;
     }
-    static CDocument* NewHex() { return theApp.m_pHexTemplate->OpenDocumentFile({}); }
+    static CDocument* NewHex() { return theApp.GetHexTemplate()->OpenDocumentFile({}); }
     static CQuireView* ViewOf(CQuireDoc* doc) { return doc->GetFirstTextView(); }
     static CMFCScintilla& EditorOf(CQuireDoc* doc) { return ViewOf(doc)->GetScintilla(); }
     static CQuireFrame* FrameOf(CQuireDoc* doc) { return ViewOf(doc)->GetQuireFrame(); }

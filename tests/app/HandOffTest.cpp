@@ -49,8 +49,8 @@ protected:
         AppTest::SetUp();
         RecordingDoc::opened.clear();
         theApp.CreateDocTemplates();
-        theApp.m_pTextTemplate->SetFactories([] { return new RecordingDoc; }, [] { return new CMDIChildWnd; },
-                                             [] { return new CView; });
+        theApp.GetTextTemplate()->SetFactories([] { return new RecordingDoc; },
+                                               [] { return new CMDIChildWnd; }, [] { return new CView; });
         OpenFrame();
     }
 };
@@ -78,7 +78,7 @@ TEST_F(HandOffTest, APathAlreadyOpenIsBroughtForwardNotOpenedAgain) {
     theApp.OpenDocumentFile(file);
     theApp.OpenDocumentFile(m_dir.path() + "/./same.txt");
     EXPECT_EQ(RecordingDoc::opened.size(), 1);
-    EXPECT_EQ(theApp.m_childFrames.size(), 1);
+    EXPECT_EQ(theApp.GetChildFrames().size(), 1);
 }
 
 // Wakes counted by a server that this process serves.

@@ -157,7 +157,7 @@ TEST_F(HelpCommandsTest, ShiftF1ThenAClickShowsThePageOfWhatWasClicked) {
 
     // Escape leaves the mode without help.
     theApp.GetHelpWindow()->hide();
-    frame.EnterContextHelpMode();
+    frame.ExecuteCommand(res::ID_CONTEXT_HELP);
     QTest::keyClick(&frame, Qt::Key_Escape);
     EXPECT_FALSE(frame.IsInContextHelpMode());
     EXPECT_EQ(Shown(), "");

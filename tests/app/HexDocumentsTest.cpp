@@ -35,7 +35,7 @@ protected:
     }
     void SetUp() override {
         FrameWithDocumentsTest::SetUp();
-        hex::SetHexFactories(*theApp.m_pHexTemplate);
+        hex::SetHexFactories(*theApp.GetHexTemplate());
     }
     QString Write(const QString& name, const QByteArray& bytes) const {
         const QString path = m_dir.filePath(name);
@@ -108,17 +108,18 @@ TEST_F(HexDocumentsTest, TheStatusBarFollowsTheHexCaretAndInsertMode) {
 
 TEST_F(HexDocumentsTest, TheHubSearchesTheActiveHexViewAndSaysWhenNothingIsFound) {
     CMainFrame& frame = ShownFrame();
-    frame.FindInActiveHexView("00", HexSearchOptions{});
+    frame.GetSearchRouting().FindInActiveHexView("00", HexSearchOptions{});
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Error: No Active Document to Search"});
     m_boxes.Clear();
     CDocument* doc = theApp.OpenFileAsHex(Write("data.bin", QByteArray("abc\0def", 7)));
     ASSERT_NE(doc, nullptr);
     Settle();
-    frame.FindInActiveHexView("00 64", HexSearchOptions{});
+    frame.GetSearchRouting().FindInActiveHexView("00 64", HexSearchOptions{});
     EXPECT_EQ(HexOf(doc).GetPos(), 3u);
     EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "00 64");
     EXPECT_TRUE(m_boxes.TextList().isEmpty());
-    frame.FindInActiveHexView("zzz", HexSearchOptions{.matchCase = true, .searchAsText = true});
+    frame.GetSearchRouting().FindInActiveHexView("zzz",
+                                                 HexSearchOptions{.matchCase = true, .searchAsText = true});
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Not found."});
 }
 
@@ -231,7 +232,7 @@ TEST_F(HexDocumentsTest, CopyFilepathAndOpenInFileManagerActOnTextAndHexFiles) {
         EXPECT_EQ(QGuiApplication::clipboard()->text(), path);
         EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QFileInfo(path).path() + u'/')});
     }
-    EXPECT_EQ(theApp.m_pHexTemplate->GetDocuments().size(), 1);
+    EXPECT_EQ(theApp.GetHexTemplate()->GetDocuments().size(), 1);
 }
 
 TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
@@ -239,7 +240,7 @@ TEST_F(HexDocumentsTest, AHexFileThatCannotBeOpenedMakesNoDocument) {
     EXPECT_EQ(theApp.OpenFileAsHex(m_dir.path()), nullptr);
     ASSERT_EQ(m_boxes.TextList().size(), 1);
     EXPECT_TRUE(m_boxes.TextList()[0].contains("not a regular file"));
-    EXPECT_TRUE(theApp.m_pHexTemplate->GetDocuments().isEmpty());
+    EXPECT_TRUE(theApp.GetHexTemplate()->GetDocuments().isEmpty());
 }
 
 // A hex open that fails leaves the status bar to the text document that stays active.

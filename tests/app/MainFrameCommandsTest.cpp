@@ -53,7 +53,7 @@ protected:
         const QString folder = m_dir.path() + QStringLiteral("/lexers%1").arg(copies);
         QDir().mkpath(folder);
         const QString source =
-            theApp.m_pMainFrame->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
+            theApp.GetMainFrame()->GetLexerDefinitions().GetFolder() + QStringLiteral("/cpp.config");
         for (int i = 0; i < copies; ++i)
             QFile::copy(source, folder + QStringLiteral("/lexer%1.config").arg(i, 2, 10, QLatin1Char('0')));
         return folder;
@@ -188,31 +188,31 @@ TEST_F(MainFrameCommandsTest, ClosingTheExplorerBarUnchecksThePanesAndShowAllWin
     const framework::UINT panes[] = {res::ID_VIEW_FILE_EXPLORER, res::ID_VIEW_PROJECT_EXPLORER,
                                      res::ID_VIEW_CODE_LIBRARY, res::ID_VIEW_LIST_EXPLORER};
     for (framework::UINT id : panes) EXPECT_EQ(CheckOf(frame, id), 1);
-    frame.GetExplorerBar()->close();
+    frame.GetSolutionBar()->close();
     frame.GetOutputBar()->close();
     for (framework::UINT id : panes) EXPECT_EQ(CheckOf(frame, id), 0);
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_OUTPUT), 0);
     EXPECT_FALSE(frame.IsPaneShown(PANE_FILE_EXPLORER) || frame.IsPaneShown(PANE_LIST_EXPLORER) ||
                  frame.IsOutputShown());
     Settle();
-    EXPECT_TRUE(frame.GetExplorerBar()->isHidden());
+    EXPECT_TRUE(frame.GetSolutionBar()->isHidden());
 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_SHOW_ALL_WINDOWS));
     Settle();
     for (framework::UINT id : panes) EXPECT_EQ(CheckOf(frame, id), 1);
-    EXPECT_FALSE(frame.GetExplorerBar()->isHidden());
+    EXPECT_FALSE(frame.GetSolutionBar()->isHidden());
     EXPECT_FALSE(frame.GetOutputBar()->isHidden());
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_SHOW_ALL_WINDOWS), std::nullopt);
 
     for (framework::UINT id : panes) {
-        EXPECT_FALSE(frame.GetExplorerBar()->isHidden());
+        EXPECT_FALSE(frame.GetSolutionBar()->isHidden());
         EXPECT_TRUE(frame.ExecuteCommand(id));
         Settle();
     }
-    EXPECT_TRUE(frame.GetExplorerBar()->isHidden());
+    EXPECT_TRUE(frame.GetSolutionBar()->isHidden());
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_VIEW_CODE_LIBRARY));
     Settle();
-    EXPECT_FALSE(frame.GetExplorerBar()->isHidden());
+    EXPECT_FALSE(frame.GetSolutionBar()->isHidden());
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_CODE_LIBRARY), 1);
     EXPECT_EQ(CheckOf(frame, res::ID_VIEW_FILE_EXPLORER), 0);
 }
@@ -302,15 +302,15 @@ TEST_F(MainFrameCommandsTest, CloseAllButSelectedClosesTheOthersAsTheUserWould) 
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
     EXPECT_EQ(m_boxes.Count(), 1);
-    ASSERT_EQ(theApp.m_childFrames.size(), 3);
-    EXPECT_EQ(theApp.m_childFrames.first(), FrameOf(first));
+    ASSERT_EQ(theApp.GetChildFrames().size(), 3);
+    EXPECT_EQ(theApp.GetChildFrames().first(), FrameOf(first));
 
     frame.MDIActivate(FrameOf(kept));
     m_boxes.Answer(platform::IDNO);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
     Settle();
-    ASSERT_EQ(theApp.m_childFrames.size(), 1);
-    EXPECT_EQ(theApp.m_childFrames.first(), FrameOf(kept));
+    ASSERT_EQ(theApp.GetChildFrames().size(), 1);
+    EXPECT_EQ(theApp.GetChildFrames().first(), FrameOf(kept));
     EXPECT_FALSE(frame.IsCommandEnabled(res::ID_FILE_CLOSE_ALL_BUT_SELECTED));
 }
 

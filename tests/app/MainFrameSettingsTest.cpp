@@ -3,6 +3,7 @@
 #include "tests/support/MessageBoxAnswerer.h"
 
 #include <QDir>
+#include <QMdiArea>
 #include <QToolBar>
 #include <cstring>
 
@@ -43,7 +44,7 @@ TEST_F(MainFrameSettingsTest, AFirstStartHasTheDefaults) {
     EXPECT_EQ(backup.folder, common::DefaultBackupFolder());
     EXPECT_TRUE(QDir::isAbsolutePath(backup.folder));
     EXPECT_TRUE(settings.GetResetUndoOnSave());
-    EXPECT_TRUE(frame.AreTabsShown());
+    EXPECT_TRUE((frame.MDIClient()->viewMode() == QMdiArea::TabbedView));
 }
 
 TEST_F(MainFrameSettingsTest, EveryFieldSurvivesARestart) {
@@ -56,7 +57,7 @@ TEST_F(MainFrameSettingsTest, EveryFieldSurvivesARestart) {
     v.CaretLineColour = 0x00010203;
     v.CaretLineTransparency = 70, v.BlockSelect = 1, v.LargeTBIcons = 0;
     settings.SetViewSettings(v);
-    first.SetFaceName("DejaVu Sans Mono");
+    first.GetEditorSettings().SetFaceName("DejaVu Sans Mono");
     settings.SetPrintSwitches(true, true, true);
     settings.SetBackupSettings({false, m_dir.path() + "/bk", 7, true});
     settings.SetResetUndoOnSave(false);
@@ -87,7 +88,7 @@ TEST_F(MainFrameSettingsTest, EveryFieldSurvivesARestart) {
     EXPECT_TRUE(backup.deleteOnExit);
     EXPECT_EQ(backup.folder, m_dir.path() + "/bk");
     EXPECT_FALSE(restored.GetResetUndoOnSave());
-    EXPECT_FALSE(second.AreTabsShown());
+    EXPECT_FALSE((second.MDIClient()->viewMode() == QMdiArea::TabbedView));
     EXPECT_FALSE(CRegistryManager().HasValue("FindReplace", "LastSelectedValue"));
 }
 
@@ -106,7 +107,7 @@ TEST_F(MainFrameSettingsTest, FaceNameIsCutToThirtyOneBytesOnACharacterBoundary)
     };
     for (const Case& c : cases) {
         CRegistryManager().WriteProfileString("ViewSettings", "FontStyle", c.stored);
-        frame.RestoreViewSettings();
+        frame.GetEditorSettings().RestoreViewSettings();
         EXPECT_EQ(QString::fromUtf8(frame.GetEditorSettings().GetViewSettings().FontStyle), c.kept);
         EXPECT_LE(std::strlen(frame.GetEditorSettings().GetFaceName()), 31u);
     }
@@ -115,10 +116,10 @@ TEST_F(MainFrameSettingsTest, FaceNameIsCutToThirtyOneBytesOnACharacterBoundary)
 TEST_F(MainFrameSettingsTest, MarginsFollowTheLocalesMeasurementSystem) {
     CMainFrame& frame = OpenFrame();
     const PrintOptions& print = frame.GetEditorSettings().GetPrintOptions();
-    frame.RestorePrintSettings(QLocale(QLocale::English, QLocale::UnitedStates));
+    frame.GetEditorSettings().RestorePrintSettings(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_FALSE(print.metric);
     EXPECT_EQ(print.margins, QMargins(600, 600, 600, 600));
-    frame.RestorePrintSettings(QLocale(QLocale::German, QLocale::Germany));
+    frame.GetEditorSettings().RestorePrintSettings(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_TRUE(print.metric);
     EXPECT_EQ(print.margins, QMargins(1500, 1500, 1500, 1500));
 }

@@ -77,7 +77,7 @@ TEST_F(MainFrameTest, CommandsWithoutHandlersAreShownDisabled) {
             EXPECT_TRUE(a->isEnabled());
         }
         if (CommandIdOf(a) == res::ID_FILE_NEW) {
-            EXPECT_EQ(a->isEnabled(), theApp.m_pTextTemplate && theApp.m_pTextTemplate->CanCreate());
+            EXPECT_EQ(a->isEnabled(), theApp.GetTextTemplate() && theApp.GetTextTemplate()->CanCreate());
         }
         if (CommandIdOf(a) == res::ID_FILE_SAVE_ALL) {
             EXPECT_TRUE(a->isEnabled());
@@ -134,9 +134,9 @@ TEST_F(MainFrameTest, LayoutAndPlacementSurviveARestart) {
     first.RestoreFrameState();
     first.setGeometry(40, 50, 900, 640);
     first.GetOutputBar()->hide();
-    first.removeDockWidget(first.GetExplorerBar());
-    first.addDockWidget(Qt::RightDockWidgetArea, first.GetExplorerBar());
-    first.GetExplorerBar()->show();
+    first.removeDockWidget(first.GetSolutionBar());
+    first.addDockWidget(Qt::RightDockWidgetArea, first.GetSolutionBar());
+    first.GetSolutionBar()->show();
     Settle();
     const QRect placed = first.geometry();
 
@@ -145,29 +145,29 @@ TEST_F(MainFrameTest, LayoutAndPlacementSurviveARestart) {
     Settle();
     EXPECT_EQ(second.geometry().size(), placed.size());
     EXPECT_FALSE(second.GetOutputBar()->isVisible());
-    EXPECT_EQ(second.dockWidgetArea(second.GetExplorerBar()), Qt::RightDockWidgetArea);
+    EXPECT_EQ(second.dockWidgetArea(second.GetSolutionBar()), Qt::RightDockWidgetArea);
 }
 
 TEST_F(MainFrameTest, MenuSetsSwitchWithTheDocumentKindAndFallBack) {
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
     EXPECT_EQ(MenuTitles(frame), (QStringList{"&File", "&View", "Configure", "Tools", "&Help"}));
-    CDocument* text = theApp.m_pTextTemplate->OpenDocumentFile({});
+    CDocument* text = theApp.GetTextTemplate()->OpenDocumentFile({});
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(frame.GetMenuSetId(), 129u);
     EXPECT_TRUE(MenuTitles(frame).contains("Search"));
-    CDocument* hex = theApp.m_pHexTemplate->OpenDocumentFile({});
+    CDocument* hex = theApp.GetHexTemplate()->OpenDocumentFile({});
     ASSERT_NE(hex, nullptr);
     EXPECT_EQ(MenuTitles(frame),
               (QStringList{"&File", "&Edit", "&View", "Configure", "Tools", "&Window", "&Help"}));
-    theApp.m_pCompareTemplate->OpenDocumentFile({});
+    theApp.GetCompareTemplate()->OpenDocumentFile({});
     EXPECT_FALSE(MenuTitles(frame).contains("&Edit"));
-    EXPECT_EQ(theApp.m_childFrames.size(), 3);
+    EXPECT_EQ(theApp.GetChildFrames().size(), 3);
     theApp.CloseAllDocuments();
     Settle();
     EXPECT_EQ(frame.GetMenuSetId(), 128u);
-    EXPECT_TRUE(theApp.m_childFrames.isEmpty());
-    EXPECT_EQ(theApp.m_pActiveChildFrame, nullptr);
+    EXPECT_TRUE(theApp.GetChildFrames().isEmpty());
+    EXPECT_EQ(theApp.GetActiveChildFrame(), nullptr);
 }
 
 TEST_F(MainFrameTest, EveryAcceleratorReachesItsCommand) {
@@ -201,14 +201,14 @@ TEST_F(MainFrameTest, TabsToggleAndMoveToTheChosenSide) {
     EXPECT_EQ(area->viewMode(), QMdiArea::TabbedView);
     EXPECT_EQ(area->tabPosition(), QTabWidget::North);
     frame.ToggleMDITabs();
-    EXPECT_FALSE(frame.AreTabsShown());
+    EXPECT_FALSE((frame.MDIClient()->viewMode() == QMdiArea::TabbedView));
     EXPECT_EQ(area->viewMode(), QMdiArea::SubWindowView);
-    frame.SetTabAlignment(CMainFrame::TabsLeft);
-    EXPECT_TRUE(frame.AreTabsShown());
+    frame.ExecuteCommand(res::ID_TABS_ALIGN_LEFT);
+    EXPECT_TRUE((frame.MDIClient()->viewMode() == QMdiArea::TabbedView));
     EXPECT_EQ(area->tabPosition(), QTabWidget::West);
-    frame.SetTabAlignment(CMainFrame::TabsLeft);
-    EXPECT_TRUE(frame.AreTabsShown());
-    frame.SetTabAlignment(CMainFrame::TabsBottom);
+    frame.ExecuteCommand(res::ID_TABS_ALIGN_LEFT);
+    EXPECT_TRUE((frame.MDIClient()->viewMode() == QMdiArea::TabbedView));
+    frame.ExecuteCommand(res::ID_TABS_ALIGN_BOTTOM);
     EXPECT_EQ(area->tabPosition(), QTabWidget::South);
 }
 
@@ -231,16 +231,16 @@ TEST_F(MainFrameTest, CancellingASaveQuestionAtCloseKeepsTheWindowWithSettingsWr
     frame.RestoreFrameState();
     apptest::ChangeViewSettings(frame, [](ViewSettings& v) { v.TabWidth = 6; });
     common::CRegistryManager().WriteProfileString("FindReplace", "LastSelectedValue", "seed");
-    theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
+    theApp.GetTextTemplate()->OpenDocumentFile({})->SetModifiedFlag(true);
     {
         testsupport::MessageBoxAnswerer cancel(platform::IDCANCEL);
         EXPECT_FALSE(frame.close());
     }
     EXPECT_TRUE(frame.isVisible());
-    EXPECT_EQ(theApp.m_childFrames.size(), 1);
+    EXPECT_EQ(theApp.GetChildFrames().size(), 1);
     EXPECT_EQ(common::CRegistryManager().GetProfileInt("ViewSettings", "TabWidth", 0), 6);
     EXPECT_FALSE(common::CRegistryManager().HasValue("FindReplace", "LastSelectedValue"));
-    theApp.m_pTextTemplate->GetDocuments().first()->SetModifiedFlag(false);
+    theApp.GetTextTemplate()->GetDocuments().first()->SetModifiedFlag(false);
 }
 
 TEST_F(MainFrameTest, CheckForUpdatesOpensOnlyWebAddresses) {
@@ -259,8 +259,8 @@ TEST_F(MainFrameTest, SaveAllAsksOnlyTextDocuments) {
     UsePlainDocumentKinds();
     CMainFrame& frame = OpenFrame();
     testsupport::MessageBoxAnswerer boxes(platform::IDNO);
-    theApp.m_pHexTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
-    theApp.m_pTextTemplate->OpenDocumentFile({})->SetModifiedFlag(true);
+    theApp.GetHexTemplate()->OpenDocumentFile({})->SetModifiedFlag(true);
+    theApp.GetTextTemplate()->OpenDocumentFile({})->SetModifiedFlag(true);
     EXPECT_TRUE(frame.ExecuteCommand(res::ID_FILE_SAVE_ALL));
     EXPECT_EQ(boxes.TextList().size(), 1);
     EXPECT_TRUE(boxes.TextList().first().startsWith("Save changes to Untitled"));

@@ -36,15 +36,15 @@ protected:
         AppTest::SetUp();
         SetTextHost(&m_host);
         theApp.CreateDocTemplates();
-        SetTextDocumentFactories(*theApp.m_pTextTemplate);
-        theApp.m_pHexTemplate->SetFactories([] { return new CDocument; }, [] { return new CMDIChildWnd; },
-                                            [] { return new CView; });
+        SetTextDocumentFactories(*theApp.GetTextTemplate());
+        theApp.GetHexTemplate()->SetFactories([] { return new CDocument; }, [] { return new CMDIChildWnd; },
+                                              [] { return new CView; });
         OpenFrame().RestoreFrameState();
     }
     void TearDown() override {
         AppTest::TearDown();
         SetModalDialogRunner({});
-        theApp.m_pHexTemplate->SetFactories({}, {}, {});
+        theApp.GetHexTemplate()->SetFactories({}, {}, {});
     }
 
     QString Write(const QString& name, const std::string& bytes) const {
@@ -60,8 +60,8 @@ protected:
                            static_cast<size_t>(editor.GetLength()));
     }
     static int DocumentCount() {
-        return static_cast<int>(theApp.m_pTextTemplate->GetDocuments().size() +
-                                theApp.m_pHexTemplate->GetDocuments().size());
+        return static_cast<int>(theApp.GetTextTemplate()->GetDocuments().size() +
+                                theApp.GetHexTemplate()->GetDocuments().size());
     }
     QString StatusMessage() const { return m_frame->GetStatusPaneText(CMainFrame::PaneMessage); }
 
@@ -87,7 +87,7 @@ TEST_F(OpenDispatchTest, AutomaticModeSendsEachFileWhereItsBytesSay) {
         SCOPED_TRACE(c.name);
         CDocument* doc = theApp.OpenDocumentFile(Write(c.name, c.bytes));
         ASSERT_NE(doc, nullptr);
-        EXPECT_EQ(doc->GetDocTemplate(), c.hex ? theApp.m_pHexTemplate : theApp.m_pTextTemplate);
+        EXPECT_EQ(doc->GetDocTemplate(), c.hex ? theApp.GetHexTemplate() : theApp.GetTextTemplate());
         if (!c.hex) {
             EXPECT_EQ(qobject_cast<CQuireDoc*>(doc)->GetEncoding(), c.encoding);
         }
@@ -107,7 +107,7 @@ TEST_F(OpenDispatchTest, AChosenModeAndEncodingAreKept) {
     doc = theApp.OpenFileByMode(plain);
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(TextOf(doc), "abcdef");
-    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_TEXT);
+    EXPECT_EQ(theApp.GetOpenMode(), OPENMODE_TEXT);
 }
 
 // A file already shown is brought forward, whatever path names it; a name differing in case is
@@ -125,7 +125,7 @@ TEST_F(OpenDispatchTest, AFileAlreadyOpenIsBroughtForward) {
         EXPECT_EQ(theApp.OpenDocumentFile(same), nullptr);
         EXPECT_EQ(DocumentCount(), 2);
         EXPECT_EQ(m_frame->GetActiveDocument(), first);
-        m_frame->MDIActivate(theApp.m_childFrames.last());
+        m_frame->MDIActivate(theApp.GetChildFrames().last());
     }
 }
 
@@ -197,12 +197,12 @@ TEST_F(OpenDispatchTest, OpenAsHexOpensEveryChosenFileAsHex) {
     });
     ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_OPEN_AS_HEX));
     EXPECT_EQ(filter, "All Files (*)");
-    const QList<CDocument*>& docs = theApp.m_pHexTemplate->GetDocuments();
+    const QList<CDocument*>& docs = theApp.GetHexTemplate()->GetDocuments();
     ASSERT_EQ(docs.size(), 2);
     EXPECT_EQ(docs[0]->GetPathName(), plain);
     EXPECT_EQ(docs[1]->GetPathName(), binary);
-    EXPECT_TRUE(theApp.m_pTextTemplate->GetDocuments().isEmpty());
-    EXPECT_EQ(theApp.m_nOpenMode, OPENMODE_HEX);
+    EXPECT_TRUE(theApp.GetTextTemplate()->GetDocuments().isEmpty());
+    EXPECT_EQ(theApp.GetOpenMode(), OPENMODE_HEX);
 }
 
 TEST_F(OpenDispatchTest, FileOpenOpensEveryChosenFile) {
@@ -215,7 +215,7 @@ TEST_F(OpenDispatchTest, FileOpenOpensEveryChosenFile) {
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_OPEN));
-    const QList<CDocument*>& docs = theApp.m_pTextTemplate->GetDocuments();
+    const QList<CDocument*>& docs = theApp.GetTextTemplate()->GetDocuments();
     ASSERT_EQ(docs.size(), 2);
     EXPECT_EQ(docs[0]->GetPathName(), wide);
     EXPECT_EQ(qobject_cast<CQuireDoc*>(docs[0])->GetEncoding(), ENCODING_UTF16BE);
@@ -235,11 +235,11 @@ TEST_F(OpenDispatchTest, FileOpenTakesTheDialogsChoices) {
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_OPEN));
-    ASSERT_EQ(theApp.m_pTextTemplate->GetDocuments().size(), 1);
-    CDocument* doc = theApp.m_pTextTemplate->GetDocuments().first();
+    ASSERT_EQ(theApp.GetTextTemplate()->GetDocuments().size(), 1);
+    CDocument* doc = theApp.GetTextTemplate()->GetDocuments().first();
     EXPECT_EQ(TextOf(doc), std::string("ab\0cd", 5));
     EXPECT_EQ(doc->GetTitle(), "data.bin [Read Only]");
-    EXPECT_TRUE(theApp.m_pHexTemplate->GetDocuments().isEmpty());
+    EXPECT_TRUE(theApp.GetHexTemplate()->GetDocuments().isEmpty());
 }
 
 TEST_F(OpenDispatchTest, SaveAsAsksForTheNewPathThroughTheProgramsDialog) {

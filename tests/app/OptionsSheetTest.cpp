@@ -115,7 +115,7 @@ TEST_F(OptionsSheetTest, GeneralSettingsReachEveryTextFrameAndNoOther) {
     FrameOf(split)->SetActiveView(lower);
     NewHex();
     EXPECT_EQ(CEditorOptionsHost(frame).GetTextFrames().size(), 2);
-    EXPECT_EQ(theApp.m_childFrames.size(), 3);
+    EXPECT_EQ(theApp.GetChildFrames().size(), 3);
 
     RunSheet([&](CPropertiesSheet& sheet) {
         CPageGeneral& page = ShowPage<CPageGeneral>(sheet);
@@ -202,7 +202,7 @@ protected:
         frame.GetEditorSettings().SetBackupSettings({true, m_store, 10, false});
         const QString path = m_dir.path() + "/notes.txt";
         EXPECT_TRUE(testsupport::WriteFileData(path, "v0\n"));
-        auto* doc = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile(path));
+        auto* doc = qobject_cast<CQuireDoc*>(theApp.GetTextTemplate()->OpenDocumentFile(path));
         EXPECT_NE(doc, nullptr);
         for (int i = 1; i <= saves; ++i) {
             const std::string line = "v" + std::to_string(i) + "\n";

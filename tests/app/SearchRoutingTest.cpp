@@ -38,34 +38,34 @@ TEST_F(SearchRoutingTest, FindAndMarkAllGoToTheActiveTextViewOnly) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* other = NewText("alpha beta\n");
     CQuireDoc* active = NewText("one beta\nbeta two\n");
-    frame.FindInActiveView("beta", SearchOptions{.wrapAround = false});
+    frame.GetSearchRouting().FindInActiveView("beta", SearchOptions{.wrapAround = false});
     EXPECT_EQ(Selection(EditorOf(active)), std::make_pair(4L, 8L));
     EXPECT_EQ(Selection(EditorOf(other)), std::make_pair(0L, 0L));
     EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "beta");
 
-    frame.FindInActiveView("gamma", SearchOptions{});
+    frame.GetSearchRouting().FindInActiveView("gamma", SearchOptions{});
     EXPECT_EQ(m_boxes.TextList(), QStringList{kNotFound});
     EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "gamma");
 
-    frame.MarkAllInActiveView("beta", SearchOptions{.matchCase = true, .wholeWord = true});
+    frame.GetSearchRouting().MarkAllInActiveView("beta", SearchOptions{.matchCase = true, .wholeWord = true});
     EXPECT_EQ(EditorOf(active).Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), 0);
     EXPECT_EQ(EditorOf(active).Call(QsciScintillaBase::SCI_MARKERNEXT, 1, CMFCScintilla::BOOKMARK_MASK), 1);
     EXPECT_EQ(EditorOf(other).Call(QsciScintillaBase::SCI_MARKERNEXT, 0, CMFCScintilla::BOOKMARK_MASK), -1);
 
     m_boxes.Clear();
     NewHex();
-    frame.FindInActiveView("beta", SearchOptions{});
-    frame.MarkAllInActiveView("beta", SearchOptions{});
-    EXPECT_EQ(frame.ReplaceInActiveView("beta", "x", SearchOptions{}, true, -1), -1);
-    frame.FindInActiveHexView("beta", HexSearchOptions{.searchAsText = true});
+    frame.GetSearchRouting().FindInActiveView("beta", SearchOptions{});
+    frame.GetSearchRouting().MarkAllInActiveView("beta", SearchOptions{});
+    EXPECT_EQ(frame.GetSearchRouting().ReplaceInActiveView("beta", "x", SearchOptions{}, true, -1), -1);
+    frame.GetSearchRouting().FindInActiveHexView("beta", HexSearchOptions{.searchAsText = true});
     EXPECT_TRUE(m_boxes.TextList().isEmpty());
     EXPECT_EQ(TextOf(EditorOf(active)), "one beta\nbeta two\n");
 }
 
 TEST_F(SearchRoutingTest, WithoutADocumentOnlyTheHexFindComplains) {
     CMainFrame& frame = ShownFrame();
-    frame.FindInActiveView("x", SearchOptions{});
-    frame.FindInActiveHexView("x", HexSearchOptions{.searchAsText = true});
+    frame.GetSearchRouting().FindInActiveView("x", SearchOptions{});
+    frame.GetSearchRouting().FindInActiveHexView("x", HexSearchOptions{.searchAsText = true});
     EXPECT_EQ(m_boxes.TextList(), QStringList{"Error: No Active Document to Search"});
     EXPECT_EQ(frame.GetSearchRouting().GetLastSearch(), "x");
     EXPECT_EQ(frame.GetSearchRouting().GetFocusedViewKind(), CSearchHost::ViewKind::None);
@@ -76,18 +76,20 @@ TEST_F(SearchRoutingTest, ReplaceStartsAfreshInAViewOtherThanTheLastOne) {
     CQuireDoc* first = NewText("foo foo\n");
     CQuireDoc* second = NewText("foo foo\n");
     frame.MDIActivate(FrameOf(first));
-    const intptr_t found = frame.ReplaceInActiveView("foo", "bar", SearchOptions{}, false, -1);
+    const intptr_t found =
+        frame.GetSearchRouting().ReplaceInActiveView("foo", "bar", SearchOptions{}, false, -1);
     EXPECT_EQ(found, 0);
-    const intptr_t next = frame.ReplaceInActiveView("foo", "bar", SearchOptions{}, false, found);
+    const intptr_t next =
+        frame.GetSearchRouting().ReplaceInActiveView("foo", "bar", SearchOptions{}, false, found);
     EXPECT_EQ(TextOf(EditorOf(first)), "bar foo\n");
     EXPECT_EQ(next, 4);
 
     // The second view's selection is a match, but the position came from the first view.
     frame.MDIActivate(FrameOf(second));
     EditorOf(second).SetSel(0, 3);
-    EXPECT_EQ(frame.ReplaceInActiveView("foo", "bar", SearchOptions{}, false, next), 4);
+    EXPECT_EQ(frame.GetSearchRouting().ReplaceInActiveView("foo", "bar", SearchOptions{}, false, next), 4);
     EXPECT_EQ(TextOf(EditorOf(second)), "foo foo\n");
-    EXPECT_EQ(frame.ReplaceInActiveView("foo", "bar", SearchOptions{}, false, 4), 0);
+    EXPECT_EQ(frame.GetSearchRouting().ReplaceInActiveView("foo", "bar", SearchOptions{}, false, 4), 0);
     EXPECT_EQ(TextOf(EditorOf(second)), "foo bar\n");
 
     // A view that closed and another that took its place start afresh too.
@@ -95,17 +97,21 @@ TEST_F(SearchRoutingTest, ReplaceStartsAfreshInAViewOtherThanTheLastOne) {
     Settle();
     CQuireDoc* third = NewText("foo\n");
     EditorOf(third).SetSel(0, 3);
-    frame.ReplaceInActiveView("foo", "bar", SearchOptions{}, false, 0);
+    frame.GetSearchRouting().ReplaceInActiveView("foo", "bar", SearchOptions{}, false, 0);
     EXPECT_EQ(TextOf(EditorOf(third)), "foo\n");
 }
 
 TEST_F(SearchRoutingTest, ReplaceAllReportsItsCountOrTheMissingSelection) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* doc = NewText("a1 a2\na3\n");
-    EXPECT_EQ(frame.ReplaceInActiveView("a", "bb", SearchOptions{.matchCase = true}, true, 5), -1);
+    EXPECT_EQ(
+        frame.GetSearchRouting().ReplaceInActiveView("a", "bb", SearchOptions{.matchCase = true}, true, 5),
+        -1);
     EXPECT_EQ(TextOf(EditorOf(doc)), "bb1 bb2\nbb3\n");
-    EXPECT_EQ(frame.ReplaceInActiveView("z", "y", SearchOptions{}, true, -1), -1);
-    EXPECT_EQ(frame.ReplaceInActiveView("b", "c", SearchOptions{.inSelection = true}, true, -1), -1);
+    EXPECT_EQ(frame.GetSearchRouting().ReplaceInActiveView("z", "y", SearchOptions{}, true, -1), -1);
+    EXPECT_EQ(
+        frame.GetSearchRouting().ReplaceInActiveView("b", "c", SearchOptions{.inSelection = true}, true, -1),
+        -1);
     EXPECT_EQ(m_boxes.TextList(), (QStringList{"3 occurrence(s) replaced", "0 occurrence(s) replaced",
                                                "Could not replace in selection as nothing was selected."}));
     EditorOf(doc).Undo();
@@ -305,7 +311,7 @@ TEST_F(SearchRoutingTest, NavigationStepsAcrossViewsAndForgetsAClosedOne) {
     CMainFrame& frame = ShownFrame();
     CQuireDoc* left = NewText("0123456789\n0123456789\n");
     CQuireDoc* right = NewText("abcdefghij\nabcdefghij\n");
-    CNavigationHistory& history = theApp.m_history;
+    CNavigationHistory& history = theApp.GetNavigationHistory();
     frame.MDIActivate(FrameOf(left));
     MoveCaret(EditorOf(left), 5);
     frame.MDIActivate(FrameOf(right));

@@ -63,7 +63,7 @@ protected:
         Frame();
         const QString path = m_dir.filePath(name);
         EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
-        auto* doc = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile(path));
+        auto* doc = qobject_cast<CQuireDoc*>(theApp.GetTextTemplate()->OpenDocumentFile(path));
         Settle();
         return doc;
     }
@@ -160,9 +160,9 @@ TEST_F(UserToolsTest, ANewDocumentToolWritesIntoANewUntitledDocumentAtItsCaret) 
     CQuireDoc* source = OpenFile("source.txt");
     ASSERT_NE(source, nullptr);
     const QString folder = Folder("out");
-    const int framesBefore = static_cast<int>(theApp.m_childFrames.size());
+    const int framesBefore = static_cast<int>(theApp.GetChildFrames().size());
     ASSERT_TRUE(Run("print $FileName", folder, TOOL_OUTPUT_NEW_DOCUMENT));
-    ASSERT_EQ(static_cast<int>(theApp.m_childFrames.size()), framesBefore + 1);
+    ASSERT_EQ(static_cast<int>(theApp.GetChildFrames().size()), framesBefore + 1);
     auto* doc = qobject_cast<CQuireDoc*>(Frame().GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     EXPECT_NE(doc, source);
@@ -259,7 +259,7 @@ TEST_F(UserToolsTest, StopReachesTheFocusedDocumentsToolAndStaysOnWhileAnotherRu
     auto* second = qobject_cast<CQuireDoc*>(Frame().GetActiveDocument());
     ASSERT_TRUE(first && second && first != second);
     Settle();
-    ASSERT_EQ(theApp.m_pActiveView, ViewOf(second));
+    ASSERT_EQ(theApp.GetActiveView(), ViewOf(second));
     ASSERT_TRUE(Frame().ExecuteCommand(res::ID_TOOLS_STOP_USER_TOOL));
     EXPECT_FALSE(EditorOf(second).IsRunning());
     EXPECT_TRUE(EditorOf(first).IsRunning());

@@ -97,9 +97,9 @@ TEST_F(FindInFilesAppTest, ADoubleClickedHitOpensItsFileAtTheHitOrBringsItForwar
 
     // Again, with the caret moved away: the same document comes forward and the caret goes back.
     editor.SetSel(0, 0);
-    const auto documents = theApp.m_childFrames.size();
+    const auto documents = theApp.GetChildFrames().size();
     DoubleClick(list, row);
-    EXPECT_EQ(theApp.m_childFrames.size(), documents);
+    EXPECT_EQ(theApp.GetChildFrames().size(), documents);
     EXPECT_EQ(editor.GetCurrentLine(), 2);
 
     // The engine counts UTF-16 units: a tab, a two-byte and a four-byte character before the hit.

@@ -1,5 +1,5 @@
-// Find in Files from the main frame: the output pane in the output bar, the modal dialog (Search >
-// Find in Files) and a double-clicked hit opened at its line and column.
+#include "app/commands/FindInFilesCommands.h"
+
 #include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
@@ -7,12 +7,12 @@
 #include "findui/FindInFilesDlg.h"
 #include "panes/FindInFilesResults.h"
 #include "panes/OutputBar.h"
+#include "resources/CommandIds.h"
 #include "search/ToolbarFindComboBox.h"
 #include "text/MFCScintilla.h"
 #include "text/QuireDoc.h"
 #include "text/QuireView.h"
 
-#include <QDockWidget>
 #include <algorithm>
 
 namespace {
@@ -45,31 +45,35 @@ std::int64_t DisplayColumn(CQuireDoc& doc, std::uint32_t line, std::uint32_t col
 
 }  // namespace
 
-void CMainFrame::CreateOutputPane() {
-    m_pOutputPane = new COutputBar(m_wndOutputBar);
-    m_wndOutputBar->setWidget(m_pOutputPane);
-    connect(m_pOutputPane->GetFindResults(), &CFindInFilesResults::openMatch, this,
-            &CMainFrame::OpenFindResult);
+void CFindInFilesCommands::Register() {
+    m_frame.AddCommand(res::ID_FIND_IN_FILES, [this] { OnFindInFiles(); });
 }
 
-void CMainFrame::OnFindInFiles() {
+void CFindInFilesCommands::ConnectResults(COutputBar& pane) {
+    QObject::connect(pane.GetFindResults(), &CFindInFilesResults::openMatch, &m_frame,
+                     [this](const QString& path, std::uint32_t line, std::uint32_t column) {
+                         OpenFindResult(path, line, column);
+                     });
+}
+
+void CFindInFilesCommands::OnFindInFiles() {
     CFindInFilesDlg dialog(
         [this] {
-            CFindInFilesResults* results = m_pOutputPane->ShowFindResults();
-            ShowOutputWindow();
+            CFindInFilesResults* results = m_frame.GetOutputPane()->ShowFindResults();
+            m_frame.ShowOutputWindow();
             return results;
         },
-        this);
-    connect(&dialog, &CFindInFilesDlg::helpRequested, this,
-            [](unsigned contextId) { theApp.HtmlHelp(contextId, CEditorApp::HH_HELP_CONTEXT); });
+        &m_frame);
+    QObject::connect(&dialog, &CFindInFilesDlg::helpRequested, &m_frame,
+                     [](unsigned contextId) { theApp.HtmlHelp(contextId, CEditorApp::HH_HELP_CONTEXT); });
     RunModalDialog(dialog);
     // The dialog may have added to the search history that the find box shares.
-    if (m_wndFindCombo) m_wndFindCombo->LoadSearchHistory();
+    if (CToolbarFindComboBox* box = m_frame.GetFindCombo()) box->LoadSearchHistory();
 }
 
-void CMainFrame::OpenFindResult(const QString& path, std::uint32_t line, std::uint32_t column) {
+void CFindInFilesCommands::OpenFindResult(const QString& path, std::uint32_t line, std::uint32_t column) {
     CDocument* document = nullptr;
-    if (!FindOpenDocument(path, &document)) document = theApp.OpenFileAuto(path);
+    if (!m_frame.FindOpenDocument(path, &document)) document = theApp.OpenFileAuto(path);
     // A file open as hex is only brought forward.
     if (auto* text = qobject_cast<CQuireDoc*>(document))
         text->GoToLineColumn(line, DisplayColumn(*text, line, column));

@@ -1,17 +1,10 @@
-// User tools: the Tools menu's commands 53000 to 53250 in their three output modes, Tools > Stop
-// User Tool, and the commands that open the customise sheet on one of its pages.
-#include <QDebug>
-#include <QDir>
-#include <QDockWidget>
-#include <QFileInfo>
-#include <QStandardPaths>
-#include <QUrl>
-#include <cstring>
+#include "app/commands/ToolCommands.h"
 
 #include "app/EditorApp.h"
 #include "app/FrameCustomizer.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
+#include "app/commands/ExplorerCommands.h"
 #include "common/ChildProcess.h"
 #include "common/FileUtils.h"
 #include "common/Registry.h"
@@ -22,9 +15,14 @@
 #include "panes/ProcessOutputView.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
-#include "search/ToolbarFindComboBox.h"
 #include "text/QuireDoc.h"
 #include "text/QuireView.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QUrl>
 
 using framework::UINT;
 
@@ -79,39 +77,36 @@ QString StartProgramTool(const ToolCommand& tool) {
 
 }  // namespace
 
-void CMainFrame::AddToolCommands() {
-    AddCommandRange(res::ID_USER_TOOL_FIRST, res::ID_USER_TOOL_LAST, [this](UINT id) { OnUserTool(id); });
-    AddUpdateRange(res::ID_USER_TOOL_FIRST, res::ID_USER_TOOL_LAST, [this](CCmdUI* ui) {
+CToolCommands::CToolCommands(CMainFrame& frame, CExplorerCommands& explorer)
+    : m_frame(frame), m_explorer(explorer) {}
+
+void CToolCommands::Register() {
+    m_frame.AddCommandRange(res::ID_USER_TOOL_FIRST, res::ID_USER_TOOL_LAST,
+                            [this](UINT id) { OnUserTool(id); });
+    m_frame.AddUpdateRange(res::ID_USER_TOOL_FIRST, res::ID_USER_TOOL_LAST, [this](CCmdUI* ui) {
         ui->Enable(m_customizer && m_customizer->GetCustomization().Tools().FindTool(ui->m_nID));
     });
-    AddCommand(res::ID_TOOLS_STOP_USER_TOOL, [this] { OnStopUserTool(); });
-    AddUpdate(res::ID_TOOLS_STOP_USER_TOOL, [this](CCmdUI* ui) { ui->Enable(m_bToolRunning); });
+    m_frame.AddCommand(res::ID_TOOLS_STOP_USER_TOOL, [this] { OnStopUserTool(); });
+    m_frame.AddUpdate(res::ID_TOOLS_STOP_USER_TOOL, [this](CCmdUI* ui) { ui->Enable(m_bToolRunning); });
     for (const CustomizeCommand& command : kCustomizeCommands)
-        AddCommand(command.id, [this, page = command.page] { OnCustomize(page); });
+        m_frame.AddCommand(command.id, [this, page = command.page] { OnCustomize(page); });
 }
 
-void CMainFrame::InitCustomization() {
-    m_customizer = new CFrameCustomizer(*this);
-    connect(m_pOutputPane, &COutputBar::toolFinished, this, &CMainFrame::OnUserToolFinished);
+void CToolCommands::LoadCustomization() {
+    m_customizer = new CFrameCustomizer(m_frame);
+    connect(m_frame.GetOutputPane(), &COutputBar::toolFinished, this, &CToolCommands::OnUserToolFinished);
     m_customizer->LoadAndApply();
 }
 
-void CMainFrame::SetKeyTable(const std::vector<res::Accelerator>& table) {
-    QList<std::pair<QKeySequence, UINT>> keys;
-    for (const res::Accelerator& entry : table) keys.append({entry.keys, entry.id});
-    SetAccelerators(keys);
-    m_accelerators = CAcceleratorTable(table);
-    // F3 and the box's own key also work while the find box has the focus.
-    m_wndFindCombo->ClearAccelerators();
-    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_NEXT);
-    m_wndFindCombo->AddAccelerator(m_accelerators, res::ID_FIND_COMBO_ACCELERATOR);
+void CToolCommands::OnMenusBuilt(const QList<QMenu*>& menus) {
+    if (m_customizer) m_customizer->OnMenusBuilt(menus);
 }
 
-bool CMainFrame::OnUserTool(UINT id) {
+bool CToolCommands::OnUserTool(UINT id) {
     const UserTool* found = m_customizer->GetCustomization().Tools().FindTool(id);
     if (!found) return true;
     const UserTool tool = *found;
-    const CDocument* document = GetActiveDocument();
+    const CDocument* document = m_frame.GetActiveDocument();
     const ToolCommand command =
         ExpandToolCommand(tool.strCommand, tool.strArguments, tool.strInitialFolder,
                           document ? document->GetPathName() : QString(), QDir::currentPath());
@@ -122,9 +117,9 @@ bool CMainFrame::OnUserTool(UINT id) {
     }
     switch (tool.nOutputMode) {
         case TOOL_OUTPUT_DOCKED_WINDOW:
-            ShowOutputWindow();
-            m_bShowOutput = true;
-            if (m_pOutputPane->RunTool(command)) m_bToolRunning = true;
+            m_frame.ShowOutputWindow();
+            m_explorer.SetOutputShown();
+            if (m_frame.GetOutputPane()->RunTool(command)) m_bToolRunning = true;
             return true;
         case TOOL_OUTPUT_NEW_DOCUMENT:
             return RunToolIntoNewDocument(command);
@@ -139,18 +134,18 @@ bool CMainFrame::OnUserTool(UINT id) {
     }
 }
 
-bool CMainFrame::RunToolIntoNewDocument(const ToolCommand& command) {
-    auto* document = qobject_cast<CQuireDoc*>(theApp.m_pTextTemplate->OpenDocumentFile({}));
+bool CToolCommands::RunToolIntoNewDocument(const ToolCommand& command) {
+    auto* document = qobject_cast<CQuireDoc*>(theApp.GetTextTemplate()->OpenDocumentFile({}));
     CQuireView* view = document ? document->GetFirstTextView() : nullptr;
     if (!view) {
         qWarning("CMAINFRAME::ONTOOLSMANAGER::FAILED TO CREATE A NEW DOCUMENT");
         return false;
     }
     CMFCScintilla* editor = &view->GetScintilla();
-    connect(editor, &CMFCScintilla::processFinished, this, &CMainFrame::OnUserToolFinished,
+    connect(editor, &CMFCScintilla::processFinished, this, &CToolCommands::OnUserToolFinished,
             Qt::UniqueConnection);
     // A document closed while its tool runs ends the run without a report.
-    connect(editor, &QObject::destroyed, this, &CMainFrame::OnUserToolFinished,
+    connect(editor, &QObject::destroyed, this, &CToolCommands::OnUserToolFinished,
             static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::UniqueConnection));
     // Editors closed since their run are forgotten, so the list holds only live ones.
     m_toolEditors.removeIf([](const QPointer<CMFCScintilla>& known) { return known.isNull(); });
@@ -159,28 +154,28 @@ bool CMainFrame::RunToolIntoNewDocument(const ToolCommand& command) {
     return true;
 }
 
-void CMainFrame::OnStopUserTool() {
-    m_pOutputPane->StopTool();
-    if (auto* view = qobject_cast<CQuireView*>(theApp.m_pActiveView)) view->GetScintilla().Close();
+void CToolCommands::OnStopUserTool() {
+    m_frame.GetOutputPane()->StopTool();
+    if (auto* view = qobject_cast<CQuireView*>(theApp.GetActiveView())) view->GetScintilla().Close();
     m_bToolRunning = IsAnyToolRunning();
 }
 
-void CMainFrame::OnUserToolFinished() {
+void CToolCommands::OnUserToolFinished() {
     m_bToolRunning = IsAnyToolRunning();
 }
 
-bool CMainFrame::IsAnyToolRunning() const {
-    if (m_pOutputPane && m_pOutputPane->GetToolOutput()->IsRunning()) return true;
+bool CToolCommands::IsAnyToolRunning() const {
+    if (m_frame.GetOutputPane() && m_frame.GetOutputPane()->GetToolOutput()->IsRunning()) return true;
     for (const QPointer<CMFCScintilla>& editor : m_toolEditors) {
         if (editor && editor->IsRunning()) return true;
     }
     return false;
 }
 
-void CMainFrame::OnCustomize(int page) {
+void CToolCommands::OnCustomize(int page) {
     common::CRegistryManager().WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Active Page"),
                                                page);
-    CCustomizeSheet sheet(*m_customizer, page, this);
+    CCustomizeSheet sheet(*m_customizer, page, &m_frame);
     RunModalDialog(sheet);
     m_customizer->Save();
 }
