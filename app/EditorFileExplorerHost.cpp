@@ -42,12 +42,6 @@ bool CEditorApp::IsMainWindowPainted() const {
     return window && window->isExposed();
 }
 
-// A window is painted as it is exposed; the window comes up first and the tree's listing after it.
-bool CEditorApp::IsMainWindowPainted() const {
-    const QWindow* window = m_pMainFrame ? m_pMainFrame->windowHandle() : nullptr;
-    return window && window->isExposed();
-}
-
 // When no top item can be added, the next idle moment tries again.
 void CEditorApp::FillFileExplorer() {
     CFileSysTreeCtrl& tree = GetFileExplorer();

@@ -103,4 +103,3 @@ void CViewCommands::OnCloseAllButSelected() {
         },
         Qt::QueuedConnection);
 }
-}

@@ -65,7 +65,7 @@ protected:
     }
     void SetUp() override {
         FrameWithDocumentsTest::SetUp();
-        hex::SetHexFactories(*theApp.m_pHexTemplate);
+        hex::SetHexFactories(*theApp.GetHexTemplate());
     }
 
     QString Write(const QString& name, const QByteArray& bytes) const {

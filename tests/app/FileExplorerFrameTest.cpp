@@ -79,7 +79,7 @@ TEST_F(FileExplorerFrameTest, TheTreeIsFilledOnlyAfterTheWindowIsFirstPainted) {
     SKIP_WITHOUT_INOTIFY();
     CMainFrame& frame = OpenFrame();
     theApp.OnIdle(0);
-    EXPECT_EQ(theApp.m_bFirstIdle, 1);
+    EXPECT_TRUE(theApp.IsFirstIdlePending());
     EXPECT_EQ(GetFileExplorer().topLevelItemCount(), 0);
 
     frame.RestoreFrameState();
@@ -87,7 +87,7 @@ TEST_F(FileExplorerFrameTest, TheTreeIsFilledOnlyAfterTheWindowIsFirstPainted) {
     QExposeEvent expose(QRegion(frame.rect()));
     EXPECT_TRUE(theApp.IsIdleMessage(frame.windowHandle(), &expose));
     theApp.OnIdle(0);
-    EXPECT_EQ(theApp.m_bFirstIdle, 0);
+    EXPECT_FALSE(theApp.IsFirstIdlePending());
     EXPECT_EQ(GetFileExplorer().topLevelItemCount(), 2);
     EXPECT_FALSE(theApp.IsIdleMessage(frame.windowHandle(), &expose)) << "a later paint is no idle moment";
 }
