@@ -20,7 +20,7 @@
 #include "platform/SaveRecovery.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
-#include "text/TextTemplate.h"
+#include "text/document/TextTemplate.h"
 
 #include <QApplication>
 #include <QFileInfo>

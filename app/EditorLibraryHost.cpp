@@ -3,7 +3,7 @@
 #include "app/EditorApp.h"
 #include "app/ModalDialog.h"
 #include "framework/MDIFrameWnd.h"
-#include "text/QuireView.h"
+#include "text/document/QuireView.h"
 #include "text/editing/Snippet.h"
 
 namespace {

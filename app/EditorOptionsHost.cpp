@@ -4,8 +4,8 @@
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
 #include "framework/DocTemplate.h"
-#include "text/QuireDoc.h"
-#include "text/QuireFrame.h"
+#include "text/document/QuireDoc.h"
+#include "text/document/QuireFrame.h"
 
 CEditorSettings& CEditorOptionsHost::GetEditorSettings() {
     return m_frame.GetEditorSettings();

@@ -1,7 +1,7 @@
 #pragma once
 // Printing's view of the program: the main frame's print settings, its header text of the running
 // job and its printer, and the modal-dialog seam for the print and preview dialogs.
-#include "text/PrintHost.h"
+#include "text/document/PrintHost.h"
 
 class CEditorPrintHost : public CPrintHost {
 public:

@@ -2,7 +2,7 @@
 // The text documents' view of the program: the application's pending open options, refresh flags
 // and navigation history, and the main frame's settings, lexer definitions, status bar and search
 // dialogs. Installed by the application for its whole life.
-#include "text/TextHost.h"
+#include "text/document/TextHost.h"
 
 class CEditorTextHost : public CTextHost {
 public:

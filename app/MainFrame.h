@@ -8,7 +8,7 @@
 #include "panes/SolutionBar.h"
 #include "platform/Window.h"
 #include "search/AcceleratorTable.h"
-#include "text/EditorSettings.h"
+#include "text/document/EditorSettings.h"
 #include "text/lexer/LexerDefinitionList.h"
 
 #include <QString>

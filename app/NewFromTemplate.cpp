@@ -3,8 +3,8 @@
 #include "app/ModalDialog.h"
 #include "framework/MDIFrameWnd.h"
 #include "panes/NewTemplate.h"
-#include "text/QuireDoc.h"
-#include "text/QuireView.h"
+#include "text/document/QuireDoc.h"
+#include "text/document/QuireView.h"
 #include "text/editing/Snippet.h"
 
 void CEditorApp::OnFileNewFromTemplate() {

@@ -19,7 +19,7 @@
 #include "panes/SolutionBarProjTree.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
-#include "text/FileDetection.h"
+#include "text/document/FileDetection.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

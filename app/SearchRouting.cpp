@@ -12,7 +12,7 @@
 #include "search/SearchRequests.h"
 #include "search/TextViewSearch.h"
 #include "search/ToolbarFindComboBox.h"
-#include "text/QuireView.h"
+#include "text/document/QuireView.h"
 
 namespace {
 

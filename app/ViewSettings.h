@@ -1,3 +1,3 @@
 #pragma once
 // The editor settings record is the text views' own.
-#include "text/ViewSettings.h"
+#include "text/document/ViewSettings.h"

@@ -12,8 +12,8 @@
 #include "options/NumberEdit.h"
 #include "options/OptionsHost.h"
 #include "options/PageControls.h"
-#include "text/EditorSettings.h"
-#include "text/SettingRanges.h"
+#include "text/document/EditorSettings.h"
+#include "text/document/SettingRanges.h"
 
 namespace {
 constexpr int kTabWidthDigits = 3;

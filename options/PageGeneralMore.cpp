@@ -14,7 +14,7 @@
 #include "options/OptionsHost.h"
 #include "options/PageControls.h"
 #include "platform/MessageBox.h"
-#include "text/EditorSettings.h"
+#include "text/document/EditorSettings.h"
 
 const char* const CPageGeneralMore::kContextMenuHandler = SCRIVORA_CONTEXT_MENU_HANDLER;
 

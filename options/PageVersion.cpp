@@ -18,9 +18,9 @@
 #include "options/OptionsHost.h"
 #include "options/PageControls.h"
 #include "platform/MessageBox.h"
-#include "text/DocumentBackups.h"
-#include "text/EditorSettings.h"
-#include "text/SettingRanges.h"
+#include "text/document/DocumentBackups.h"
+#include "text/document/EditorSettings.h"
+#include "text/document/SettingRanges.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "search/SearchOptions.h"
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 class CTextViewSearch {
 public:

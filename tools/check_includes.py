@@ -27,7 +27,10 @@ TABLE = {
     'resources': ([], [], True),
     'common': (['platform', 'codec'], [], True),
     'framework': (['platform'], [], True),
-    'text': (LOW, [], True),
+    'text/lexer': (['common', 'platform'], [], True),
+    'text/core': (['codec', 'common', 'platform', 'resources'], [], True),
+    'text/editing': (LOW + ['text/core', 'text/lexer'], [], True),
+    'text/document': (LOW + ['text/core', 'text/editing', 'text/lexer'], [], True),
     'search': (LOW, ['text'], True),
     'options': (LOW, ['text'], True),
     'panes': (LOW, ['text'], True),
@@ -41,8 +44,9 @@ TABLE = {
 
 # What a middle area offers the others; everything else in it is its own business.
 INTERFACES = {
-    'text': ['text/MFCScintilla.h', 'text/TextHost.h', 'text/EditorSettings.h', 'text/ViewSettings.h',
-             'text/LexerSettings.h', 'text/DocumentBackups.h', 'text/SettingRanges.h', 'text/editing/',
+    'text': ['text/core/MFCScintilla.h', 'text/document/TextHost.h', 'text/document/EditorSettings.h',
+             'text/document/ViewSettings.h', 'text/document/LexerSettings.h',
+             'text/document/DocumentBackups.h', 'text/document/SettingRanges.h', 'text/editing/',
              'text/lexer/'],
     'panes': ['panes/FindInFilesResults.h'],
     # The main frame's search routing, and the modeless dialog and find box that Hex Find is made of.
@@ -58,6 +62,9 @@ COMPONENT_INTERFACES = {
 
 # Top-level folders that hold no area of the program.
 NOT_AREAS = {'tests', 'bench', 'tools', 'build'}
+
+# Folders split into one area per layer: each subfolder is an area of its own.
+LAYERED = {'text'}
 
 QT_INCLUDE = re.compile(r'^\s*#\s*include\s*<(Q[A-Za-z]*|Qt[A-Za-z]*/|Qsci/)')
 OUR_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
@@ -86,6 +93,8 @@ PENDING = {
 def area_of(path):
     """The table's area of a repository-relative path, or its top folder when the table lacks it."""
     top, _, rest = path.partition('/')
+    if top in LAYERED and '/' in rest:
+        return f"{top}/{rest.split('/')[0]}"
     stem = os.path.splitext(os.path.basename(rest))[0]
     if top == 'platform' and stem in PLATFORM_BASE:
         return 'platformbase'
@@ -110,8 +119,9 @@ def allowed(source_area, include):
     for name, headers in COMPONENT_INTERFACES.items():
         if name in reachable and include in headers:
             return True
-    if target in interface_areas:
-        return any(include == h or (h.endswith('/') and include.startswith(h)) for h in INTERFACES.get(target, []))
+    middle = target.split('/')[0]  # a layered folder offers its interface as one area
+    if middle in interface_areas:
+        return any(include == h or (h.endswith('/') and include.startswith(h)) for h in INTERFACES.get(middle, []))
     return False
 
 
@@ -126,7 +136,7 @@ def area_folders():
     for name in sorted(os.listdir(ROOT)):
         if name in NOT_AREAS or name.startswith('.') or name.startswith('build'):
             continue
-        if os.path.exists(os.path.join(ROOT, name, 'CMakeLists.txt')):
+        if name in LAYERED or os.path.exists(os.path.join(ROOT, name, 'CMakeLists.txt')):
             yield name
 
 
@@ -166,11 +176,15 @@ def main():
         return 0
     problems = []
     for folder in area_folders():
-        if folder not in TABLE:
+        if folder not in TABLE and folder not in LAYERED:
             problems.append(f'{folder}/: an area that is not in the table of {os.path.relpath(__file__, ROOT)}')
             continue
         for path in source_files(folder):
-            check_file(path, area_of(path), problems)
+            area = area_of(path)
+            if area not in TABLE:
+                problems.append(f'{path}: in no area of the table')
+                continue
+            check_file(path, area, problems)
     for problem in problems:
         print(problem)
     if problems:

@@ -11,8 +11,8 @@
 #include "options/ViewAsDlg.h"
 #include "platform/MessageBox.h"
 #include "resources/CommandIds.h"
-#include "text/QuireFrame.h"
-#include "text/QuireView.h"
+#include "text/document/QuireFrame.h"
+#include "text/document/QuireView.h"
 
 #include <QPageLayout>
 #include <QPageSetupDialog>

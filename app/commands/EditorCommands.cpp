@@ -11,8 +11,8 @@
 #include "framework/Document.h"
 #include "framework/View.h"
 #include "resources/CommandIds.h"
-#include "text/QuireFrame.h"
-#include "text/QuireView.h"
+#include "text/document/QuireFrame.h"
+#include "text/document/QuireView.h"
 #include "text/lexer/LexerFolder.h"
 
 #include <QAbstractItemView>

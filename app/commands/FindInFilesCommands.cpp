@@ -9,9 +9,9 @@
 #include "panes/OutputBar.h"
 #include "resources/CommandIds.h"
 #include "search/ToolbarFindComboBox.h"
-#include "text/MFCScintilla.h"
-#include "text/QuireDoc.h"
-#include "text/QuireView.h"
+#include "text/core/MFCScintilla.h"
+#include "text/document/QuireDoc.h"
+#include "text/document/QuireView.h"
 
 #include <algorithm>
 

@@ -15,8 +15,8 @@
 #include "panes/ProcessOutputView.h"
 #include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
-#include "text/QuireDoc.h"
-#include "text/QuireView.h"
+#include "text/document/QuireDoc.h"
+#include "text/document/QuireView.h"
 
 #include <QDebug>
 #include <QDir>

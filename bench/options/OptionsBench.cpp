@@ -30,8 +30,8 @@
 #include "options/ColourPicker.h"
 #include "options/PageSyntaxColour.h"
 #include "options/PropertiesSheet.h"
-#include "text/QuireDoc.h"
-#include "text/QuireView.h"
+#include "text/document/QuireDoc.h"
+#include "text/document/QuireView.h"
 #include "text/lexer/LexerFolder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "search/TextViewSearch.h"
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace {
 

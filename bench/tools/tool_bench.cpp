@@ -19,10 +19,10 @@
 #include "framework/DocTemplate.h"
 #include "panes/OutputBar.h"
 #include "panes/ProcessOutputView.h"
-#include "text/MFCScintilla.h"
-#include "text/QuireDoc.h"
-#include "text/QuireView.h"
-#include "text/TextTemplate.h"
+#include "text/core/MFCScintilla.h"
+#include "text/document/QuireDoc.h"
+#include "text/document/QuireView.h"
+#include "text/document/TextTemplate.h"
 
 namespace {
 

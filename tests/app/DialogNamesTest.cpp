@@ -10,8 +10,8 @@
 #include "panes/TemplateManager.h"
 #include "resources/CommandIds.h"
 #include "tests/support/AccessibleNames.h"
-#include "text/BackupHistoryDlg.h"
-#include "text/DocumentBackups.h"
+#include "text/document/BackupHistoryDlg.h"
+#include "text/document/DocumentBackups.h"
 
 #include <QDialog>
 #include <QSet>

@@ -5,10 +5,10 @@
 #include "app/ModalDialog.h"
 #include "platform/MessageBox.h"
 #include "tests/support/MessageBoxAnswerer.h"
-#include "text/QuireDoc.h"
-#include "text/QuireFrame.h"
-#include "text/QuireView.h"
-#include "text/TextTemplate.h"
+#include "text/document/QuireDoc.h"
+#include "text/document/QuireFrame.h"
+#include "text/document/QuireView.h"
+#include "text/document/TextTemplate.h"
 
 #include <QStringList>
 #include <QTest>

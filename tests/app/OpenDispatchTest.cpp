@@ -7,9 +7,9 @@
 #include "resources/CommandIds.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/MessageBoxAnswerer.h"
-#include "text/QuireDoc.h"
-#include "text/QuireView.h"
-#include "text/TextTemplate.h"
+#include "text/document/QuireDoc.h"
+#include "text/document/QuireView.h"
+#include "text/document/TextTemplate.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -24,7 +24,7 @@
 #include "options/PropertiesSheet.h"
 #include "resources/CommandIds.h"
 #include "tests/support/FileBytes.h"
-#include "text/DocumentBackups.h"
+#include "text/document/DocumentBackups.h"
 
 using apptest::DialogAnswerer;
 using apptest::FrameWithDocumentsTest;

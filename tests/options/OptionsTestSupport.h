@@ -21,7 +21,7 @@
 #include "options/PropertyPage.h"
 #include "platform/MessageBox.h"
 #include "tests/support/MessageBoxAnswerer.h"
-#include "text/EditorSettings.h"
+#include "text/document/EditorSettings.h"
 
 namespace optionstest {
 

@@ -20,7 +20,7 @@
 #include "search/SearchRequests.h"
 #include "search/TextViewSearch.h"
 #include "tests/support/MessageBoxAnswerer.h"
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace searchtest {
 

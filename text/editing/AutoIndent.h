@@ -2,7 +2,7 @@
 // Automatic indentation as the user types: a new line takes the indentation of the line above (one
 // step more after an opening brace when the language nests automatically), and a closing brace
 // takes the indentation of the line of its partner.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

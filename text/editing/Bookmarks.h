@@ -1,7 +1,7 @@
 #pragma once
 // Bookmarks: the bookmark marker on a line, set and cleared by toggling, and the moves to the next
 // or previous bookmarked line, wrapping round the ends of the text.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

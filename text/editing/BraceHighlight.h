@@ -1,7 +1,7 @@
 #pragma once
 // Brace matching at the caret: the brace just before it, its partner, and their highlight together
 // with the indentation guide between them.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The partner of a brace, by the component's own rules but without its per-character walk, which
 // takes a tenth of a second on a 10 MB file with an unmatched brace near the top.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

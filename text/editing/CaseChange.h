@@ -4,7 +4,7 @@
 // file is never rewritten; the selection keeps covering the changed text.
 #include <QByteArray>
 
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Edit > Copy Append and Cut Append: the selection is added to the end of the text already on the
 // clipboard (a clipboard without text counts as empty), with no separator.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTime>
 
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -2,7 +2,7 @@
 // The editor font: face and size of the text and of the line numbers, bold and italic of the text.
 #include <QString>
 
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -4,7 +4,7 @@
 // is selected.
 #include <QString>
 
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Code folding: the boxed fold markers in the fold margin, and folding switched on or off.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Format > Indent Right: a lone caret indents its whole line; a selection is indented by the
 // component's own tab command.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

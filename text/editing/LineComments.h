@@ -4,7 +4,7 @@
 // start with it. Each is one undo action, and the selection follows the lines.
 #include <QString>
 
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -3,7 +3,7 @@
 // one undo step: the loop that Replace All and the blank conversions share.
 #include <string_view>
 
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

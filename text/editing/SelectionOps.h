@@ -1,7 +1,7 @@
 #pragma once
 // Edit > Select Word, Select Line and Delete Word. A word here is the run of one character class
 // around a position, so a run of blanks or punctuation counts as a word too.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -3,7 +3,7 @@
 // selection; the placeholder "<%REPLACE%>" in it stands for the text that was selected.
 #include <QByteArray>
 
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Makes everything done while it lives one step of the component's undo history.
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editing {
 

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <string>
 
-#include "text/MFCScintilla.h"
+#include "text/core/MFCScintilla.h"
 
 namespace editingtest {
 
