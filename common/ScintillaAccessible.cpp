@@ -144,32 +144,6 @@ void CScintillaAccessible::BoundsAt(int offset, QAccessible::TextBoundaryType bo
     }
 }
 
-QString CScintillaAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                           int* startOffset, int* endOffset) const {
-    BoundsAt(offset, boundaryType, startOffset, endOffset);
-    return text(*startOffset, *endOffset);
-}
-
-QString CScintillaAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                               int* startOffset, int* endOffset) const {
-    int start = 0;
-    int end = 0;
-    BoundsAt(offset, boundaryType, &start, &end);
-    *startOffset = *endOffset = -1;
-    if (start <= 0) return {};
-    return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
-}
-
-QString CScintillaAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                              int* startOffset, int* endOffset) const {
-    int start = 0;
-    int end = 0;
-    BoundsAt(offset, boundaryType, &start, &end);
-    *startOffset = *endOffset = -1;
-    if (end >= characterCount()) return {};
-    return textAtOffset(end, boundaryType, startOffset, endOffset);
-}
-
 int CScintillaAccessible::characterCount() const {
     return m_offsets.CharacterCount();
 }

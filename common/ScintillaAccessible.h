@@ -7,6 +7,8 @@
 
 #include <QAccessibleWidget>
 
+#include "platform/TextPieces.h"
+
 namespace common {
 
 class CScintillaOffsets;
@@ -15,7 +17,7 @@ class CScintillaOffsets;
 void UseScintillaAccessible(QsciScintillaBase& view);
 
 class CScintillaAccessible : public QAccessibleWidget,
-                             public QAccessibleTextInterface,
+                             public platform::CAccessibleTextPieces,
                              public QAccessibleEditableTextInterface {
 public:
     CScintillaAccessible(QsciScintillaBase& view, CScintillaOffsets& offsets);
@@ -31,12 +33,6 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                            int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
@@ -58,7 +54,8 @@ private:
     void LineAt(int offset, int* start, int* end) const;
     // The piece of its line that offset lies in, for characters, words and sentences.
     void PieceAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start, int* end) const;
-    void BoundsAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start, int* end) const;
+    void BoundsAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start,
+                  int* end) const override;
 
     CScintillaOffsets& m_offsets;
 };

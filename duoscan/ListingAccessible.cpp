@@ -136,32 +136,6 @@ void CListingAccessible::BoundsAt(int offset, QAccessible::TextBoundaryType boun
     }
 }
 
-QString CListingAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                         int* startOffset, int* endOffset) const {
-    BoundsAt(offset, boundaryType, startOffset, endOffset);
-    return text(*startOffset, *endOffset);
-}
-
-QString CListingAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                             int* startOffset, int* endOffset) const {
-    int start = 0;
-    int end = 0;
-    BoundsAt(offset, boundaryType, &start, &end);
-    *startOffset = *endOffset = -1;
-    if (start <= 0) return {};
-    return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
-}
-
-QString CListingAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                            int* startOffset, int* endOffset) const {
-    int start = 0;
-    int end = 0;
-    BoundsAt(offset, boundaryType, &start, &end);
-    *startOffset = *endOffset = -1;
-    if (end >= characterCount()) return {};
-    return textAtOffset(end, boundaryType, startOffset, endOffset);
-}
-
 int CListingAccessible::characterCount() const {
     return Clamped(Characters().Count());
 }

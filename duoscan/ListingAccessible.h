@@ -5,6 +5,8 @@
 
 #include <QAccessibleWidget>
 
+#include "platform/TextPieces.h"
+
 namespace duoscan {
 
 class CCompareWindow;
@@ -15,7 +17,7 @@ void InstallListingAccessible();
 // Tells a screen reader, if one runs, where the caret and the selection of window's listing are.
 void ReportListingCaret(CCompareWindow& window);
 
-class CListingAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class CListingAccessible : public QAccessibleWidget, public platform::CAccessibleTextPieces {
 public:
     explicit CListingAccessible(CCompareWindow& window);
 
@@ -31,12 +33,6 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                             int* endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                            int* endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
-                         int* endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint& point) const override;
@@ -49,7 +45,8 @@ private:
     CCompareWindow& Window() const;
     CListingView& View() const;
     CListingCharacters& Characters() const;
-    void BoundsAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start, int* end) const;
+    void BoundsAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start,
+                  int* end) const override;
 };
 
 }  // namespace duoscan

@@ -57,4 +57,30 @@ std::pair<int, int> PieceOfLine(const QString& line, int offset, QAccessible::Te
     return {CharactersBefore(line, start), CharactersBefore(line, end)};
 }
 
+QString CAccessibleTextPieces::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                            int* startOffset, int* endOffset) const {
+    BoundsAt(offset, boundaryType, startOffset, endOffset);
+    return text(*startOffset, *endOffset);
+}
+
+QString CAccessibleTextPieces::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                                int* startOffset, int* endOffset) const {
+    int start = 0;
+    int end = 0;
+    BoundsAt(offset, boundaryType, &start, &end);
+    *startOffset = *endOffset = -1;
+    if (start <= 0) return {};
+    return textAtOffset(start - 1, boundaryType, startOffset, endOffset);
+}
+
+QString CAccessibleTextPieces::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
+                                               int* startOffset, int* endOffset) const {
+    int start = 0;
+    int end = 0;
+    BoundsAt(offset, boundaryType, &start, &end);
+    *startOffset = *endOffset = -1;
+    if (end >= characterCount()) return {};
+    return textAtOffset(end, boundaryType, startOffset, endOffset);
+}
+
 }  // namespace platform

@@ -15,4 +15,21 @@ int CharacterLength(const QString& text);
 // line; empty at the line's end.
 std::pair<int, int> PieceOfLine(const QString& line, int offset, QAccessible::TextBoundaryType boundaryType);
 
+// The text at, before and after an offset, for accessible text objects that know the bounds of the
+// piece an offset lies in.
+class CAccessibleTextPieces : public QAccessibleTextInterface {
+public:
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                         int* endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                             int* endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
+                            int* endOffset) const override;
+
+protected:
+    // The piece that offset lies in, as character offsets [start, end).
+    virtual void BoundsAt(int offset, QAccessible::TextBoundaryType boundaryType, int* start,
+                          int* end) const = 0;
+};
+
 }  // namespace platform
