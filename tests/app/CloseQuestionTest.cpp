@@ -7,7 +7,7 @@
 #include <functional>
 #include <ostream>
 
-#include "FrameTestSupport.h"
+#include "HexFrameTestSupport.h"
 #include "hex/HexDocument.h"
 #include "hex/HexDocumentKind.h"
 #include "hex/HexEditView.h"
@@ -57,22 +57,8 @@ void DeliverInNestedLoop(const std::function<void()>& request) {
     loop.exec();
 }
 
-class CloseQuestionTest : public FrameWithDocumentsTest, public ::testing::WithParamInterface<CloseCase> {
+class CloseQuestionTest : public apptest::FrameWithHexTest, public ::testing::WithParamInterface<CloseCase> {
 protected:
-    static void SetUpTestSuite() {
-        static QLibrary library(QString::fromUtf8(NIBBLESTONE_LIBRARY_PATH));
-        ASSERT_TRUE(library.load()) << library.errorString().toStdString();
-    }
-    void SetUp() override {
-        FrameWithDocumentsTest::SetUp();
-        hex::SetHexFactories(*theApp.GetHexTemplate());
-    }
-
-    QString Write(const QString& name, const QByteArray& bytes) const {
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
-        return path;
-    }
     static void Type(CQuireDoc* doc, const std::string& text) {
         EditorOf(doc).AddText(text.data(), static_cast<CMFCScintilla::Position>(text.size()));
     }

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 
-#include "FrameTestSupport.h"
+#include "HexFrameTestSupport.h"
 #include "UrlCatcher.h"
 #include "app/SearchRouting.h"
 #include "hex/HexDocument.h"
@@ -27,21 +27,8 @@ using apptest::UrlCatcher;
 
 namespace {
 
-class HexDocumentsTest : public FrameWithDocumentsTest {
+class HexDocumentsTest : public apptest::FrameWithHexTest {
 protected:
-    static void SetUpTestSuite() {
-        static QLibrary library(QString::fromUtf8(NIBBLESTONE_LIBRARY_PATH));
-        ASSERT_TRUE(library.load()) << library.errorString().toStdString();
-    }
-    void SetUp() override {
-        FrameWithDocumentsTest::SetUp();
-        hex::SetHexFactories(*theApp.GetHexTemplate());
-    }
-    QString Write(const QString& name, const QByteArray& bytes) const {
-        const QString path = m_dir.filePath(name);
-        EXPECT_TRUE(testsupport::WriteFileData(path, bytes));
-        return path;
-    }
     static QByteArray Read(const QString& path) { return testsupport::ReadFileData(path); }
     static CMFCNibblestone& HexOf(CDocument* doc) {
         return qobject_cast<CHexEditView*>(doc->GetFirstView())->GetHexWnd();
