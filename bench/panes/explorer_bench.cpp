@@ -66,6 +66,17 @@ std::unique_ptr<CSolutionBarProjTree> ShownTree() {
     return tree;
 }
 
+// Times opening the workspace file in a shown tree; closing it is not timed.
+void TimeOpening(benchmark::State& state, const QString& path) {
+    auto tree = ShownTree();
+    for (auto _ : state) {
+        tree->OpenWorkspace(path);
+        state.PauseTiming();
+        tree->CloseWorkspace();
+        state.ResumeTiming();
+    }
+}
+
 void BM_OpenWorkspace(benchmark::State& state) {
     auto tree = ShownTree();
     for (auto _ : state) {
@@ -164,13 +175,7 @@ void BM_OpenHostileWorkspace(benchmark::State& state) {
         const QByteArray nodes = QByteArray("<NODE/>").repeated(1 << 20);
         while (file.size() + nodes.size() < workspace::kMaxFileBytes) file.write(nodes);
     }
-    auto tree = ShownTree();
-    for (auto _ : state) {
-        tree->OpenWorkspace(path);
-        state.PauseTiming();
-        tree->CloseWorkspace();
-        state.ResumeTiming();
-    }
+    TimeOpening(state, path);
 }
 BENCHMARK(BM_OpenHostileWorkspace)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -185,13 +190,7 @@ void BM_OpenCrowdedWorkspace(benchmark::State& state) {
         for (int i = 0; i < kAttributes; ++i) tag += " a" + QByteArray::number(i) + "=\"x\"";
         file.write(tag + "/></ROOT>");
     }
-    auto tree = ShownTree();
-    for (auto _ : state) {
-        tree->OpenWorkspace(path);
-        state.PauseTiming();
-        tree->CloseWorkspace();
-        state.ResumeTiming();
-    }
+    TimeOpening(state, path);
     state.counters["attributes"] = kAttributes;
 }
 BENCHMARK(BM_OpenCrowdedWorkspace)->Unit(benchmark::kMillisecond)->Iterations(1);
