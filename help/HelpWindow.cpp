@@ -329,6 +329,10 @@ void CHelpWindow::MoveBeside(const QWidget& dialog) {
     const QRect room = screen ? screen->availableGeometry() : taken;
     const int leftRoom = taken.left() - room.left();
     const int rightRoom = room.right() - taken.right();
+    // Narrower, where that is what it takes to leave the dialog in sight.
+    const int frameWidth = frameGeometry().width() - width();
+    const int fits = std::max(leftRoom, rightRoom) - kDialogGap - frameWidth;
+    if (fits < width() && fits >= minimumSizeHint().width()) resize(fits, height());
     QPoint place(rightRoom >= leftRoom ? taken.right() + kDialogGap
                                        : taken.left() - kDialogGap - frameGeometry().width(),
                  pos().y());

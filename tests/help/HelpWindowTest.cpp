@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,6 +152,33 @@ TEST_F(HelpWindowTest, HelpOpenedFromAModalDialogIsUsableBesideTheDialog) {
     });
     QTimer::singleShot(10000, &dialog, &QDialog::reject);
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+    EXPECT_TRUE(checked);
+}
+
+// Where neither side of the dialog has room for help as wide as it is, help is made narrower rather
+// than put over the dialog.
+TEST_F(HelpWindowTest, HelpFromADialogLeavesTheDialogInSight) {
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget main;
+    main.setGeometry(room);
+    main.show();
+    CHelpWindow help(&main);
+    help.resize(room.width() * 2 / 3, room.height() / 2);
+    QDialog dialog(&main);
+    dialog.setGeometry(room.center().x() - room.width() / 16, room.center().y() - 50, room.width() / 8, 100);
+    bool checked = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        help.DisplayContents();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&help));
+        EXPECT_FALSE(help.frameGeometry().intersects(dialog.frameGeometry()))
+            << "help " << help.frameGeometry().x() << "+" << help.frameGeometry().width() << ", dialog "
+            << dialog.frameGeometry().x() << "+" << dialog.frameGeometry().width();
+        EXPECT_TRUE(room.contains(help.frameGeometry()));
+        checked = true;
+        dialog.reject();
+    });
+    QTimer::singleShot(10000, &dialog, &QDialog::reject);
+    dialog.exec();
     EXPECT_TRUE(checked);
 }
 
