@@ -20,6 +20,8 @@
 
 namespace {
 const QString kPlacementSection = QStringLiteral("ReplaceDialog");
+// The width of the two text boxes, in characters.
+constexpr int kTextBoxCharacters = 24;
 }  // namespace
 
 CReplaceDialog::CReplaceDialog(CSearchHost& host, QWidget* owner, const QString& seed)
@@ -55,6 +57,9 @@ void CReplaceDialog::BuildControls() {
     m_wndReplaceBox->setObjectName(QStringLiteral("replaceBox"));
     m_wndReplaceBox->SetHistorySection(QString::fromLatin1(common::kReplaceHistory));
     common::NameAfterLabel(*replaceLabel, *m_wndReplaceBox);
+    // Wide enough for a search text whatever the switches below them take.
+    for (QComboBox* box : {static_cast<QComboBox*>(m_wndFindBox), static_cast<QComboBox*>(m_wndReplaceBox)})
+        box->setMinimumContentsLength(kTextBoxCharacters);
     m_wndWholeWord =
         common::MakeNamed<QCheckBox>(QStringLiteral("Match &whole words only"), "wholeWord", this);
     m_wndMatchCase = common::MakeNamed<QCheckBox>(QStringLiteral("&Match case"), "matchCase", this);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -121,6 +122,20 @@ TEST_F(SearchDialogsTest, SwitchesToggledByAScreenReaderAreTheOnesUsedAndStored)
     replace->close();
     EXPECT_EQ(Stored("MatchWord"), 1);
     EXPECT_EQ(Stored("Selection"), 1);
+}
+
+// The two text boxes of Replace take a search text of some length in sight, however little the
+// switches below them need.
+TEST_F(SearchDialogsTest, ReplaceTextBoxesShowTwentyCharacters) {
+    CReplaceDialog* replace = OpenReplace();
+    ASSERT_NE(replace, nullptr);
+    replace->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(replace));
+    for (const char* name : {"findBox", "replaceBox"}) {
+        auto* box = Child<QComboBox>(replace, name);
+        EXPECT_GE(box->width(), 20 * box->fontMetrics().averageCharWidth()) << name;
+    }
+    replace->close();
 }
 
 TEST_F(SearchDialogsTest, OpeningReplaceClosesFindWithoutStoringItsSwitches) {
