@@ -20,6 +20,7 @@
 #include "platform/SaveRecovery.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "text/core/TextPreload.h"
 #include "text/document/TextTemplate.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ bool CEditorApp::InitInstance() {
         QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) + "/saves")
             .toStdString()));
     LoadStdProfileSettings(kRecentFileCount);
+    if (!openHandedOff && !file.isEmpty()) StartTextPreload(file);
     if (!LoadComponentLibraries()) return false;
     RecordInstallPath();
     CPageGeneralMore::InstallContextMenuKey();
@@ -100,6 +102,7 @@ bool CEditorApp::InitInstance() {
         OpenDocumentFile(file);
     else
         OnFileNew();
+    m_pTextPreload.reset();
     // Requests handed over while the window was being made.
     if (m_pFilesToOpenServer) CheckFilesToOpen();
     ReportSettingsErrors();

@@ -22,6 +22,7 @@ class CFilesToOpenServer;
 class CEditorTextHost;
 class CEditorHexHost;
 class CHelpWindow;
+class CTextPreload;
 
 inline constexpr int RF_EDIT_COMMANDS = 0;
 inline constexpr int RF_DOCUMENT_TABS = 1;
@@ -80,6 +81,7 @@ public:
         return {m_open.encoding, m_open.bomLength};
     }
     bool GetOpenReadOnly() const { return m_open.readOnly; }
+    CTextPreload* GetTextPreload() const { return m_pTextPreload.get(); }
     void SetOpenOptions(std::int32_t mode, std::int32_t encoding, std::int32_t bomLength, bool readOnly);
     // Null when a path is missing or names no file, or the document could not be made.
     CDocument* OpenCompareDocument(const QString& first, const QString& second);
@@ -141,6 +143,10 @@ private:
     };
 
     void SetActiveWindows(const ActiveWindows& active) { m_active = active; }
+    // The options an open of path with pending ones comes to, once the file has been looked at.
+    static OpenOptions ResolveOpenOptions(const QString& path, const OpenOptions& pending);
+    // A large text file named at start is read on a worker thread while the window is made.
+    void StartTextPreload(const QString& path);
     bool LoadComponentLibraries();
     void RecordInstallPath();
     void ReportSettingsErrors();
@@ -176,6 +182,7 @@ private:
     std::unique_ptr<CFilesToOpenServer> m_pFilesToOpenServer;
     std::unique_ptr<CEditorTextHost> m_pTextHost;
     std::unique_ptr<CEditorHexHost> m_pHexHost;
+    std::unique_ptr<CTextPreload> m_pTextPreload;
     // The help window belongs to the main frame, which may go first.
     QPointer<CHelpWindow> m_pHelpWindow;
 };

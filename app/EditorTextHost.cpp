@@ -44,6 +44,10 @@ bool CEditorTextHost::GetOpenReadOnly() const {
     return theApp.GetOpenReadOnly();
 }
 
+CTextPreload* CEditorTextHost::GetTextPreload() {
+    return theApp.GetTextPreload();
+}
+
 const ViewSettings& CEditorTextHost::GetViewSettings() const {
     const CEditorSettings* settings = EditorSettings();
     return settings ? settings->GetViewSettings() : DefaultViewSettings();

@@ -8,6 +8,7 @@ class CEditorTextHost : public CTextHost {
 public:
     std::pair<std::int32_t, std::int32_t> GetOpenEncoding() const override;
     bool GetOpenReadOnly() const override;
+    CTextPreload* GetTextPreload() override;
     const ViewSettings& GetViewSettings() const override;
     bool GetResetUndoOnSave() const override;
     const CLexerDefinitionList& GetLexerDefinitions() const override;

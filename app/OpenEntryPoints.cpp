@@ -19,6 +19,7 @@
 #include "panes/SolutionBarProjTree.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
+#include "text/core/TextPreload.h"
 #include "text/document/FileDetection.h"
 
 #include <QFileDialog>
@@ -34,6 +35,9 @@ const QString kAllFilesFilter = QStringLiteral("All Files (*)");
 bool IsWorkspacePath(const QString& path) {
     return CPathParts(path).GetExtension().compare(kWorkspaceExtension, Qt::CaseInsensitive) == 0;
 }
+
+// Below this size a file loads in less time than the window takes to make.
+constexpr qint64 kTextPreloadBytes = 1 << 20;
 
 }  // namespace
 
@@ -83,18 +87,32 @@ CDocument* CEditorApp::OpenFileByMode(const QString& path) {
         OpenWorkspaceFile(path);
         return nullptr;
     }
-    // What the file shows decides what the options leave open.
+    const OpenOptions resolved = ResolveOpenOptions(path, m_open);
+    SetOpenOptions(resolved.mode, resolved.encoding, resolved.bomLength, resolved.readOnly);
+    CMultiDocTemplate* docTemplate = m_open.mode == OPENMODE_HEX ? m_pHexTemplate : m_pTextTemplate;
+    return docTemplate->OpenDocumentFile(path);
+}
+
+// What the file shows decides what the options leave open.
+CEditorApp::OpenOptions CEditorApp::ResolveOpenOptions(const QString& path, const OpenOptions& pending) {
     const FileDetection detected = DetectFileForOpen(path);
-    OpenOptions resolved = m_open;
+    OpenOptions resolved = pending;
     if (detected.readable && resolved.encoding == ENCODING_AUTO) {
         resolved.encoding = detected.encoding;
         resolved.bomLength = detected.bomLength;
     }
     if (resolved.mode == OPENMODE_AUTO)
         resolved.mode = detected.readable && detected.binary ? OPENMODE_HEX : OPENMODE_TEXT;
-    SetOpenOptions(resolved.mode, resolved.encoding, resolved.bomLength, resolved.readOnly);
-    CMultiDocTemplate* docTemplate = m_open.mode == OPENMODE_HEX ? m_pHexTemplate : m_pTextTemplate;
-    return docTemplate->OpenDocumentFile(path);
+    return resolved;
+}
+
+// Resolved as OpenDocumentFile resolves it; the open takes the document only if it comes to the same.
+void CEditorApp::StartTextPreload(const QString& path) {
+    if (IsWorkspacePath(path) || QFileInfo(path).size() < kTextPreloadBytes) return;
+    const OpenOptions resolved = ResolveOpenOptions(path, OpenOptions{});
+    if (resolved.mode != OPENMODE_TEXT) return;
+    m_pTextPreload = std::make_unique<CTextPreload>();
+    m_pTextPreload->Start(QFile::encodeName(path), resolved.encoding, resolved.bomLength);
 }
 
 void CEditorApp::OpenWorkspaceFile(const QString& path) {

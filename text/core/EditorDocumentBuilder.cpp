@@ -3,6 +3,8 @@
 #include "text/core/MFCScintilla.h"
 #include "text/core/ScintillaLoader.h"
 
+#include <utility>
+
 namespace {
 constexpr int kStatusOk = 0;
 constexpr int kDefaultDocumentOptions = 0;
@@ -31,6 +33,28 @@ bool CEditorDocumentBuilder::Begin(CMFCScintilla& editor, int64_t bytes,
     return true;
 }
 
+bool CEditorDocumentBuilder::BeginOffScreen(QsciScintillaBase& creator, int64_t bytes) {
+    Abandon();
+    m_loader = reinterpret_cast<ILoader*>(creator.SendScintilla(QsciScintillaBase::SCI_CREATELOADER,
+                                                                static_cast<unsigned long>(bytes),
+                                                                static_cast<long>(kDefaultDocumentOptions)));
+    return m_loader != nullptr;
+}
+
+ILoader* CEditorDocumentBuilder::TakeOffScreen() {
+    return std::exchange(m_loader, nullptr);
+}
+
+void CEditorDocumentBuilder::ShowDocument(CMFCScintilla& editor, ILoader* loader,
+                                          const std::function<void()>& prepare) {
+    void* document = loader->ConvertToDocument();
+    editor.SetDocPointer(document);
+    editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, document);
+    editor.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
+    if (prepare) prepare();
+    SetLoaded(editor);
+}
+
 bool CEditorDocumentBuilder::Add(const char* text, size_t length) {
     if (!m_loader) return false;
     if (length == 0) return true;
@@ -44,15 +68,23 @@ bool CEditorDocumentBuilder::Finish() {
     m_loader = nullptr;
     m_editor = nullptr;
     m_oldDocument = nullptr;
-    // The loader builds its document with undo collection off.
+    SetLoaded(editor);
+    return true;
+}
+
+// The loader builds its document with undo collection off.
+void CEditorDocumentBuilder::SetLoaded(CMFCScintilla& editor) {
     editor.Call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1);
     editor.EmptyUndoBuffer();
     editor.SetSavePoint();
-    return true;
 }
 
 void CEditorDocumentBuilder::Abandon() {
     if (!m_loader) return;
+    if (!m_editor) {
+        std::exchange(m_loader, nullptr)->Release();
+        return;
+    }
     m_editor->SetDocPointer(m_oldDocument);
     m_editor->CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_oldDocument);
     m_loader = nullptr;

@@ -2,13 +2,15 @@
 // Builds an editing-component document from text pieces. The new document is shown by the editor
 // from the start, empty, so that it can be set up (lexer, styles) before it holds any text; the
 // text then goes in through the component's loader, with no undo recording and no notifications
-// to the program. Far faster than appending to a shown document.
+// to the program. Far faster than appending to a shown document. A document can also be built off
+// screen, on another thread, and shown once it is whole.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 
 class CMFCScintilla;
 class ILoader;
+class QsciScintillaBase;
 
 class CEditorDocumentBuilder {
 public:
@@ -28,7 +30,20 @@ public:
     // keep it until they are attached to the new one.
     bool Finish();
 
+    // Starts a document that no editor shows, asked of creator, which is not otherwise touched: the
+    // document belongs to no editor, so the whole build may run on another thread as long as the
+    // creator is left alone meanwhile.
+    bool BeginOffScreen(QsciScintillaBase& creator, int64_t bytes);
+    // Ends an off-screen build: the loader, holding the document's one reference, for ShowDocument
+    // (or its Release to drop the document).
+    ILoader* TakeOffScreen();
+    // Shows a document built off screen in editor, which releases its old one; prepare (when given)
+    // sets it up, then it is left as Finish leaves a document.
+    static void ShowDocument(CMFCScintilla& editor, ILoader* loader,
+                             const std::function<void()>& prepare = {});
+
 private:
+    static void SetLoaded(CMFCScintilla& editor);
     void Abandon();
 
     CMFCScintilla* m_editor = nullptr;

@@ -1,5 +1,6 @@
 #include "text/core/TextFileLoader.h"
 
+#include <utility>
 #include <vector>
 
 #include "codec/TextDecoder.h"
@@ -50,15 +51,18 @@ int64_t EstimateDecodedSize(int64_t fileBytes, int encoding, size_t firstChunk, 
     return estimate + estimate / ESTIMATE_MARGIN_DIVISOR;
 }
 
-// One load: chunks in, decoded text into an off-screen document, which replaces the editor's at the end.
+// One load: chunks in, decoded text into a new document that begin starts once the first chunk shows
+// its size. The caller ends the build when the load succeeded.
 class TextLoad {
 public:
     using Status = TextLoadResult::Status;
+    using BeginDocument = std::function<bool(int64_t bytes)>;
 
-    TextLoad(CChunkFile& file, int encoding, CMFCScintilla& editor, const TextLoadPrepare& prepare)
-        : m_file(file), m_encoding(encoding), m_editor(editor), m_prepare(prepare) {}
+    TextLoad(CChunkFile& file, int encoding, CEditorDocumentBuilder& builder, BeginDocument begin)
+        : m_file(file), m_encoding(encoding), m_builder(builder), m_begin(std::move(begin)) {}
 
-    TextLoadResult Run(const char* path, int bomLength, const TextLoadProgress& progress) {
+    TextLoadResult Run(const char* path, int bomLength, const TextLoadProgress& progress,
+                       const std::atomic<bool>* stop = nullptr) {
         if (!m_file.OpenRead(path, m_encoding)) {
             bool notRegular = m_file.GetOpenError() == CChunkFile::OpenError::NotRegularFile;
             return Fail(notRegular ? Status::NotRegularFile : Status::CannotOpen, m_file.GetErrorNumber());
@@ -69,6 +73,7 @@ public:
         std::vector<char> buffer(TEXT_CHUNK_SIZE + 1);
         CChunkFile::ReadResult read;
         while ((read = m_file.ReadChunk(buffer.data(), TEXT_CHUNK_SIZE)) == CChunkFile::READ_CHUNK) {
+            if (stop && stop->load(std::memory_order_relaxed)) return Fail(Status::Cancelled);
             Status status = Add(m_decoder.Convert(buffer.data(), m_file.GetChunkLength()));
             if (status != Status::Ok) return Fail(status);
             if (progress) progress(m_file.GetPosition(), m_result.fileBytes);
@@ -77,7 +82,6 @@ public:
         m_file.Close();
         Status status = Add(m_decoder.Finish());
         if (status != Status::Ok) return Fail(status);
-        if (!m_builder.Finish()) return Fail(Status::OutOfMemory);
         m_result.lineEnding = m_sniffer.Result();
         m_result.byteOrderMark = m_decoder.SkippedMark();
         return m_result;
@@ -90,8 +94,7 @@ private:
         int64_t estimate = EstimateDecodedSize(m_result.fileBytes, m_encoding,
                                                static_cast<size_t>(m_file.GetPosition()), firstDecoded);
         if (estimate > MAX_DOCUMENT_BYTES) return Status::TooLarge;
-        return m_builder.Begin(m_editor, estimate + LOAD_ALLOCATE_EXTRA, m_prepare) ? Status::Ok
-                                                                                    : Status::OutOfMemory;
+        return m_begin(estimate + LOAD_ALLOCATE_EXTRA) ? Status::Ok : Status::OutOfMemory;
     }
 
     Status Add(size_t length) {
@@ -114,10 +117,9 @@ private:
 
     CChunkFile& m_file;
     int m_encoding;
-    CMFCScintilla& m_editor;
-    const TextLoadPrepare& m_prepare;
+    CEditorDocumentBuilder& m_builder;
+    BeginDocument m_begin;
     CTextDecoder m_decoder;
-    CEditorDocumentBuilder m_builder;
     LineEndingSniffer m_sniffer;
     TextLoadResult m_result;
     bool m_started = false;
@@ -129,5 +131,21 @@ private:
 TextLoadResult LoadTextFile(CChunkFile& file, const char* path, int encoding, int bomLength,
                             CMFCScintilla& editor, const TextLoadProgress& progress,
                             const TextLoadPrepare& prepare) {
-    return TextLoad(file, encoding, editor, prepare).Run(path, bomLength, progress);
+    CEditorDocumentBuilder builder;
+    TextLoad load(file, encoding, builder,
+                  [&](int64_t bytes) { return builder.Begin(editor, bytes, prepare); });
+    TextLoadResult result = load.Run(path, bomLength, progress);
+    if (result.ok() && !builder.Finish()) result.status = TextLoadResult::Status::OutOfMemory;
+    return result;
+}
+
+TextLoadResult LoadTextFileOffScreen(CChunkFile& file, const char* path, int encoding, int bomLength,
+                                     QsciScintillaBase& creator, ILoader*& document,
+                                     const TextLoadProgress& progress, const std::atomic<bool>* stop) {
+    CEditorDocumentBuilder builder;
+    TextLoad load(file, encoding, builder,
+                  [&](int64_t bytes) { return builder.BeginOffScreen(creator, bytes); });
+    TextLoadResult result = load.Run(path, bomLength, progress, stop);
+    document = result.ok() ? builder.TakeOffScreen() : nullptr;
+    return result;
 }

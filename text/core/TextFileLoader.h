@@ -2,15 +2,18 @@
 // Loads a text file into an editor: chunks read by CChunkFile, decoded to UTF-8 by CTextDecoder and
 // built into a new component document through the component's loader. On any failure the editor
 // keeps its document.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
 #include "text/core/ChunkFile.h"
 
 class CMFCScintilla;
+class ILoader;
+class QsciScintillaBase;
 
 struct TextLoadResult {
-    enum class Status { Ok, CannotOpen, NotRegularFile, ReadFailed, TooLarge, OutOfMemory };
+    enum class Status { Ok, CannotOpen, NotRegularFile, ReadFailed, TooLarge, OutOfMemory, Cancelled };
     Status status = Status::Ok;
     int errorNumber = 0;
     bool readOnly = false;
@@ -36,3 +39,11 @@ inline constexpr int64_t MAX_DOCUMENT_BYTES = INT32_MAX;
 TextLoadResult LoadTextFile(CChunkFile& file, const char* path, int encoding, int bomLength,
                             CMFCScintilla& editor, const TextLoadProgress& progress = {},
                             const TextLoadPrepare& prepare = {});
+
+// The same load into a document that no editor shows (CEditorDocumentBuilder::ShowDocument shows
+// it): nothing here touches a widget, so it may run on another thread while creator is left alone.
+// stop, when set, ends it between chunks (Cancelled). On success document holds the new document.
+TextLoadResult LoadTextFileOffScreen(CChunkFile& file, const char* path, int encoding, int bomLength,
+                                     QsciScintillaBase& creator, ILoader*& document,
+                                     const TextLoadProgress& progress = {},
+                                     const std::atomic<bool>* stop = nullptr);

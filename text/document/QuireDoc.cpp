@@ -15,9 +15,11 @@
 #include "platform/WaitCursor.h"
 #include "resources/CommandIds.h"
 #include "resources/StringTable.h"
+#include "text/core/EditorDocumentBuilder.h"
 #include "text/core/MFCScintilla.h"
 #include "text/core/TextFileLoader.h"
 #include "text/core/TextFileWriter.h"
+#include "text/core/TextPreload.h"
 #include "text/document/BackupHistoryDlg.h"
 #include "text/document/QuireFrame.h"
 #include "text/document/QuireView.h"
@@ -175,16 +177,24 @@ TextLoadResult CQuireDoc::ReadFile(const QString& path, CMFCScintilla& editor) {
     std::int64_t total = QFileInfo(path).size();
     LoadProgress progress(total);
     progress.Show(0);
-    // The lexer is chosen while the new document is empty: set up on a full one, it would first
-    // clear the styles of every byte.
+    // The lexer is chosen on the new document before it was ever styled (empty, or whole when it was
+    // read while the window was made): there are no styles to clear, a pass over every byte saved.
     const QString extension = CPathParts(path).GetExtension();
     const auto selectLexer = [this, &extension] {
-        if (extension.isEmpty() || !SelectLexerForExtension(extension))
-            SelectLexerForExtension(kAnyExtension);
+        if (extension.isEmpty() || !SelectLexerForExtension(extension, true))
+            SelectLexerForExtension(kAnyExtension, true);
     };
-    return LoadTextFile(
-        m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor,
-        [&progress](std::int64_t done, std::int64_t) { progress.Show(done); }, selectLexer);
+    const TextLoadProgress showProgress = [&progress](std::int64_t done, std::int64_t) {
+        progress.Show(done);
+    };
+    if (CTextPreload* preload = TextHost()->GetTextPreload()) {
+        if (auto loaded = preload->Take(name, m_nEncoding, m_nBomLength, showProgress)) {
+            CEditorDocumentBuilder::ShowDocument(editor, loaded->document, selectLexer);
+            return loaded->result;
+        }
+    }
+    return LoadTextFile(m_chunkFile, name.constData(), m_nEncoding, m_nBomLength, editor, showProgress,
+                        selectLexer);
 }
 
 // The caret goes to the start last: placing it lays out its line, which the margin would otherwise
@@ -390,13 +400,13 @@ void CQuireDoc::UpdateTitle(bool modified, bool readOnly) {
     if (title != GetTitle()) SetTitle(title);
 }
 
-bool CQuireDoc::SelectLexerForExtension(const QString& extension) {
+bool CQuireDoc::SelectLexerForExtension(const QString& extension, bool neverStyled) {
     CTextHost* host = TextHost();
     if (!host) return false;
     const int index = host->GetLexerDefinitions().FindByExtension(extension);
     if (index < 0) return false;
     for (CView* view : GetViews()) {
-        if (auto* text = qobject_cast<CQuireView*>(view)) text->ApplyLexerIndex(index);
+        if (auto* text = qobject_cast<CQuireView*>(view)) text->ApplyLexerIndex(index, neverStyled);
     }
     return true;
 }

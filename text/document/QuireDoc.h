@@ -38,7 +38,7 @@ public:
     void UpdateTitle(bool modified, bool readOnly);
     // Applies the first lexer definition that lists the extension (with its dot); false when none
     // does, which keeps the current one.
-    bool SelectLexerForExtension(const QString& extension);
+    bool SelectLexerForExtension(const QString& extension, bool neverStyled = false);
     // The first view records its component's document (0); later views attach to it (1).
     int ShareEditorDocument(CMFCScintilla& editor);
     // Moves the caret of the first view to a 1-based line and a column and gives it the focus.

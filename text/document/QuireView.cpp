@@ -164,7 +164,7 @@ void CQuireView::SetLexerIndex(int index) {
     if (CQuireFrame* frame = GetQuireFrame()) frame->SetLexerIndex(index);
 }
 
-void CQuireView::ApplyLexerIndex(int index) {
+void CQuireView::ApplyLexerIndex(int index, bool neverStyled) {
     CTextHost* host = TextHost();
     if (!host || index < 0 || static_cast<size_t>(index) >= host->GetLexerDefinitions().GetCount()) return;
     SetLexerIndex(index);
@@ -176,12 +176,12 @@ void CQuireView::ApplyLexerIndex(int index) {
         ApplyLexerColours(m_editor, definition, settings);
         return;
     }
-    ApplyDefinition(definition);
+    ApplyDefinition(definition, neverStyled);
 }
 
-void CQuireView::ApplyDefinition(const CLexerDefinition& definition) {
+void CQuireView::ApplyDefinition(const CLexerDefinition& definition, bool neverStyled) {
     const LexerApplySettings settings = ToLexerSettings(Settings());
-    ApplyLexerDefinition(m_editor, definition, settings);
+    ApplyLexerDefinition(m_editor, definition, settings, neverStyled);
     m_editor.ResendLexerProperties();
     m_lexerSignature = LexicalSignature(definition, settings);
 }

@@ -36,9 +36,10 @@ public:
     // An index within the main frame's definitions becomes the frame's and is applied; any other
     // does nothing. A definition that differs from the one applied only in its colours changes the
     // colours alone, so the text is not styled again.
-    void ApplyLexerIndex(int index);
+    // neverStyled: the document was just loaded (see ApplyLexerDefinition).
+    void ApplyLexerIndex(int index, bool neverStyled = false);
     // Applies the definition in full: lexer, keywords, folding properties and colours.
-    void ApplyDefinition(const CLexerDefinition& definition);
+    void ApplyDefinition(const CLexerDefinition& definition, bool neverStyled = false);
 
     void ApplyWordWrap(std::int32_t on);
     void ApplyWhitespace(std::int32_t on);

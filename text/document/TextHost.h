@@ -18,6 +18,7 @@ class CLexerDefinitionList;
 class CMFCScintilla;
 class QDialog;
 class CNavigationHistory;
+class CTextPreload;
 class CView;
 
 // The choice made in the Save As dialog.
@@ -41,6 +42,8 @@ public:
     // The pending open options: (encoding, byte-order-mark length to skip), and read-only.
     virtual std::pair<std::int32_t, std::int32_t> GetOpenEncoding() const = 0;
     virtual bool GetOpenReadOnly() const = 0;
+    // A file named at start, being read while the window was made; null when there is none.
+    virtual CTextPreload* GetTextPreload() { return nullptr; }
 
     virtual const ViewSettings& GetViewSettings() const = 0;
     virtual bool GetResetUndoOnSave() const = 0;

@@ -81,8 +81,8 @@ void ApplyLexerColours(QsciScintillaBase& editor, const CLexerDefinition& defini
 }
 
 void ApplyLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
-                          const LexerApplySettings& settings) {
-    Send(editor, Sci::SCI_CLEARDOCUMENTSTYLE, 0);
+                          const LexerApplySettings& settings, bool neverStyled) {
+    if (!neverStyled) Send(editor, Sci::SCI_CLEARDOCUMENTSTYLE, 0);
     // Clearing marks the text as styled to its end; the lexer starts again from the top, as the
     // text is shown, even when the definition names the lexer already in use.
     Send(editor, Sci::SCI_STARTSTYLING, 0);

@@ -17,9 +17,10 @@ struct LexerApplySettings {
 };
 
 // Style numbers outside 0 to 255 are never sent: the component would grow its style table to match.
-// The document's styling and fold levels are cleared and built again by the new lexer.
+// The document's styling and fold levels are cleared and built again by the new lexer; a document
+// never styled yet (one just loaded) has none to clear, which on a large one saves a pass over it.
 void ApplyLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,
-                          const LexerApplySettings& settings);
+                          const LexerApplySettings& settings, bool neverStyled = false);
 // The same for an editor that joins a document another editor shows (the second pane of a split):
 // the lexer, its properties and the colours, leaving the styling and folds the other one shows.
 void ShareLexerDefinition(QsciScintillaBase& editor, const CLexerDefinition& definition,

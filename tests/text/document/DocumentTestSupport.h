@@ -38,6 +38,7 @@ public:
 
     std::pair<std::int32_t, std::int32_t> GetOpenEncoding() const override { return {encoding, bomLength}; }
     bool GetOpenReadOnly() const override { return openReadOnly; }
+    CTextPreload* GetTextPreload() override { return preload; }
     const ViewSettings& GetViewSettings() const override { return settings; }
     bool GetResetUndoOnSave() const override { return resetUndoOnSave; }
     const CLexerDefinitionList& GetLexerDefinitions() const override { return lexers; }
@@ -77,6 +78,7 @@ public:
     std::int32_t encoding = ENCODING_AUTO;
     std::int32_t bomLength = 0;
     bool openReadOnly = false;
+    CTextPreload* preload = nullptr;
     bool resetUndoOnSave = true;
     char face[kFaceNameSize] = "Monospace";
     ViewSettings settings;

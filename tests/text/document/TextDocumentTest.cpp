@@ -17,6 +17,7 @@
 #include "tests/support/FileSystemFaults.h"
 #include "tests/text/TextTestSupport.h"
 #include "text/core/TextFileWriter.h"
+#include "text/core/TextPreload.h"
 
 namespace {
 
@@ -531,6 +532,60 @@ TEST_F(TextDocument, TheLexerFollowsTheExtension) {
         EXPECT_EQ(lower.Call(QsciScintillaBase::SCI_STYLEGETFORE, style),
                   upper.Call(QsciScintillaBase::SCI_STYLEGETFORE, style))
             << style;
+    }
+}
+
+// A file read on a worker thread while the window was made opens exactly as one read by the open:
+// the document handed over when the open asks for it as it was read, the file read anew otherwise.
+TEST_F(TextDocument, AFileReadWhileTheWindowWasMadeOpensAsIfReadByTheOpen) {
+    m_host.lexers.LoadAll(QStringLiteral(SCRIVORA_SOURCE_DIR "/resources/lexers"));
+    std::string bytes;
+    while (bytes.size() < 3 * static_cast<size_t>(TEXT_CHUNK_SIZE)) bytes += "// caf\xC3\xA9\r\nint x;\r\n";
+    const QString path = m_folder.Write("read.cpp", bytes);
+    struct State {
+        std::string text;
+        int lexer, styleAtStart, eolMode, canUndo, modified;
+        int64_t caret;
+    };
+    const auto stateOf = [](CQuireDoc* doc) {
+        CMFCScintilla& editor = EditorOf(doc);
+        editor.Colourise();
+        return State{TextOf(editor),
+                     editor.GetLexer(),
+                     editor.GetStyleAt(0),
+                     static_cast<int>(editor.GetEolMode()),
+                     static_cast<int>(editor.Call(QsciScintillaBase::SCI_CANUNDO)),
+                     static_cast<int>(editor.Call(QsciScintillaBase::SCI_GETMODIFY)),
+                     editor.GetCurrentPos()};
+    };
+    CQuireDoc* plain = Open(path);
+    ASSERT_NE(plain, nullptr);
+    const State expected = stateOf(plain);
+    EXPECT_EQ(expected.text, bytes);
+    EXPECT_EQ(expected.lexer, QsciScintillaBase::SCLEX_CPP);
+    plain->OnCloseDocument();
+
+    for (const int readAs : {ENCODING_UTF8, ENCODING_ANSI}) {
+        SCOPED_TRACE(readAs);
+        CTextPreload preload;
+        preload.Start(QFile::encodeName(path), readAs, 0);
+        m_host.preload = &preload;
+        m_host.progress.clear();
+        CQuireDoc* doc = OpenAs(path, ENCODING_UTF8, 0);
+        m_host.preload = nullptr;
+        ASSERT_NE(doc, nullptr);
+        const State state = stateOf(doc);
+        EXPECT_EQ(state.text, expected.text);
+        EXPECT_EQ(state.lexer, expected.lexer);
+        EXPECT_EQ(state.styleAtStart, expected.styleAtStart);
+        EXPECT_EQ(state.eolMode, expected.eolMode);
+        EXPECT_EQ(state.canUndo, 0);
+        EXPECT_EQ(state.modified, 0);
+        EXPECT_EQ(state.caret, 0);
+        ASSERT_FALSE(m_host.progress.empty());
+        EXPECT_FALSE(m_host.progress.back().active);
+        EXPECT_EQ(doc->GetEncoding(), ENCODING_UTF8);
+        doc->OnCloseDocument();
     }
 }
 
