@@ -70,12 +70,21 @@ bool CSolutionBarTemplateTree::CreatePane(QWidget* parent) {
     setParent(parent);
     if (m_bCreated) return true;
     m_bCreated = true;
-    Fill(nullptr, CTemplateFolder::FromSettings(), true);
     return true;
 }
 
+void CSolutionBarTemplateTree::EnsureFilled() {
+    if (m_bFilled) return;
+    Fill(nullptr, CTemplateFolder::FromSettings(), true);
+}
+
+void CSolutionBarTemplateTree::showEvent(QShowEvent* event) {
+    EnsureFilled();
+    CBaseTreeCtrl::showEvent(event);
+}
+
 void CSolutionBarTemplateTree::Refill() {
-    if (!m_bCreated) return;
+    if (!m_bCreated || !m_bFilled) return;
     Fill(nullptr, CTemplateFolder::FromSettings(), m_bDoubleClickInserts);
 }
 
@@ -86,6 +95,7 @@ bool CSolutionBarTemplateTree::Fill(QTreeWidgetItem* parent, const CTemplateFold
         FillFolder(parent, GetItemPath(parent));
         return true;
     }
+    m_bFilled = true;
     m_bDoubleClickInserts = doubleClickInserts;
     m_folder = folder;
     DeleteAllItems();
@@ -237,6 +247,7 @@ bool CSolutionBarTemplateTree::OnItemDropped(QTreeWidgetItem* dragged, QTreeWidg
 
 void CSolutionBarTemplateTree::ShowTemplateManager(const QString& name, const QByteArray& code,
                                                    QTreeWidgetItem* item, bool codeWhole) {
+    EnsureFilled();
     if (!CheckUsable()) return;
     QTreeWidgetItem* folder = item ? item->parent() : TargetFolder();
     if (!IsWritableFolder(folder)) {

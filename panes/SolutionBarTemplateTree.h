@@ -25,15 +25,19 @@ public:
     explicit CSolutionBarTemplateTree(QWidget* parent = nullptr);
     ~CSolutionBarTemplateTree() override;
 
-    // The first call reads the template folder from the settings and fills the tree.
+    // The tree is filled when it is first shown (or first needed): a first start copies the shipped
+    // templates only then, and a start that never shows the tab never reads the folder.
     bool CreatePane(QWidget* parent) override;
+    // Reads the template folder from the settings and fills the tree, once.
+    void EnsureFilled();
     QWidget* GetPaneWindow() override { return this; }
 
     // Parent null: a new tree under the root "Templates" for the folder. Lists the folder below
     // the parent, every sub-folder but symbolic links filled below its item. False for an empty
     // folder (the root stands alone).
     bool Fill(QTreeWidgetItem* parent, const CTemplateFolder& folder, bool doubleClickInserts);
-    // Reads the folder from the settings again and fills the tree anew.
+    // Reads the folder from the settings again and fills the tree anew; a tree not yet filled is
+    // left to its first show.
     void Refill();
     const CTemplateFolder& GetTemplateFolder() const { return m_folder; }
 
@@ -73,6 +77,7 @@ protected:
     bool OnItemDropped(QTreeWidgetItem* dragged, QTreeWidgetItem* target) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void AddCommands();
@@ -95,4 +100,5 @@ private:
     CTemplateFolder m_folder;
     bool m_bDoubleClickInserts = true;
     bool m_bCreated = false;
+    bool m_bFilled = false;
 };

@@ -88,8 +88,10 @@ protected:
     }
     QString Lib(const QString& name) const { return m_lib.path() + u'/' + name; }
 
+    // The Code Library as the user sees it: its tab shown, which is when it reads the folder.
     CSolutionBarTemplateTree& Library() {
         if (!m_frame) ShownFrame();
+        m_frame->GetSolutionBar()->GetTabCtrl()->setCurrentWidget(&GetCodeLibrary());
         return GetCodeLibrary();
     }
     // The item at a path of labels below the root.
@@ -160,6 +162,32 @@ TEST_F(CodeLibraryFrameTest, AFirstStartFillsTheDefaultFolderWithTheShippedTempl
     ReleaseExplorerPanes();
     EXPECT_EQ(Children("C++").contains("Main"), false);
     EXPECT_FALSE(QFileInfo::exists(folder + "/C++/Main"));
+}
+
+// A start that never shows the tab reads no template and, on a first start, copies none.
+TEST_F(CodeLibraryFrameTest, TheFolderIsReadWhenTheTabIsFirstShown) {
+    common::CRegistryManager(common::RegistryRoot::LocalMachine)
+        .DeleteValue(QStringLiteral("TemplateSettings"), QStringLiteral("Directory"));
+    const QString folder = common::DefaultTemplateFolder();
+    QDir(folder).removeRecursively();
+    ShownFrame();
+    EXPECT_EQ(GetCodeLibrary().topLevelItemCount(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(Library().GetItemPath(Library().GetRootItem()), folder);
+    EXPECT_TRUE(Children("").contains("C++"));
+}
+
+TEST_F(CodeLibraryFrameTest, CreateTemplateFromSelectionReadsAFolderNotShownYet) {
+    ShownFrame();
+    CQuireDoc* doc = NewText("keep this part");
+    Focus(doc);
+    EditorOf(doc).SetSel(5, 9);
+    ASSERT_EQ(GetCodeLibrary().topLevelItemCount(), 0);
+    DialogAnswerer answerer(
+        [](QDialog& dialog) { return AnswerTemplateManager(dialog, "This", std::nullopt); });
+    EXPECT_TRUE(ViewOf(doc)->OnCmdMsg(res::ID_TEMPLATE_FROM_SELECTION, nullptr));
+    EXPECT_EQ(Read(Lib("This")), "this");
+    EXPECT_NE(Item("This"), nullptr);
 }
 
 TEST_F(CodeLibraryFrameTest, TheContextMenuFitsTheItem) {
