@@ -7,13 +7,15 @@
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+#include <QFile>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QUuid>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -23,18 +25,39 @@ constexpr const char* kSocketName = "handoff.socket";
 constexpr const char* kLockName = "instance.lock";
 constexpr const char* kRequestLockName = "requests.lock";
 constexpr mode_t kLockMode = 0600;
-constexpr int kConnectTimeoutMs = 1000;
+constexpr int kListenBacklog = 64;
 constexpr auto kStartWait = std::chrono::seconds(5);
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
 constexpr const char kWakeByte[] = "\n";
 
 // Whether the process at the other end of a local socket runs as this user.
-bool IsOwnPeer(qintptr descriptor) {
+bool IsOwnPeer(int descriptor) {
     struct ucred credentials {};
     socklen_t size = sizeof credentials;
-    return descriptor >= 0 &&
-           ::getsockopt(static_cast<int>(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
+    return descriptor >= 0 && ::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&
            credentials.uid == ::geteuid();
+}
+
+// The socket's address; false when the path does not fit.
+bool SocketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray bytes = QFile::encodeName(path);
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (static_cast<size_t>(bytes.size()) >= sizeof address.sun_path) return false;
+    std::memcpy(address.sun_path, bytes.constData(), static_cast<size_t>(bytes.size()));
+    return true;
+}
+
+int NewSocket() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+}
+
+// The wake byte goes in whole or not at all: the socket is new and its buffer empty.
+bool SendWake(int descriptor) {
+    ssize_t written;
+    while ((written = ::send(descriptor, kWakeByte, 1, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
+    }
+    return written == 1;
 }
 
 // Opens a lock file in the folder: the user's own, never through a link. -1 on failure.
@@ -91,10 +114,7 @@ QString HandOffSocketPath() {
     return folder.isEmpty() ? QString() : folder + u'/' + QLatin1String(kSocketName);
 }
 
-CFilesToOpenServer::CFilesToOpenServer(std::function<void()> onWake)
-    : m_onWake(std::move(onWake)), m_pServer(new QLocalServer(this)) {
-    connect(m_pServer, &QLocalServer::newConnection, this, &CFilesToOpenServer::OnNewConnection);
-}
+CFilesToOpenServer::CFilesToOpenServer(std::function<void()> onWake) : m_onWake(std::move(onWake)) {}
 
 // The socket is removed while its folder is still open, then the lock is let go.
 CFilesToOpenServer::~CFilesToOpenServer() {
@@ -102,7 +122,18 @@ CFilesToOpenServer::~CFilesToOpenServer() {
 }
 
 void CFilesToOpenServer::Resign() {
-    m_pServer->close();
+    for (const auto& [connection, notifier] : m_connections) {
+        delete notifier;
+        ::close(connection);
+    }
+    m_connections.clear();
+    delete m_pListenerNotifier;
+    m_pListenerNotifier = nullptr;
+    if (m_listener >= 0) {
+        ::unlinkat(m_folder->Descriptor(), kSocketName, 0);
+        ::close(m_listener);
+    }
+    m_listener = -1;
     if (m_lock >= 0) ::close(m_lock);
     m_lock = -1;
 }
@@ -126,46 +157,68 @@ bool CFilesToOpenServer::Listen() {
     if (m_lock < 0) return false;
     // Only the holder of the lock gets here, so a socket at the path is a crashed instance's.
     ::unlinkat(m_folder->Descriptor(), kSocketName, 0);
-    if (m_pServer->listen(m_folder->EntryPath(kSocketName))) return true;
-    Resign();
-    return false;
+    sockaddr_un address{};
+    m_listener = NewSocket();
+    if (m_listener < 0 || !SocketAddress(m_folder->EntryPath(kSocketName), address) ||
+        ::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(m_listener, kListenBacklog) != 0) {
+        Resign();
+        return false;
+    }
+    m_pListenerNotifier = new QSocketNotifier(m_listener, QSocketNotifier::Read, this);
+    connect(m_pListenerNotifier, &QSocketNotifier::activated, this, &CFilesToOpenServer::OnNewConnection);
+    return true;
 }
 
 void CFilesToOpenServer::OnNewConnection() {
-    while (QLocalSocket* socket = m_pServer->nextPendingConnection()) {
-        if (!IsOwnPeer(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+    int connection;
+    while ((connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0 ||
+           errno == EINTR || errno == ECONNABORTED) {
+        if (connection < 0) continue;
+        if (!IsOwnPeer(connection)) {
+            ::close(connection);
             continue;
         }
-        const auto wake = [this, socket] {
-            socket->deleteLater();
-            if (m_onWake) m_onWake();
-        };
-        if (socket->state() == QLocalSocket::UnconnectedState) {
-            wake();
-            continue;
-        }
-        connect(socket, &QLocalSocket::readyRead, socket, [socket] { socket->readAll(); });
-        connect(socket, &QLocalSocket::disconnected, this, wake);
+        auto* notifier = new QSocketNotifier(connection, QSocketNotifier::Read, this);
+        m_connections[connection] = notifier;
+        connect(notifier, &QSocketNotifier::activated, this,
+                [this, connection] { OnConnectionReadable(connection); });
     }
+}
+
+void CFilesToOpenServer::OnConnectionReadable(int connection) {
+    char bytes[64];
+    ssize_t got;
+    while ((got = ::read(connection, bytes, sizeof bytes)) > 0 || (got < 0 && errno == EINTR)) {
+    }
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+    const auto found = m_connections.find(connection);
+    if (found == m_connections.end()) return;
+    // Deleted later: this runs inside the notifier's own signal.
+    found->second->setEnabled(false);
+    found->second->deleteLater();
+    m_connections.erase(found);
+    ::close(connection);
+    if (m_onWake) m_onWake();
 }
 
 bool HandFileToRunningInstance(const QString& path) {
     const std::unique_ptr<CHandOffFolder> folder = CHandOffFolder::Open();
-    if (!folder) return false;
-    QLocalSocket socket;
-    socket.connectToServer(folder->EntryPath(kSocketName));
-    if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-    // The request is written only once the instance is known to be this user's and to listen.
-    if (!IsOwnPeer(socket.socketDescriptor()) || !WriteRequest(path)) {
-        socket.abort();
-        return false;
+    sockaddr_un address{};
+    if (!folder || !SocketAddress(folder->EntryPath(kSocketName), address)) return false;
+    const int socket = NewSocket();
+    if (socket < 0) return false;
+    // A listener whose queue is full refuses at once (EAGAIN); the caller tries again.
+    int connected;
+    while ((connected = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address)) !=
+               0 &&
+           errno == EINTR) {
     }
-    socket.write(kWakeByte, 1);
-    socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    return true;
+    // The request is written only once the instance is known to be this user's and to listen.
+    const bool handed = connected == 0 && IsOwnPeer(socket) && WriteRequest(path);
+    if (handed) SendWake(socket);
+    ::close(socket);
+    return handed;
 }
 
 StartRole ElectOrHandOver(CFilesToOpenServer& server, const QString& file) {

@@ -8,10 +8,11 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <memory>
 
-class QLocalServer;
 class CHandOffFolder;
+class QSocketNotifier;
 
 // The socket's full path; empty when there is no safe folder for it.
 QString HandOffSocketPath();
@@ -34,12 +35,17 @@ public:
 
 private:
     void OnNewConnection();
+    // Reads what a connection sends; once it has gone, it is closed and the instance woken.
+    void OnConnectionReadable(int connection);
     void Resign();
 
     std::function<void()> m_onWake;
     std::unique_ptr<CHandOffFolder> m_folder;
     int m_lock = -1;
-    QLocalServer* m_pServer;
+    int m_listener = -1;
+    QSocketNotifier* m_pListenerNotifier = nullptr;
+    // The connections of this user's processes, by descriptor.
+    std::map<int, QSocketNotifier*> m_connections;
 };
 
 // One attempt: when an instance of this user listens, writes the path into "FilesToOpen" under a
