@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QWindow>
 #include <cstdio>
@@ -80,6 +81,8 @@ bool CEditorApp::InitInstance() {
             .toStdString()));
     LoadStdProfileSettings(kRecentFileCount);
     if (!openHandedOff && !file.isEmpty()) StartTextPreload(file);
+    // Whatever becomes of the start, a read nobody took ends with it, while the application lives.
+    const auto dropPreload = qScopeGuard([this] { m_pTextPreload.reset(); });
     if (!LoadComponentLibraries()) return false;
     RecordInstallPath();
     CPageGeneralMore::InstallContextMenuKey();
@@ -102,7 +105,6 @@ bool CEditorApp::InitInstance() {
         OpenDocumentFile(file);
     else
         OnFileNew();
-    m_pTextPreload.reset();
     // Requests handed over while the window was being made.
     if (m_pFilesToOpenServer) CheckFilesToOpen();
     ReportSettingsErrors();

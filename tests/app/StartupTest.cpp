@@ -49,18 +49,27 @@ protected:
     QTemporaryDir m_dir;
 };
 
+// Also when a large file named on the command line was already being read.
 TEST_F(StartupTest, AMissingComponentLibraryEndsStartUpWithOneLineOnStandardError) {
     CopyLibrary(NIBBLESTONE_PATH, "libnibblestone.so");
-    QProcess process;
-    Start(process);
-    ASSERT_TRUE(process.waitForFinished(10000));
-    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(process.exitCode(), 0);
-    const QStringList lines =
-        QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines.first().contains("libduoscan.so"));
-    EXPECT_FALSE(QFileInfo::exists(Socket()));
+    const QString large = m_dir.path() + "/large.c";
+    QFile file(large);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(QByteArray(8 << 20, 'a')), 8 << 20);
+    file.close();
+    for (const QStringList& arguments : {QStringList{}, QStringList{large}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        QProcess process;
+        Start(process, arguments);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_NE(process.exitCode(), 0);
+        const QStringList lines =
+            QString::fromUtf8(process.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_TRUE(lines.first().contains("libduoscan.so"));
+        EXPECT_FALSE(QFileInfo::exists(Socket()));
+    }
 }
 
 TEST_F(StartupTest, StartsWithBothLibrariesAndTakesFilesFromASecondStart) {
