@@ -3,9 +3,12 @@
 (scrivo, SciTE, scrivo, ...) so that both see the same machine load, medians of the runs.
 
 Cases: "warm" (no file, settings left by an earlier start), "first" (no file, fresh settings and data
-folders every run, so the lexer definitions and templates are copied), "load" (a 100 MB C source file,
-settings existing). Needs an X display in DISPLAY.
-Usage: side_by_side.py BUILD_DIR WORK_DIR [--runs 7] [--idle-ms 400] [--cases warm,first,load]"""
+folders every run, so the lexer definitions are copied), "load" (a 100 MB C source file, settings
+existing), "floor" (what the toolkit and the editing component take alone: an empty Qt main window,
+one with the component, a menu bar and a status bar, and the component loading the 100 MB file
+through the program's loader in a window of its own, each beside SciTE). Needs an X display in
+DISPLAY.
+Usage: side_by_side.py BUILD_DIR WORK_DIR [--runs 7] [--idle-ms 400] [--cases warm,first,load,floor]"""
 import argparse, os, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 POLL_S = 0.01
@@ -53,7 +56,10 @@ def one_run(cmd, env, idle_ms, limit_s=120):
             break
         if now - start > limit_s:
             break
-    os.killpg(p.pid, signal.SIGTERM)
+    try:
+        os.killpg(p.pid, signal.SIGTERM)
+    except ProcessLookupError:  # it ended by itself
+        pass
     try:
         p.wait(timeout=5)
     except subprocess.TimeoutExpired:
@@ -143,6 +149,16 @@ def main():
         if "load" in cases:
             run_case("load", [("scrivo", [scrivo, source]), ("SciTE", ["scite", source])], args.runs,
                      args.idle_ms, False, homes)
+        if "floor" in cases:
+            make_source(source)
+            bin_dir = os.path.dirname(scrivo)
+            floor = os.path.join(bin_dir, "startup_floor")
+            run_case("bare", [("qt", [floor, "--bare"]), ("SciTE", ["scite"])], args.runs, args.idle_ms,
+                     False, homes)
+            run_case("window", [("qsci", [floor]), ("SciTE", ["scite"])], args.runs, args.idle_ms, False,
+                     homes)
+            run_case("loader", [("qsci", [os.path.join(bin_dir, "text_load_bench"), source, "--stay"]),
+                                ("SciTE", ["scite", source])], args.runs, args.idle_ms, False, homes)
     finally:
         shutil.rmtree(homes, ignore_errors=True)
 
