@@ -81,6 +81,29 @@ inline std::string EncodeAs(const std::u32string& text, int encoding) {
     return out;
 }
 
+// The encodings a text file is written in, with and without a byte-order mark.
+struct EncodingVariant {
+    const char* name;
+    int encoding;
+    bool mark;
+};
+
+inline constexpr EncodingVariant kEncodingVariants[] = {
+    {"Utf8Mark", ENCODING_UTF8, true},       {"Utf8", ENCODING_UTF8, false},
+    {"Utf16LeMark", ENCODING_UTF16LE, true}, {"Utf16Le", ENCODING_UTF16LE, false},
+    {"Utf16BeMark", ENCODING_UTF16BE, true}, {"Utf16Be", ENCODING_UTF16BE, false},
+    {"Ansi", ENCODING_ANSI, false},
+};
+
+inline std::string MarkOf(const EncodingVariant& v) {
+    return v.mark ? EncodeAs(U"\uFEFF", v.encoding) : std::string();
+}
+
+// A file's bytes: the variant's mark, then the text.
+inline std::string FileBytes(const EncodingVariant& v, const std::u32string& text) {
+    return MarkOf(v) + EncodeAs(text, v.encoding);
+}
+
 using testsupport::ScopedUnprivileged;
 
 }  // namespace texttest

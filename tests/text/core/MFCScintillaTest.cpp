@@ -21,6 +21,7 @@
 #include "platform/ScreenReader.h"
 #include "tests/support/A11yStatusBus.h"
 #include "tests/support/MessageBoxAnswerer.h"
+#include "tests/text/editing/EditingTestSupport.h"
 #include "text/core/EditorContextMenu.h"
 #include "text/core/MFCScintilla.h"
 
@@ -28,16 +29,8 @@ namespace {
 
 using Sci = QsciScintillaBase;
 
-class Editor : public ::testing::Test {
+class Editor : public editingtest::EditorTest {
 protected:
-    void SetUp() override {
-        m_editor.resize(600, 400);
-        m_editor.PrepareEditor();
-    }
-    void Show() {
-        m_editor.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_editor));
-    }
     // Lets the component paint, which is when it reports SCN_UPDATEUI.
     void Settle() {
         m_editor.viewport()->repaint();
@@ -53,7 +46,6 @@ protected:
                       reinterpret_cast<intptr_t>(value));
         return value;
     }
-    CMFCScintilla m_editor;
 };
 
 TEST_F(Editor, PrepareEditorSetsUpTheComponent) {

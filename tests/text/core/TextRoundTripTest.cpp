@@ -18,28 +18,14 @@ namespace {
 
 using testsupport::ReadFileBytes;
 using texttest::EncodeAs;
+using texttest::EncodingVariant;
+using texttest::FileBytes;
+using texttest::MarkOf;
 using texttest::TempFolder;
 
 constexpr char32_t kGrin = 0x1F600;
 
-struct EncodingVariant {
-    const char* name;
-    int encoding;
-    bool mark;
-};
-
-const EncodingVariant kVariants[] = {
-    {"Utf8Mark", ENCODING_UTF8, true},       {"Utf8", ENCODING_UTF8, false},
-    {"Utf16LeMark", ENCODING_UTF16LE, true}, {"Utf16Le", ENCODING_UTF16LE, false},
-    {"Utf16BeMark", ENCODING_UTF16BE, true}, {"Utf16Be", ENCODING_UTF16BE, false},
-    {"Ansi", ENCODING_ANSI, false},
-};
-
 const std::pair<const char*, std::u32string> kLineEnds[] = {{"Lf", U"\n"}, {"CrLf", U"\r\n"}, {"Cr", U"\r"}};
-
-std::string MarkOf(const EncodingVariant& v) {
-    return v.mark ? EncodeAs(U"\uFEFF", v.encoding) : std::string();
-}
 
 bool IsUtf16(int encoding) {
     return encoding == ENCODING_UTF16LE || encoding == ENCODING_UTF16BE;
@@ -118,12 +104,12 @@ protected:
 // Load and save without a change give back the same bytes, whatever the encoding, mark, size and line
 // ends; the encoding is chosen by hand, so its mark is expected whether the file has one or not.
 TEST_F(TextRoundTrip, SavingAnUnchangedFileGivesBackItsBytes) {
-    for (const EncodingVariant& variant : kVariants) {
+    for (const EncodingVariant& variant : texttest::kEncodingVariants) {
         for (const auto& [eolName, eol] : kLineEnds) {
             for (const Content& content : kContents) {
                 SCOPED_TRACE(std::string(variant.name) + " " + eolName + " " + content.name);
                 Sample sample = content.make(variant, eol);
-                std::string bytes = MarkOf(variant) + EncodeAs(sample.text, variant.encoding);
+                std::string bytes = FileBytes(variant, sample.text);
                 if (sample.loneByte) bytes += "z";
                 QString path = m_folder.Write("file", bytes);
                 CChunkFile file;

@@ -24,27 +24,11 @@ namespace {
 using namespace std::string_literals;
 using testsupport::ReadFileBytes;
 using texttest::EncodeAs;
+using texttest::EncodingVariant;
 using texttest::TempFolder;
 using texttest::TextDocumentTest;
 
 constexpr char32_t kGrin = 0x1F600;
-
-struct Variant {
-    const char* name;
-    int encoding;
-    bool mark;
-};
-
-const Variant kVariants[] = {
-    {"Utf8Mark", ENCODING_UTF8, true},       {"Utf8", ENCODING_UTF8, false},
-    {"Utf16LeMark", ENCODING_UTF16LE, true}, {"Utf16Le", ENCODING_UTF16LE, false},
-    {"Utf16BeMark", ENCODING_UTF16BE, true}, {"Utf16Be", ENCODING_UTF16BE, false},
-    {"Ansi", ENCODING_ANSI, false},
-};
-
-std::string Bytes(const Variant& v, const std::u32string& text) {
-    return (v.mark ? EncodeAs(U"\uFEFF", v.encoding) : std::string()) + EncodeAs(text, v.encoding);
-}
 
 // Texts whose file crosses the chunk size, with characters above U+FFFF near the chunk edges and a
 // line longer than a chunk.
@@ -65,13 +49,13 @@ protected:
 TEST_F(TextDocument, SavingAnUnchangedDocumentGivesBackTheFileBytes) {
     const std::pair<const char*, std::u32string> lineEnds[] = {
         {"Lf", U"\n"}, {"CrLf", U"\r\n"}, {"Cr", U"\r"}};
-    for (const Variant& variant : kVariants) {
+    for (const EncodingVariant& variant : texttest::kEncodingVariants) {
         for (const auto& [eolName, eol] : lineEnds) {
             const std::pair<const char*, std::string> contents[] = {
-                {"Empty", Bytes(variant, U"")},
-                {"OneByte", Bytes(variant, U"") + "q"},
-                {"AcrossChunks", Bytes(variant, AcrossChunks(eol))},
-                {"OddLength", Bytes(variant, U"ab" + eol + U"c") + "z"},
+                {"Empty", texttest::FileBytes(variant, U"")},
+                {"OneByte", texttest::FileBytes(variant, U"") + "q"},
+                {"AcrossChunks", texttest::FileBytes(variant, AcrossChunks(eol))},
+                {"OddLength", texttest::FileBytes(variant, U"ab" + eol + U"c") + "z"},
             };
             for (const auto& [contentName, bytes] : contents) {
                 SCOPED_TRACE(std::string(variant.name) + " " + eolName + " " + contentName);
@@ -93,14 +77,14 @@ TEST_F(TextDocument, SavingAnUnchangedDocumentGivesBackTheFileBytes) {
 
 TEST_F(TextDocument, AnEditIsSavedInTheFilesEncodingAndLineEnd) {
     struct Case {
-        Variant variant;
+        EncodingVariant variant;
         std::u32string eol;
     } cases[] = {{{"Utf16BeMark", ENCODING_UTF16BE, true}, U"\r\n"},
                  {{"Utf8Mark", ENCODING_UTF8, true}, U"\r"},
                  {{"Utf16LeMark", ENCODING_UTF16LE, true}, U"\n"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant.name);
-        const QString path = m_folder.Write("edit.txt", Bytes(c.variant, U"\u20AC1" + c.eol));
+        const QString path = m_folder.Write("edit.txt", texttest::FileBytes(c.variant, U"\u20AC1" + c.eol));
         CQuireDoc* doc = Open(path);
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->GetEncoding(), c.variant.encoding);
@@ -110,7 +94,8 @@ TEST_F(TextDocument, AnEditIsSavedInTheFilesEncodingAndLineEnd) {
         Type(editor, "2\r3");
         EXPECT_TRUE(doc->IsModified());
         ASSERT_TRUE(Run(framework::ID_FILE_SAVE));
-        EXPECT_TRUE(ReadFileBytes(path) == Bytes(c.variant, U"\u20AC1" + c.eol + U"2" + c.eol + U"3"));
+        EXPECT_TRUE(ReadFileBytes(path) ==
+                    texttest::FileBytes(c.variant, U"\u20AC1" + c.eol + U"2" + c.eol + U"3"));
         doc->OnCloseDocument();
         Settle();
     }
