@@ -142,8 +142,9 @@ void CSaveTemporary::Discard() {
     if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
 }
 
+// The program's own mark in the name: the clean-up must never take a user's ".name.sample".
 std::string TemporaryPrefix(const std::string& target) {
-    return FolderOf(target) + "/." + BaseOf(target).substr(0, kMaxBaseInTemporary) + ".";
+    return FolderOf(target) + "/." + BaseOf(target).substr(0, kMaxBaseInTemporary) + ".scrivora~";
 }
 
 std::string NewTemporaryName(const std::string& prefix) {

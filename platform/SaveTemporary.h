@@ -35,7 +35,7 @@ private:
     int m_fd = -1;
 };
 
-// The start of the names of a target's temporaries: "." + its name + "." beside it.
+// The start of the names of a target's temporaries: "." + its name + ".scrivora~" beside it.
 std::string TemporaryPrefix(const std::string& target);
 
 // prefix + six random letters.

@@ -187,31 +187,42 @@ TEST(RenameSaveCrash, KilledAnywhereLeavesNoHiddenCopyThatStays) {
 TEST(StaleTemporaries, NextSaveRemovesOnlyThisProgramsOwnStaleOnes) {
     TempFolder folder;
     const std::string target = folder.Write("doc.txt", "old");
-    const std::set<std::string> removed = {".doc.txt.abc123", ".doc.txt.Z9z9Z9"};
-    const std::set<std::string> kept = {".doc.txt.fresh1",  ".doc.txt.lockd1",     ".doc.txt.abc12",
-                                        ".doc.txt.abc1234", ".doc.txt.abc123.bak", ".other.txt.abc123",
-                                        "doc.txt.abc123",   ".doc.txt.link11",     ".doc.txt.link22",
-                                        ".doc.txt.nobody",  ".doc.txt.a-c123"};
+    // The program's temporaries carry its mark; a user's ".doc.txt.sample" does not.
+    const auto ours = [](const std::string& suffix) { return ".doc.txt.scrivora~" + suffix; };
+    const std::set<std::string> removed = {ours("abc123"), ours("Z9z9Z9")};
+    const std::set<std::string> kept = {ours("fresh1"),
+                                        ours("lockd1"),
+                                        ours("abc12"),
+                                        ours("abc1234"),
+                                        ours("abc123") + ".bak",
+                                        ".other.txt.scrivora~abc123",
+                                        "doc.txt.scrivora~abc123",
+                                        ours("link11"),
+                                        ours("link22"),
+                                        ours("nobody"),
+                                        ours("a-c123"),
+                                        ".doc.txt.abc123",
+                                        ".doc.txt.sample"};
     for (const std::string& name : removed) WriteFile(folder.Path(name), "stale");
     for (const std::string& name : kept) WriteFile(folder.Path(name), "kept");
-    ::unlink(folder.Path(".doc.txt.link22").c_str());
-    ASSERT_EQ(::link(folder.Path(".doc.txt.link11").c_str(), folder.Path(".doc.txt.link22").c_str()), 0);
+    ::unlink(folder.Path(ours("link22")).c_str());
+    ASSERT_EQ(::link(folder.Path(ours("link11")).c_str(), folder.Path(ours("link22")).c_str()), 0);
     for (const std::string& name : FolderNames(folder.Path()))
-        if (name != ".doc.txt.fresh1") Age(folder.Path(name));
+        if (name != ours("fresh1")) Age(folder.Path(name));
     const bool root = ::geteuid() == 0;
     if (root) {
-        ASSERT_EQ(
-            ::chown(folder.Path(".doc.txt.nobody").c_str(), testsupport::ScopedUnprivileged::kNobody, 0), 0);
+        ASSERT_EQ(::chown(folder.Path(ours("nobody")).c_str(), testsupport::ScopedUnprivileged::kNobody, 0),
+                  0);
     }
     // A save still running elsewhere holds its temporary locked.
-    const int locked = ::open(folder.Path(".doc.txt.lockd1").c_str(), O_RDONLY | O_CLOEXEC);
+    const int locked = ::open(folder.Path(ours("lockd1")).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_EQ(::flock(locked, LOCK_EX), 0);
 
     ASSERT_TRUE(platform::SaveFileAtomically(target, "new"));
     ::close(locked);
     std::set<std::string> expected = kept;
     expected.insert("doc.txt");
-    if (!root) expected.erase(".doc.txt.nobody");  // then owned by this user
+    if (!root) expected.erase(ours("nobody"));  // then owned by this user
     EXPECT_EQ(FolderNames(folder.Path()), expected);
     EXPECT_EQ(ReadFileBytes(target), "new");
 }
