@@ -46,7 +46,10 @@ void CEditorToolOutput::ReplaceHead(qint64 length, const QByteArray& text) {
     m_editor.Call(QsciScintillaBase::SCI_SETTARGETRANGE, static_cast<uintptr_t>(m_start), m_start + length);
     m_editor.CallPtr(QsciScintillaBase::SCI_REPLACETARGET, static_cast<uintptr_t>(text.size()),
                      text.constData());
-    m_end = m_editor.GetCurrentPos();
+    // A replaced range that held the caret leaves it at the range's start: it goes back to the end,
+    // where the next output is added.
+    m_end += text.size() - length;
+    m_editor.Call(QsciScintillaBase::SCI_SETEMPTYSELECTION, static_cast<uintptr_t>(m_end));
 }
 
 // Emptying the history puts the save point at its start, where one undo of a later edit would

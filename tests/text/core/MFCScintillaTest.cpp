@@ -23,6 +23,7 @@
 #include "tests/support/MessageBoxAnswerer.h"
 #include "tests/text/editing/EditingTestSupport.h"
 #include "text/core/EditorContextMenu.h"
+#include "text/core/EditorToolOutput.h"
 #include "text/core/MFCScintilla.h"
 
 namespace {
@@ -584,6 +585,29 @@ TEST_F(Editor, ToolOutputPastTheBoundDropsTheOldestAndTheDocumentStaysModified) 
     while (m_editor.CanUndo()) m_editor.Undo();
     EXPECT_TRUE(m_editor.IsModified());
     EXPECT_EQ(m_editor.GetLength(), length);
+}
+
+// One batch larger than what a cut keeps replaces the run's whole output: the output that follows
+// still goes after the "[output truncated]" line, never before it.
+TEST_F(Editor, ToolOutputInOneBatchPastTheBoundKeepsOneTruncatedLineFirst) {
+    m_editor.AddText("user\n", 5);
+    CEditorToolOutput output(m_editor);
+    output.BeginRun();
+    output.Add("first\n");
+    QByteArray batch;
+    const QByteArray line = QByteArray(99, 'x') + '\n';
+    while (batch.size() < tooloutput::TOOL_OUTPUT_LIMIT) batch += line;
+    output.Add(batch);
+    output.Add("next\n");
+    output.Add("last\n");
+    output.EndRun();
+    const CMFCScintilla::Position length = m_editor.GetLength();
+    const std::string text(m_editor.GetRangePointer(0, length), size_t(length));
+    ASSERT_EQ(text.rfind("user\n[output truncated]\nxxx", 0), 0u) << text.substr(0, 60);
+    EXPECT_EQ(text.find("[output truncated]", 6), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 10), "next\nlast\n");
+    EXPECT_LE(length - 5, tooloutput::TOOL_OUTPUT_LIMIT);
+    EXPECT_EQ(m_editor.GetCurrentPos(), length);
 }
 
 }  // namespace
