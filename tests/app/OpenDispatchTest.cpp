@@ -245,6 +245,8 @@ TEST_F(OpenDispatchTest, FileOpenTakesTheDialogsChoices) {
 TEST_F(OpenDispatchTest, SaveAsAsksForTheNewPathThroughTheProgramsDialog) {
     CDocument* doc = theApp.OpenDocumentFile({});
     ASSERT_NE(doc, nullptr);
+    // The number in the title counts every new document of the process.
+    const QString title = doc->GetTitle();
     const QString target = m_dir.filePath("saved.txt");
     QString offered;
     SetModalDialogRunner([&](QDialog& dialog) {
@@ -254,7 +256,7 @@ TEST_F(OpenDispatchTest, SaveAsAsksForTheNewPathThroughTheProgramsDialog) {
         return int(QDialog::Accepted);
     });
     ASSERT_TRUE(m_frame->ExecuteCommand(res::ID_FILE_SAVE_AS));
-    EXPECT_TRUE(offered.endsWith("Untitled1")) << offered.toStdString();
+    EXPECT_TRUE(offered.endsWith(title)) << offered.toStdString();
     EXPECT_EQ(doc->GetPathName(), target);
     EXPECT_TRUE(QFile::exists(target));
 }

@@ -179,7 +179,7 @@ TEST_F(BaseTreeTest, DeletingTheDraggedItemEndsTheDrag) {
 TEST_F(BaseTreeTest, AMoveWithoutTheButtonEndsADragWhoseReleaseWentElsewhere) {
     PressAndStartDrag(*m_tree, m_x);
     MoveOver(*m_tree, m_f1);
-    QTest::mouseMove(m_tree->viewport(), CentreOf(*m_tree, m_f2));
+    SendMouse(m_tree->viewport(), QEvent::MouseMove, CentreOf(*m_tree, m_f2), Qt::NoButton, Qt::NoButton);
     EXPECT_FALSE(m_tree->IsDragging());
     EXPECT_EQ(m_tree->GetDropHilightItem(), nullptr);
     EXPECT_EQ(ChildLabels(m_root), (QStringList{"F1", "F2", "x"}));

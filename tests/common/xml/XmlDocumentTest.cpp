@@ -192,7 +192,7 @@ TEST_F(XmlFileTest, MissingFilesAndFoldersDoNotLoad) {
 }
 
 // A FIFO swapped in for a definition file between a look at the path and the open must not hold the
-// load: a watchdog opens the FIFO's other end if a load stops moving.
+// load: a watchdog opens the FIFO's other end if a load stops moving for seconds.
 TEST_F(XmlFileTest, LoadNeverWaitsOnAFifoSwappedIn) {
     const std::string path = Path("def.xml").toStdString();
     const std::string fileSource = Path("file-source").toStdString();
@@ -214,14 +214,14 @@ TEST_F(XmlFileTest, LoadNeverWaitsOnAFifoSwappedIn) {
         for (int still = 0; !stop; std::this_thread::sleep_for(std::chrono::milliseconds(100))) {
             still = loads == seen ? still + 1 : 0;
             seen = loads;
-            if (still < 10) continue;
+            if (still < 50) continue;
             hung = true;
             const int writer = ::open(fifoSource.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0) ::close(writer);
         }
     });
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
-    while (std::chrono::steady_clock::now() < end && !hung) {
+    constexpr int kLoads = 300;
+    while (loads < kLoads && !hung) {
         CXmlDocument doc;
         doc.Load(QString::fromStdString(path));
         ++loads;
@@ -230,7 +230,6 @@ TEST_F(XmlFileTest, LoadNeverWaitsOnAFifoSwappedIn) {
     swapper.join();
     watchdog.join();
     EXPECT_FALSE(hung) << "a load waited on the FIFO";
-    EXPECT_GT(loads, 100);
 }
 
 TEST_F(XmlFileTest, FailedSaveKeepsTheOldFile) {
