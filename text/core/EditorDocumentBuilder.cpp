@@ -24,12 +24,7 @@ bool CEditorDocumentBuilder::Begin(CMFCScintilla& editor, int64_t bytes,
     m_editor = &editor;
     m_oldDocument = editor.GetDocPointer();
     editor.CallPtr(QsciScintillaBase::SCI_ADDREFDOCUMENT, 0, m_oldDocument);
-    void* document = m_loader->ConvertToDocument();
-    editor.SetDocPointer(document);
-    // The editor now holds its own reference; drop the one the loader gave us.
-    editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, document);
-    editor.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
-    if (prepare) prepare();
+    Attach(editor, m_loader, prepare);
     return true;
 }
 
@@ -47,12 +42,18 @@ ILoader* CEditorDocumentBuilder::TakeOffScreen() {
 
 void CEditorDocumentBuilder::ShowDocument(CMFCScintilla& editor, ILoader* loader,
                                           const std::function<void()>& prepare) {
+    Attach(editor, loader, prepare);
+    SetLoaded(editor);
+}
+
+void CEditorDocumentBuilder::Attach(CMFCScintilla& editor, ILoader* loader,
+                                    const std::function<void()>& prepare) {
     void* document = loader->ConvertToDocument();
     editor.SetDocPointer(document);
+    // The editor now holds its own reference; drop the one the loader gave us.
     editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, document);
     editor.SetCodePage(QsciScintillaBase::SC_CP_UTF8);
     if (prepare) prepare();
-    SetLoaded(editor);
 }
 
 bool CEditorDocumentBuilder::Add(const char* text, size_t length) {
@@ -62,7 +63,7 @@ bool CEditorDocumentBuilder::Add(const char* text, size_t length) {
 }
 
 bool CEditorDocumentBuilder::Finish() {
-    if (!m_loader) return false;
+    if (!m_loader || !m_editor) return false;
     CMFCScintilla& editor = *m_editor;
     editor.CallPtr(QsciScintillaBase::SCI_RELEASEDOCUMENT, 0, m_oldDocument);
     m_loader = nullptr;

@@ -43,6 +43,8 @@ public:
                              const std::function<void()>& prepare = {});
 
 private:
+    // Shows the loader's document in editor and sets it up.
+    static void Attach(CMFCScintilla& editor, ILoader* loader, const std::function<void()>& prepare);
     static void SetLoaded(CMFCScintilla& editor);
     void Abandon();
 

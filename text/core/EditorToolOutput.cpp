@@ -55,12 +55,14 @@ void CEditorToolOutput::ReplaceHead(qint64 length, const QByteArray& text) {
 // Emptying the history puts the save point at its start, where one undo of a later edit would
 // make the unsaved output read as saved. An edit undone behind a save point set after it moves the
 // save point out of reach, and the next recorded edit drops it: the document stays modified. The
-// undo moves the caret, which is put back.
+// undo moves the caret, which is put back; the probe's edits are no news for a screen reader.
 void CEditorToolOutput::StopUndoHistory() {
     static const char kProbe[] = " ";
     const CMFCScintilla::Position anchor = m_editor.Call(QsciScintillaBase::SCI_GETANCHOR);
     const CMFCScintilla::Position caret = m_editor.GetCurrentPos();
     const intptr_t firstLine = m_editor.Call(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    const intptr_t eventMask = m_editor.Call(QsciScintillaBase::SCI_GETMODEVENTMASK);
+    m_editor.Call(QsciScintillaBase::SCI_SETMODEVENTMASK, 0);
     m_editor.EmptyUndoBuffer();
     m_editor.Call(QsciScintillaBase::SCI_INSERTTEXT, 0, reinterpret_cast<intptr_t>(kProbe));
     m_editor.SetSavePoint();
@@ -68,6 +70,7 @@ void CEditorToolOutput::StopUndoHistory() {
     m_editor.Call(QsciScintillaBase::SCI_INSERTTEXT, 0, reinterpret_cast<intptr_t>(kProbe));
     m_editor.Call(QsciScintillaBase::SCI_DELETERANGE, 0, 1);
     m_editor.Call(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
+    m_editor.Call(QsciScintillaBase::SCI_SETMODEVENTMASK, static_cast<uintptr_t>(eventMask));
     m_editor.SetSel(anchor, caret);
     m_editor.Call(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, static_cast<uintptr_t>(firstLine));
     m_bUndoStopped = true;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/ProcessRedirector.h"
+#include "common/ScintillaAccessibleEvents.h"
 #include "text/core/EditorToolOutput.h"
 
 class QMenu;
@@ -42,7 +43,7 @@ public:
     // notifications are left out, since the component pays for each one with a walk from the start of
     // the document; the line-number margin follows the line count at SCN_UPDATEUI instead.
     static constexpr int EDITOR_EVENT_MASK = SC_MOD_CHANGESTYLE | SC_MOD_CHANGEFOLD | SC_MOD_CHANGEMARKER |
-                                             SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE;
+                                             common::CScintillaAccessibleEvents::MODIFICATION_EVENTS;
 
     explicit CMFCScintilla(QWidget* parent = nullptr);
     ~CMFCScintilla() override;

@@ -39,6 +39,8 @@ void CTextPreload::Start(const QByteArray& path, int encoding, int bomLength) {
     m_worker = std::thread([this] { Run(); });
 }
 
+// Any change to the file moves its change time, so the file as it was before the read is the one
+// the open must find.
 void CTextPreload::Run() {
     struct stat before {};
     const bool found = StatPath(m_path, before);
@@ -50,13 +52,11 @@ void CTextPreload::Run() {
             m_done.store(done, std::memory_order_relaxed);
         },
         &m_stop);
-    struct stat after {};
-    const bool unchanged = found && StatPath(m_path, after) && SameFile(before, after);
     const std::lock_guard lock(m_mutex);
     m_result = result;
     m_document = document;
-    m_bUnchanged = unchanged;
-    m_identity = after;
+    m_bFound = found;
+    m_identity = before;
     m_bFinished = true;
     m_finished.notify_all();
 }
@@ -64,6 +64,8 @@ void CTextPreload::Run() {
 std::optional<CTextPreload::Loaded> CTextPreload::Take(const QByteArray& path, int encoding, int bomLength,
                                                        const TextLoadProgress& progress) {
     if (!m_worker.joinable()) return std::nullopt;
+    // A read the open cannot use is not waited for.
+    if (encoding != m_encoding || bomLength != m_bomLength) m_stop.store(true);
     Wait(progress);
     m_worker.join();
     m_creator.reset();
@@ -85,7 +87,7 @@ void CTextPreload::Wait(const TextLoadProgress& progress) {
 bool CTextPreload::Matches(const QByteArray& path, int encoding, int bomLength,
                            const ILoader* document) const {
     struct stat now {};
-    return document && m_result.ok() && m_bUnchanged && encoding == m_encoding && bomLength == m_bomLength &&
+    return document && m_result.ok() && m_bFound && encoding == m_encoding && bomLength == m_bomLength &&
            StatPath(path, now) && SameFile(now, m_identity);
 }
 

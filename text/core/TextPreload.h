@@ -63,8 +63,7 @@ private:
     bool m_bFinished = false;
     TextLoadResult m_result;
     ILoader* m_document = nullptr;
-    // The file as the worker found it before and after its read; a change between them is a file
-    // read while it was written.
-    bool m_bUnchanged = false;
+    // The file as the worker found it before its read.
+    bool m_bFound = false;
     struct stat m_identity {};
 };

@@ -425,8 +425,8 @@ void CQuireView::AddEditCommands() {
     AddUpdate(res::ID_EDIT_COPY, editUpdate(&CMFCScintilla::HasSelection));
     AddCommand(res::ID_EDIT_PASTE, [this] { m_editor.Paste(); });
     AddUpdate(res::ID_EDIT_PASTE, editUpdate(&CMFCScintilla::CanPaste));
-    AddCommand(EDITOR_COMMAND_CLEAR, [this] { m_editor.Clear(); });
-    AddUpdate(EDITOR_COMMAND_CLEAR, [this](CCmdUI* ui) { ui->Enable(m_editor.HasSelection()); });
+    AddCommand(res::ID_EDIT_CLEAR, [this] { m_editor.Clear(); });
+    AddUpdate(res::ID_EDIT_CLEAR, [this](CCmdUI* ui) { ui->Enable(m_editor.HasSelection()); });
     AddCommand(res::ID_EDIT_SELECT_ALL, [this] { m_editor.SelectAll(); });
     AddCommand(res::ID_EDIT_CUT_LINE, [this] { m_editor.LineCut(); });
     AddCommand(res::ID_EDIT_COPY_LINE, [this] { m_editor.LineCopy(); });

@@ -82,7 +82,7 @@ TEST_F(TextView, EditCommandsFollowTheEditor) {
     ASSERT_TRUE(Run(res::ID_FORMAT_UPPER_CASE));
     EXPECT_EQ(TextOf(editor), "ONE TWO\n");
     editor.SetSel(0, 4);
-    emit editor.contextCommand(EDITOR_COMMAND_CLEAR);
+    emit editor.contextCommand(res::ID_EDIT_CLEAR);
     EXPECT_EQ(TextOf(editor), "TWO\n");
     EXPECT_FALSE(m_main->IsCommandEnabled(res::ID_EDIT_CUT_APPEND));
 }
