@@ -98,7 +98,7 @@ CMainFrame::CMainFrame()
 // The one list of the frame's command areas; a new area is built and registered here.
 void CMainFrame::CreateCommandAreas() {
     m_explorer = std::make_unique<CExplorerCommands>(*this);
-    m_tools = std::make_unique<CToolCommands>(*this, *m_explorer);
+    m_tools = std::make_unique<CToolCommands>(*this);
     m_help = std::make_unique<CHelpCommands>(*this);
     m_view = std::make_unique<CViewCommands>(*this);
     m_editor = std::make_unique<CEditorCommands>(*this);
@@ -272,14 +272,6 @@ void CMainFrame::ReloadLexers(bool reapply) {
 QPrinter& CMainFrame::GetPrinter() {
     if (!m_printer) m_printer = std::make_unique<QPrinter>();
     return *m_printer;
-}
-
-bool CMainFrame::OnUserTool(UINT id) {
-    return m_tools->OnUserTool(id);
-}
-
-void CMainFrame::OnStopUserTool() {
-    m_tools->OnStopUserTool();
 }
 
 bool CMainFrame::IsToolRunning() const {

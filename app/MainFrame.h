@@ -105,8 +105,6 @@ public:
     void SetPrintHeader(const QString& header) { m_strPrintHeader = header; }
 
     // User tools (commands 53000 to 53250) and Tools > Stop User Tool.
-    bool OnUserTool(framework::UINT id);
-    void OnStopUserTool();
     // Whether a user tool that the frame started still runs.
     bool IsToolRunning() const;
     CFrameCustomizer& GetCustomizer() const;

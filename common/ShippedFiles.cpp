@@ -16,11 +16,9 @@ namespace {
 // Enough waits side by side for the journal to commit them together; each thread costs memory.
 constexpr int kCopyThreads = 8;
 
-void CopyIfMissing(const ShippedCopy& copy) {
+void Copy(const ShippedCopy& copy) {
     std::string bytes;
-    if (QFileInfo::exists(copy.to) ||
-        !platform::ReadRegularFile(QFile::encodeName(copy.from).toStdString(), &bytes))
-        return;
+    if (!platform::ReadRegularFile(QFile::encodeName(copy.from).toStdString(), &bytes)) return;
     platform::SaveFileAtomically(QFile::encodeName(copy.to).toStdString(), bytes);
 }
 
@@ -28,10 +26,15 @@ void CopyIfMissing(const ShippedCopy& copy) {
 
 // Each copy waits for its own sync; made side by side, the waits overlap and the journal commits
 // them together, so a first start is not held up by a hundred syncs in a row.
+// A start that finds every copy in place makes no threads.
 void CopyMissingShippedFiles(const QList<ShippedCopy>& copies) {
+    QList<ShippedCopy> missing;
+    for (const ShippedCopy& copy : copies)
+        if (!QFileInfo::exists(copy.to)) missing.append(copy);
+    if (missing.isEmpty()) return;
     QThreadPool pool;
     pool.setMaxThreadCount(kCopyThreads);
-    QtConcurrent::blockingMap(&pool, copies, CopyIfMissing);
+    QtConcurrent::blockingMap(&pool, missing, Copy);
 }
 
 }  // namespace common

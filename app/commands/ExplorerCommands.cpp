@@ -130,10 +130,11 @@ void CExplorerCommands::AddPaneCommands() {
     }
     m_frame.AddCommand(res::ID_VIEW_SHOW_ALL_WINDOWS, [this] { OnViewShowAllWindows(); });
     m_frame.AddUpdate(res::ID_VIEW_SHOW_ALL_WINDOWS, [](CCmdUI* ui) { ui->Enable(); });
-    m_frame.AddUpdate(res::ID_VIEW_OUTPUT, [this](CCmdUI* ui) {
-        m_bShowOutput = !m_frame.GetOutputBar()->isHidden();
-        ui->SetCheck(m_bShowOutput ? 1 : 0);
-    });
+    m_frame.AddUpdate(res::ID_VIEW_OUTPUT, [this](CCmdUI* ui) { ui->SetCheck(IsOutputShown() ? 1 : 0); });
+}
+
+bool CExplorerCommands::IsOutputShown() const {
+    return !m_frame.GetOutputBar()->isHidden();
 }
 
 // The bar follows the flags once the current command or menu update is over, so the panes that one
@@ -151,8 +152,7 @@ void CExplorerCommands::OnViewShowAllWindows() {
         m_bShowPanes[static_cast<size_t>(command.pane)] = true;
         SetPaneVisible(true, command.pane);
     }
-    m_bShowOutput = !m_frame.GetOutputBar()->isHidden();
-    if (!m_bShowOutput) m_frame.ExecuteCommand(res::ID_VIEW_OUTPUT);
+    if (!IsOutputShown()) m_frame.ExecuteCommand(res::ID_VIEW_OUTPUT);
 }
 
 // The bar follows the pane switches only after the command; what comes next happens in it now.

@@ -19,8 +19,7 @@ public:
 
     bool IsPaneShown(ExplorerPaneId pane) const;
     int GetSelectedTab() const { return m_nExplorerTab; }
-    bool IsOutputShown() const { return m_bShowOutput; }
-    void SetOutputShown() { m_bShowOutput = true; }
+    bool IsOutputShown() const;
     // The bar is shown while any of its panes is meant to be.
     void UpdateBarVisibility();
     // Switches the Project Explorer on when it is off and brings its tab forward.
@@ -41,6 +40,5 @@ private:
     CMainFrame& m_frame;
     // Which explorer panes and the output bar are meant to be shown.
     std::array<bool, PANE_COUNT> m_bShowPanes = {true, true, true, true};
-    bool m_bShowOutput = true;
     int m_nExplorerTab = 0;
 };

@@ -4,7 +4,6 @@
 #include "app/FrameCustomizer.h"
 #include "app/MainFrame.h"
 #include "app/ModalDialog.h"
-#include "app/commands/ExplorerCommands.h"
 #include "common/ChildProcess.h"
 #include "common/FileUtils.h"
 #include "common/Registry.h"
@@ -77,8 +76,7 @@ QString StartProgramTool(const ToolCommand& tool) {
 
 }  // namespace
 
-CToolCommands::CToolCommands(CMainFrame& frame, CExplorerCommands& explorer)
-    : m_frame(frame), m_explorer(explorer) {}
+CToolCommands::CToolCommands(CMainFrame& frame) : m_frame(frame) {}
 
 void CToolCommands::Register() {
     m_frame.AddCommandRange(res::ID_USER_TOOL_FIRST, res::ID_USER_TOOL_LAST,
@@ -118,7 +116,6 @@ bool CToolCommands::OnUserTool(UINT id) {
     switch (tool.nOutputMode) {
         case TOOL_OUTPUT_DOCKED_WINDOW:
             m_frame.ShowOutputWindow();
-            m_explorer.SetOutputShown();
             if (m_frame.GetOutputPane()->RunTool(command)) m_bToolRunning = true;
             return true;
         case TOOL_OUTPUT_NEW_DOCUMENT:

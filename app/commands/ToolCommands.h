@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QPointer>
 
-class CExplorerCommands;
 class CFrameCustomizer;
 class CMainFrame;
 class CMFCScintilla;
@@ -18,7 +17,7 @@ struct ToolCommand;
 
 class CToolCommands : public QObject, public CCommandArea {
 public:
-    CToolCommands(CMainFrame& frame, CExplorerCommands& explorer);
+    explicit CToolCommands(CMainFrame& frame);
 
     void Register() override;
     // Tools, keys, toolbars and presentation as the user customised them; once the bars exist.
@@ -41,7 +40,6 @@ private:
     bool RunToolIntoNewDocument(const ToolCommand& command);
 
     CMainFrame& m_frame;
-    CExplorerCommands& m_explorer;
     CFrameCustomizer* m_customizer = nullptr;
     bool m_bToolRunning = false;
     // The editors that tool output went into, while their runs may still go on.
