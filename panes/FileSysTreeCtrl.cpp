@@ -314,6 +314,14 @@ void CFileSysTreeCtrl::SetHasContent(QTreeWidgetItem* item, bool hasContent) {
 
 // The folder is read once and its names kept in one table, whatever the number of children. A folder
 // that cannot be read (gone, or no longer readable) keeps no children.
+// The row still stands for what the name now holds: the same kind, a link as before (or none), and
+// the same folder where both are known.
+bool CFileSysTreeCtrl::IsSameEntry(const FolderEntry& now, const ShellItemData& shown) {
+    const bool otherFolder =
+        now.identity.bKnown && shown.identity.bKnown && !(now.identity == shown.identity);
+    return now.bFolder == shown.bFolder && now.bLink == shown.bLink && !otherFolder;
+}
+
 void CFileSysTreeCtrl::RefreshFolder(QTreeWidgetItem* item, bool recursive) {
     const ShellItemData* data = GetItemData(item);
     if (!data || !data->bFolder) return;
@@ -342,7 +350,7 @@ void CFileSysTreeCtrl::RefreshFolder(QTreeWidgetItem* item, bool recursive) {
         QTreeWidgetItem* child = item->child(i);
         const ShellItemData& childData = static_cast<CShellItem*>(child)->m_data;
         const auto place = places.constFind(childData.name);
-        if (place == places.cend() || (*listing)[*place].bFolder != childData.bFolder)
+        if (place == places.cend() || !IsSameEntry((*listing)[*place], childData))
             stale.insert(child);
         else
             shown[*place] = true;

@@ -87,6 +87,7 @@ private:
     void AddChildrenSorted(QTreeWidgetItem* parent, QList<QTreeWidgetItem*> items);
     void FillOnce(QTreeWidgetItem* item);
     static bool IsOpenOnBranch(const QTreeWidgetItem* item, const FolderIdentity& identity);
+    static bool IsSameEntry(const FolderEntry& now, const ShellItemData& shown);
     void RefreshChildFolder(QTreeWidgetItem* child, bool hasContent, bool recursive);
     void RemoveChildren(QTreeWidgetItem* folder, const QSet<QTreeWidgetItem*>& stale);
     static void CollectOpenFolders(QTreeWidgetItem* item, QList<QTreeWidgetItem*>& open);

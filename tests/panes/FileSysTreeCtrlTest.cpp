@@ -212,6 +212,24 @@ TEST_F(FileExplorerTest, SymbolicLinksAreListedAndNeverFollowedIntoALoop) {
                   .arg(PathOf("dangling")));
 }
 
+// A folder swapped for a link to a folder open higher on the branch is the link after a refresh:
+// it shows no children and is never followed back up.
+TEST_F(FileExplorerTest, AFolderSwappedForALinkIsTheLinkAfterARefresh) {
+    MakeFolder("sub");
+    MakeFile("sub/inside");
+    QTreeWidgetItem* fixture = Expanded();
+    m_tree.expandItem(ChildNamed(fixture, "sub"));
+    ASSERT_EQ(::unlink(PathOf("sub/inside").constData()), 0);
+    ASSERT_EQ(::rmdir(PathOf("sub").constData()), 0);
+    ASSERT_EQ(::symlink(".", PathOf("sub").constData()), 0);
+    m_tree.RefreshRoot();
+    QTreeWidgetItem* sub = ChildNamed(fixture, "sub");
+    ASSERT_NE(sub, nullptr);
+    EXPECT_FALSE(HasButton(sub));
+    m_tree.expandItem(sub);
+    EXPECT_EQ(sub->childCount(), 0);
+}
+
 // A name's bytes are kept whatever they are: shown on one line with odd bytes as \xNN, opened by
 // their own bytes where the program can hold them as text, refused with the reason where it cannot.
 TEST_F(FileExplorerTest, NamesWithANewlineOrBytesThatAreNotUtf8ShowAndOpen) {
