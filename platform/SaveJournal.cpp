@@ -67,13 +67,32 @@ bool ReadHeader(int fd, SHeader* header, std::string* target) {
     return ReadExactly(fd, target->data(), target->size(), sizeof(*header), &error);
 }
 
-// The recovery runs in another process, maybe from another folder: the path kept is absolute.
+// The recovery runs in another process, from another folder and with other descriptors: the paths
+// it reads (the target's, the journal's) are absolute and hold no /proc/self/fd folder.
 std::string AbsolutePath(const std::string& path) {
-    char* real = ::realpath(path.c_str(), nullptr);
-    if (!real) return path;
-    std::string absolute = real;
-    std::free(real);
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+        std::string absolute = real;
+        std::free(real);
+        return absolute;
+    }
+    if (!path.empty() && path.front() == '/') return path;
+    char* folder = ::getcwd(nullptr, 0);
+    if (!folder) return path;
+    std::string absolute = std::string(folder) + "/" + path;
+    std::free(folder);
     return absolute;
+}
+
+// A path another process can open as it stands.
+bool IsFindable(const std::string& path) {
+    return !path.empty() && path.front() == '/' && path.rfind("/proc/", 0) != 0;
+}
+
+// The journal cannot be opened, though it may still exist: its folder is missing or out of reach
+// (a drive not mounted yet, a folder not searchable).
+bool MayStillExist(const std::string& path, int openError) {
+    struct stat folder {};
+    return openError != ENOENT || ::stat(FolderOf(path).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode);
 }
 
 }  // namespace
@@ -87,10 +106,15 @@ CSaveJournal::~CSaveJournal() {
     if (m_pointer) m_pointer->ForgetName();
 }
 
-bool CSaveJournal::Keep(const std::string& target, int targetFd, int* error) {
-    m_file = std::make_unique<CSaveTemporary>(TemporaryPrefix(target));
-    m_name = NewTemporaryName(TemporaryPrefix(target)) + kJournalSuffix;
-    const bool beside = Fill(target, targetFd, error);
+bool CSaveJournal::Keep(const std::string& givenTarget, int targetFd, int* error) {
+    const std::string target = AbsolutePath(givenTarget);
+    // A journal beside a target without a lasting path could not be found again.
+    bool beside = IsFindable(target);
+    if (beside) {
+        m_file = std::make_unique<CSaveTemporary>(TemporaryPrefix(target));
+        m_name = NewTemporaryName(TemporaryPrefix(target)) + kJournalSuffix;
+        beside = Fill(target, targetFd, error);
+    }
     if (!beside) {
         // The target's folder takes no file or has no room: the program's own folder may.
         int folderError = 0;
@@ -104,8 +128,7 @@ bool CSaveJournal::Keep(const std::string& target, int targetFd, int* error) {
     return (!beside || Point(error)) && Name(error);
 }
 
-bool CSaveJournal::Fill(const std::string& relativeTarget, int targetFd, int* error) {
-    const std::string target = AbsolutePath(relativeTarget);
+bool CSaveJournal::Fill(const std::string& target, int targetFd, int* error) {
     struct stat st {};
     if (!m_file->Create(O_RDWR, error, kPrivateMode)) return false;
     if (::fstat(targetFd, &st) != 0) {
@@ -182,7 +205,7 @@ void CSaveJournal::Remove() {
 CSaveJournal::Recovery CSaveJournal::Recover(const std::string& path, std::string* target,
                                              std::string* keptAt) {
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return Recovery::kNone;
+    if (fd < 0) return MayStillExist(path, errno) ? Recovery::kUnreachable : Recovery::kNone;
     struct stat own {};
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);

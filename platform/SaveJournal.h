@@ -30,10 +30,11 @@ public:
     // Removes the journal and its pointer: the target holds whole bytes again.
     void Remove();
 
-    enum class Recovery { kNone, kRestored, kKept, kBusy };
-    // Puts back the old bytes a crashed save left in the journal at path. kKept: they could not be
-    // put back (the target is gone or another file now) and stay in path + ".kept"; kBusy: a running
-    // save holds it.
+    enum class Recovery { kNone, kRestored, kKept, kBusy, kUnreachable };
+    // Puts back the old bytes a crashed save left in the journal at path. kNone: there is no such
+    // journal; kKept: they could not be put back (the target is gone or another file now) and stay in
+    // path + ".kept"; kBusy: a running save holds it; kUnreachable: it cannot be opened now but may
+    // exist, for a later start to recover.
     static Recovery Recover(const std::string& path, std::string* target, std::string* keptAt);
 
 private:

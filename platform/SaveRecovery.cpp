@@ -71,6 +71,8 @@ void Recover(const std::string& journal, std::vector<SRecoveredSave>* recovered,
         case CSaveJournal::Recovery::kNone:
             return;
         case CSaveJournal::Recovery::kBusy:
+        case CSaveJournal::Recovery::kUnreachable:
+            // Its pointer stays, for the start after the save ends or the journal is in reach.
             *busy = true;
             return;
         case CSaveJournal::Recovery::kRestored:

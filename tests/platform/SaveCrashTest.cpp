@@ -92,10 +92,30 @@ std::string ScriptResult(const std::string& old, const SSaveScript& script) {
     return bytes;
 }
 
+// How the saving process names its target; the recovery runs elsewhere, with other descriptors.
+enum class PathForm { kAbsolute, kRelative, kThroughFolderDescriptor };
+
+// The path the save in a child uses for folder/leaf: a relative one changes the child's folder.
+std::string PathInChild(PathForm form, const std::string& folder, const std::string& leaf) {
+    switch (form) {
+        case PathForm::kAbsolute:
+            break;
+        case PathForm::kRelative:
+            if (::chdir(folder.c_str()) != 0) ::_exit(2);
+            return leaf;
+        case PathForm::kThroughFolderDescriptor:
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) ::_exit(2);
+            return "/proc/self/fd/" + std::to_string(fd) + "/" + leaf;
+    }
+    return folder + "/" + leaf;
+}
+
 struct SCrashCase {
     const char* name;
     SSaveScript script;
     bool folderTakesNoFile;  // the journal then lives in the journal folder; needs root to set up
+    PathForm path = PathForm::kAbsolute;
 };
 
 void PrintTo(const SCrashCase& c, std::ostream* os) {
@@ -126,7 +146,7 @@ TEST_P(InPlaceSaveCrash, KilledAnywhereLeavesOldOrNewBytesAfterRecovery) {
         const bool killed = KilledAfter(steps, [&] {
             // The child ends with the save: it need not take root back.
             if (asUser && ::seteuid(kUser) != 0) return false;
-            return RunScript(target, script);
+            return RunScript(PathInChild(GetParam().path, folder.Path(), "linked.bin"), script);
         });
         const auto recovered = platform::RecoverInterruptedSaves(journals.Path());
         for (const auto& save : recovered) {
@@ -149,11 +169,14 @@ TEST_P(InPlaceSaveCrash, KilledAnywhereLeavesOldOrNewBytesAfterRecovery) {
     FAIL() << "the save never finished";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InPlaceSaveCrash,
-                         ::testing::Values(SCrashCase{"Grows", {60, 700, 300}, false},
-                                           SCrashCase{"Shrinks", {20, 500, 400}, false},
-                                           SCrashCase{"FolderTakesNoFile", {30, 600, 300}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InPlaceSaveCrash,
+    ::testing::Values(
+        SCrashCase{"Grows", {60, 700, 300}, false}, SCrashCase{"Shrinks", {20, 500, 400}, false},
+        SCrashCase{"FolderTakesNoFile", {30, 600, 300}, true},
+        SCrashCase{"RelativePath", {20, 500, 300}, false, PathForm::kRelative},
+        SCrashCase{"ThroughFolderDescriptor", {20, 500, 300}, false, PathForm::kThroughFolderDescriptor}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Without unnamed files a kill between the data and the rename would leave a copy each time.
 TEST(RenameSaveCrash, KilledAnywhereLeavesNoHiddenCopyThatStays) {
@@ -215,6 +238,38 @@ TEST(StaleTemporaries, NextSaveRemovesOnlyThisProgramsOwnStaleOnes) {
     EXPECT_EQ(FolderNames(folder.Path()), expected);
     EXPECT_EQ(ReadFileBytes(target), "new");
 }
+
+// A journal that is out of reach at a start (its drive not mounted yet) is recovered at a later one.
+class SaveRecoveryOutOfReach : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SaveRecoveryOutOfReach, KeepsThePointerForALaterStart) {
+    const ScopedJournalFolder journals;
+    TempFolder root;
+    const std::string folder = root.MakeFolder("drive");
+    const std::string target = folder + "/linked.bin";
+    const std::string old = Pattern(20000, 'a');
+    WriteFile(target, old);
+    ASSERT_EQ(::link(target.c_str(), (folder + "/second.bin").c_str()), 0);
+    ASSERT_TRUE(KilledAfter(40, [&] { return RunScript(target, {30, 500, 100}); }));
+    ASSERT_NE(ReadFileBytes(target), old);
+    const std::string away = root.Path("away");
+    ASSERT_EQ(::rename(folder.c_str(), away.c_str()), 0);
+    if (std::string(GetParam()) == "FolderIsAFile") WriteFile(folder, "not a folder");
+
+    EXPECT_TRUE(platform::RecoverInterruptedSaves(journals.Path()).empty());
+    EXPECT_FALSE(FolderNames(journals.Path()).empty()) << "the pointer went with the journal out of reach";
+
+    ::unlink(folder.c_str());
+    ASSERT_EQ(::rename(away.c_str(), folder.c_str()), 0);
+    const auto recovered = platform::RecoverInterruptedSaves(journals.Path());
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_TRUE(recovered[0].restored);
+    EXPECT_EQ(ReadFileBytes(target), old);
+    EXPECT_TRUE(FolderNames(journals.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveRecoveryOutOfReach, ::testing::Values("FolderMissing", "FolderIsAFile"),
+                         [](const auto& info) { return std::string(info.param); });
 
 // Recovery never writes old bytes over a file that is no longer the one the save wrote: it keeps
 // them aside and says where.
