@@ -271,6 +271,76 @@ TEST_P(SaveRecoveryOutOfReach, KeepsThePointerForALaterStart) {
 INSTANTIATE_TEST_SUITE_P(Cases, SaveRecoveryOutOfReach, ::testing::Values("FolderMissing", "FolderIsAFile"),
                          [](const auto& info) { return std::string(info.param); });
 
+// Old bytes that cannot be put back are kept as the old file, and the message says why.
+struct SKeptCase {
+    const char* name;
+    void (*meanwhile)(const std::string& target, const std::string& journal);
+    const char* says;
+    bool keepsOldBytes;  // else the journal, unreadable, is kept whole
+};
+
+void PrintTo(const SKeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveRecoveryKept : public ::testing::TestWithParam<SKeptCase> {};
+
+TEST_P(SaveRecoveryKept, KeepsTheOldFileAndSaysWhy) {
+    const SKeptCase& c = GetParam();
+    const ScopedJournalFolder journals;
+    TempFolder folder;
+    const std::string target = folder.Path("linked.bin");
+    const std::string old = Pattern(20000, 'a');
+    WriteFile(target, old);
+    ASSERT_EQ(::link(target.c_str(), folder.Path("second.bin").c_str()), 0);
+    ASSERT_TRUE(KilledAfter(40, [&] { return RunScript(target, {30, 500, 100}); }));
+    std::string journal;
+    for (const std::string& name : FolderNames(folder.Path()))
+        if (name.find(".journal") != std::string::npos) journal = folder.Path(name);
+    ASSERT_FALSE(journal.empty());
+    const std::string journalBytes = ReadFileBytes(journal);
+    c.meanwhile(target, journal);
+    const std::string damaged = ReadFileBytes(journal);
+
+    const auto recovered = platform::RecoverInterruptedSaves(journals.Path());
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_FALSE(recovered[0].restored);
+    EXPECT_EQ(ReadFileBytes(recovered[0].keptAt), c.keepsOldBytes ? old : damaged);
+    EXPECT_EQ(FolderNames(journals.Path()), std::set<std::string>{});
+    EXPECT_TRUE(platform::RecoverInterruptedSaves(journals.Path()).empty()) << "reported twice";
+    std::vector<std::string> boxes;
+    const auto previous =
+        platform::SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned) {
+            boxes.push_back(text);
+            return platform::IDOK;
+        });
+    platform::ReportRecoveredSaves(recovered);
+    platform::SetMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(recovered[0].keptAt), std::string::npos) << boxes[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveRecoveryKept,
+                         ::testing::Values(SKeptCase{"Replaced",
+                                                     [](const std::string& target, const std::string&) {
+                                                         const std::string other = target + ".new";
+                                                         testsupport::WriteFileBytes(other, "other program");
+                                                         ::rename(other.c_str(), target.c_str());
+                                                     },
+                                                     "linked.bin: the file changed meanwhile", true},
+                                           SKeptCase{"Removed",
+                                                     [](const std::string& target, const std::string&) {
+                                                         ::unlink(target.c_str());
+                                                     },
+                                                     "linked.bin: the file is gone", true},
+                                           SKeptCase{"JournalDamaged",
+                                                     [](const std::string&, const std::string& journal) {
+                                                         (void)::truncate(journal.c_str(), 100);
+                                                     },
+                                                     "A save's journal could not be read", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Recovery never writes old bytes over a file that is no longer the one the save wrote: it keeps
 // them aside and says where.
 TEST(SaveRecovery, KeepsOldBytesItCannotPutBackAndSaysWhere) {
