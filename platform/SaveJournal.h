@@ -37,8 +37,8 @@ public:
     enum class Recovery { kNone, kRestored, kKept, kBusy, kUnreachable };
     // Puts back the old bytes a crashed save left in the journal at path. kNone: there is no such
     // journal; kKept: they could not be put back (save->why says why) and stay in save->keptAt; kBusy: a
-    // running save holds it; kUnreachable: it cannot be opened now but may exist, for a later start to
-    // recover.
+    // running save holds it; kUnreachable: it cannot be opened (or its old bytes kept aside) now but
+    // may exist, for a later start to recover.
     static Recovery Recover(const std::string& path, SRecoveredSave* save);
 
 private:
