@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kMaxLinkDepth = 40;
 constexpr mode_t kPermissionBits = 07777;
+constexpr char kNotPutBack[] = "; the old content could not be put back and is kept in ";
 
 // A save through a symbolic link replaces the file it points at, not the link.
 std::string ResolveLinks(std::string path) {
@@ -50,22 +51,26 @@ bool CAtomicSave::Fail(int error) {
 
 // Gives the space back at once, or puts the old bytes back, before the caller hears of the failure.
 bool CAtomicSave::FailWriting(int error) {
+    Fail(error);
     if (m_inPlace)
         PutOldBytesBack();
     else
         CloseTemporary();
-    return Fail(error);
+    return false;
 }
 
 std::string CAtomicSave::ErrorText() const {
     if (m_error == 0) return {};
-    return platform::ErrorText(m_error);
+    if (m_keptAt.empty()) return platform::ErrorText(m_error);
+    return platform::ErrorText(m_error) + kNotPutBack + m_keptAt;
 }
 
 bool CAtomicSave::Open() {
     if (m_open) return Fail(EBUSY);
     m_error = 0;
+    m_keptAt.clear();
     m_inPlace = false;
+    m_written = false;
     m_target = ResolveLinks(m_target);
     struct stat st {};
     const bool replaces = ::stat(m_target.c_str(), &st) == 0;
@@ -136,6 +141,11 @@ bool CAtomicSave::OpenInPlace() {
     return true;
 }
 
+// A call that failed wrote nothing; one that wrote moved the position, which starts at 0.
+void CAtomicSave::NoteWritten() {
+    if (m_inPlace && !m_written) m_written = ::lseek(m_fd, 0, SEEK_CUR) != 0;
+}
+
 bool CAtomicSave::IsTarget(int fd) const {
     struct stat st {};
     return ::fstat(fd, &st) == 0 && st.st_dev == m_targetDevice && st.st_ino == m_targetInode;
@@ -145,8 +155,9 @@ bool CAtomicSave::Write(const void* data, std::size_t size) {
     if (!m_open) return Fail(EBADF);
     if (m_error != 0) return false;
     int error = 0;
-    if (WriteAll(m_fd, static_cast<const char*>(data), size, &error)) return true;
-    return FailWriting(error);
+    const bool written = WriteAll(m_fd, static_cast<const char*>(data), size, &error);
+    NoteWritten();
+    return written || FailWriting(error);
 }
 
 bool CAtomicSave::CopyFrom(int sourceFd, std::uint64_t offset, std::uint64_t length) {
@@ -156,6 +167,7 @@ bool CAtomicSave::CopyFrom(int sourceFd, std::uint64_t offset, std::uint64_t len
     // Written over already: the target's own bytes are read from the journal.
     const bool copied = m_inPlace && IsTarget(sourceFd) ? m_journal->CopyOld(offset, m_fd, length, &error)
                                                         : CopyRange(sourceFd, offset, m_fd, length, &error);
+    NoteWritten();
     return copied || FailWriting(error);
 }
 
@@ -184,6 +196,7 @@ bool CAtomicSave::CommitRename() {
 bool CAtomicSave::CommitInPlace() {
     int error = 0;
     const off_t length = ::lseek(m_fd, 0, SEEK_CUR);
+    m_written = true;
     PassSaveStep();
     if (length < 0 || ::ftruncate(m_fd, length) != 0) return FailWriting(errno);
     if (!Sync(m_fd, &error)) return FailWriting(error);
@@ -192,10 +205,16 @@ bool CAtomicSave::CommitInPlace() {
     return true;
 }
 
-// Where even that fails, the journal stays for the recovery at the next start.
+// Where even that fails, the old bytes are kept aside: a journal left for the next start would undo
+// a later save of the file. Only where that fails too, the journal stays for it.
 void CAtomicSave::PutOldBytesBack() {
     int error = 0;
-    if (m_journal && m_journal->Restore(m_fd, &error)) m_journal->Remove();
+    if (m_journal && (!m_written || m_journal->Restore(m_fd, &error))) {
+        m_journal->Remove();
+    } else if (m_journal) {
+        Fail(error);
+        m_journal->KeepAside(&m_keptAt);
+    }
     m_journal.reset();
     if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
 }

@@ -36,7 +36,7 @@ public:
     bool Commit();  // fsync checked, owner/group/mode of the replaced file kept, rename, fsync folder
     void Abort();
     int Error() const { return m_error; }  // errno of the first failure (0 when none)
-    std::string ErrorText() const;         // strerror text of it, for messages
+    std::string ErrorText() const;         // strerror text of it, for messages, naming any file kept aside
 
     // True when Open chose to write into the target itself rather than rename over it.
     bool WritesInPlace() const { return m_inPlace; }
@@ -48,6 +48,7 @@ private:
     TemporaryResult OpenTemporary(bool replaces, unsigned owner, unsigned group, unsigned mode);
     bool OpenInPlace();
     bool IsTarget(int fd) const;
+    void NoteWritten();
     bool CommitRename();
     bool CommitInPlace();
     void PutOldBytesBack();
@@ -60,7 +61,9 @@ private:
     std::uint64_t m_targetInode = 0;
     int m_fd = -1;  // the temporary, or the target itself when written in place
     int m_error = 0;
+    std::string m_keptAt;  // the old bytes of an in-place write that could not be put back
     bool m_inPlace = false;
+    bool m_written = false;  // a byte of the target written in place
     bool m_open = false;
 };
 

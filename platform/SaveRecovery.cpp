@@ -10,6 +10,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/ErrorText.h"
 #include "platform/MessageBox.h"
 #include "platform/SaveJournal.h"
 #include "platform/SaveTemporary.h"
@@ -22,6 +23,11 @@ constexpr std::size_t kMaxPointer = 64 * 1024;
 constexpr char kInterrupted[] = "The program ended while saving files in place:";
 constexpr char kRestored[] = ": the old content was put back.";
 constexpr char kKept[] = ": the file changed meanwhile, so the old content was not put back; it is kept in ";
+constexpr char kGone[] = ": the file is gone, so the old content was not put back; it is kept in ";
+constexpr char kNotWritten[] = ": the old content could not be put back (";
+constexpr char kNotWrittenEnd[] = "); it is kept in ";
+constexpr char kUnreadable[] =
+    "A save's journal could not be read, so nothing was put back; it is kept as it was in ";
 
 std::mutex& FolderMutex() {
     static std::mutex mutex;
@@ -67,10 +73,12 @@ std::string ReadPointer(const std::string& path, bool* busy) {
 
 void Recover(const std::string& journal, std::vector<SRecoveredSave>* recovered, bool* busy) {
     SRecoveredSave save{{}, false, {}};
-    switch (CSaveJournal::Recover(journal, &save.target, &save.keptAt)) {
+    switch (CSaveJournal::Recover(journal, &save)) {
         case CSaveJournal::Recovery::kNone:
             return;
         case CSaveJournal::Recovery::kBusy:
+        case CSaveJournal::Recovery::kUnreachable:
+            // Its pointer stays, for the start after the save ends or the journal is in reach.
             *busy = true;
             return;
         case CSaveJournal::Recovery::kRestored:
@@ -80,6 +88,21 @@ void Recover(const std::string& journal, std::vector<SRecoveredSave>* recovered,
             break;
     }
     recovered->push_back(std::move(save));
+}
+
+std::string ReportLine(const SRecoveredSave& save) {
+    if (save.restored) return save.target + kRestored;
+    switch (save.why) {
+        case KeptBecause::kChanged:
+            break;
+        case KeptBecause::kGone:
+            return save.target + kGone + save.keptAt + ".";
+        case KeptBecause::kNotWritten:
+            return save.target + kNotWritten + ErrorText(save.error) + kNotWrittenEnd + save.keptAt + ".";
+        case KeptBecause::kUnreadable:
+            return kUnreadable + save.keptAt + ".";
+    }
+    return save.target + kKept + save.keptAt + ".";
 }
 
 }  // namespace
@@ -121,8 +144,7 @@ std::vector<SRecoveredSave> RecoverInterruptedSaves(const std::string& journalFo
 void ReportRecoveredSaves(const std::vector<SRecoveredSave>& recovered) {
     if (recovered.empty()) return;
     std::string text = kInterrupted;
-    for (const SRecoveredSave& save : recovered)
-        text += "\n" + save.target + (save.restored ? kRestored : kKept + save.keptAt + ".");
+    for (const SRecoveredSave& save : recovered) text += "\n" + ReportLine(save);
     MessageBox(text, nullptr, MB_OK | MB_ICONWARNING);
 }
 

@@ -10,10 +10,15 @@ namespace platform {
 void SetSaveJournalFolder(std::string folder);
 std::string SaveJournalFolder();
 
+// Why old bytes were kept aside rather than put back.
+enum class KeptBecause { kChanged, kGone, kNotWritten, kUnreadable };
+
 struct SRecoveredSave {
-    std::string target;  // the file whose save was interrupted
+    std::string target;  // the file whose save was interrupted (empty when its journal is unreadable)
     bool restored;       // its old bytes are back
     std::string keptAt;  // when not: the file that holds them
+    KeptBecause why = KeptBecause::kChanged;
+    int error = 0;  // kNotWritten: errno of the failed attempt
 };
 
 // Sets the journal folder and puts back the old bytes of every save in place that a crash

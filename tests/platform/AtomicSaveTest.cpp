@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <set>
 #include <string>
 
+#include "platform/SaveRecovery.h"
 #include "tests/support/FileBytes.h"
 #include "tests/support/FileSystemFaults.h"
 #include "tests/support/ScopedJournalFolder.h"
@@ -237,6 +239,88 @@ TEST_P(AtomicSaveFailure, ACopyPastTheSourcesEndFailsAndKeepsTheOldFile) {
 
 INSTANTIATE_TEST_SUITE_P(Links, AtomicSaveFailure, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "HardLinked" : "SingleLink"; });
+
+// The write in place fails and so does putting the old bytes back: they are kept as a file of their
+// own, named in the error, and nothing is left that a later start would write over the target.
+TEST(AtomicSave, OldBytesThatCannotBePutBackAreKeptAsideAndNamed) {
+    const ScopedJournalFolder journals;
+    TempFolder folder;
+    const std::string target = folder.Path("document.txt");
+    const std::string old = Pattern(8000, 'a');
+    WriteBytes(target, old);
+    ASSERT_EQ(::link(target.c_str(), folder.Path("second-name.txt").c_str()), 0);
+    // The limit comes after the journal is on disk: the new bytes and the old ones both pass it.
+    const std::string error = RunWithFileSizeLimit(RLIM_INFINITY, [&] {
+        CAtomicSave save(target);
+        if (!save.Open()) return "open: " + save.ErrorText();
+        const rlimit fileSize{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &fileSize);
+        const std::string fresh = Pattern(9000, 'A');
+        const bool saved = save.Write(fresh.data(), fresh.size()) && save.Commit();
+        return saved ? std::string("saved") : save.ErrorText();
+    });
+    std::string keptAt;
+    for (const std::string& name : FolderNames(folder.Path()))
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, ".kept") == 0) keptAt = folder.Path(name);
+    ASSERT_FALSE(keptAt.empty()) << error;
+    EXPECT_EQ(error.rfind("File too large", 0), 0u) << error;
+    EXPECT_NE(error.find(keptAt), std::string::npos) << error;
+    EXPECT_EQ(ReadFileBytes(keptAt), old);
+    EXPECT_EQ(StatOf(keptAt).st_mode & 0777, 0600u) << "old bytes readable by others";
+    EXPECT_TRUE(FolderNames(journals.Path()).empty()) << "a pointer to the journal was left";
+
+    ASSERT_TRUE(SaveFileAtomically(target, "later"));
+    EXPECT_TRUE(platform::RecoverInterruptedSaves(journals.Path()).empty());
+    EXPECT_EQ(ReadFileBytes(target), "later") << "the next start undid a later save";
+}
+
+// An in-place save that ends before its first byte leaves the target untouched (not even rewritten
+// with its own bytes) and no journal.
+struct SUnwrittenCase {
+    const char* name;
+    void (*run)(CAtomicSave& save, int targetFd);
+};
+
+void PrintTo(const SUnwrittenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AtomicSaveUnwritten : public ::testing::TestWithParam<SUnwrittenCase> {};
+
+TEST_P(AtomicSaveUnwritten, LeavesTheTargetUntouched) {
+    const ScopedJournalFolder journals;
+    TempFolder folder;
+    const std::string target = folder.Path("document.txt");
+    const std::string old = Pattern(5000, 'a');
+    WriteBytes(target, old);
+    ASSERT_EQ(::link(target.c_str(), folder.Path("second-name.txt").c_str()), 0);
+    const timespec past[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, target.c_str(), past, 0), 0);
+    const std::set<std::string> names = FolderNames(folder.Path());
+    {
+        const SourceFile self(target);
+        CAtomicSave save(target);
+        ASSERT_TRUE(save.Open());
+        ASSERT_TRUE(save.WritesInPlace());
+        GetParam().run(save, self.Fd());
+    }
+    EXPECT_EQ(ReadFileBytes(target), old);
+    EXPECT_EQ(StatOf(target).st_mtim.tv_sec, 1000000000) << "the target was written";
+    EXPECT_EQ(FolderNames(folder.Path()), names);
+    EXPECT_TRUE(FolderNames(journals.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AtomicSaveUnwritten,
+                         ::testing::Values(SUnwrittenCase{"Aborted",
+                                                          [](CAtomicSave& save, int) { save.Abort(); }},
+                                           SUnwrittenCase{"NoBytesThenDestroyed",
+                                                          [](CAtomicSave& save, int) { save.Write("", 0); }},
+                                           SUnwrittenCase{"CopyPastItsOwnEndFails",
+                                                          [](CAtomicSave& save, int self) {
+                                                              EXPECT_FALSE(save.CopyFrom(self, 6000, 10));
+                                                              EXPECT_FALSE(save.Commit());
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Copied runs and written bytes, in any order, make the file byte for byte: copied by the kernel
 // within one file system, read and written from another, and held for an in-place write (where the

@@ -92,10 +92,30 @@ std::string ScriptResult(const std::string& old, const SSaveScript& script) {
     return bytes;
 }
 
+// How the saving process names its target; the recovery runs elsewhere, with other descriptors.
+enum class PathForm { kAbsolute, kRelative, kThroughFolderDescriptor };
+
+// The path the save in a child uses for folder/leaf: a relative one changes the child's folder.
+std::string PathInChild(PathForm form, const std::string& folder, const std::string& leaf) {
+    switch (form) {
+        case PathForm::kAbsolute:
+            break;
+        case PathForm::kRelative:
+            if (::chdir(folder.c_str()) != 0) ::_exit(2);
+            return leaf;
+        case PathForm::kThroughFolderDescriptor:
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0) ::_exit(2);
+            return "/proc/self/fd/" + std::to_string(fd) + "/" + leaf;
+    }
+    return folder + "/" + leaf;
+}
+
 struct SCrashCase {
     const char* name;
     SSaveScript script;
     bool folderTakesNoFile;  // the journal then lives in the journal folder; needs root to set up
+    PathForm path = PathForm::kAbsolute;
 };
 
 void PrintTo(const SCrashCase& c, std::ostream* os) {
@@ -126,7 +146,7 @@ TEST_P(InPlaceSaveCrash, KilledAnywhereLeavesOldOrNewBytesAfterRecovery) {
         const bool killed = KilledAfter(steps, [&] {
             // The child ends with the save: it need not take root back.
             if (asUser && ::seteuid(kUser) != 0) return false;
-            return RunScript(target, script);
+            return RunScript(PathInChild(GetParam().path, folder.Path(), "linked.bin"), script);
         });
         const auto recovered = platform::RecoverInterruptedSaves(journals.Path());
         for (const auto& save : recovered) {
@@ -149,11 +169,14 @@ TEST_P(InPlaceSaveCrash, KilledAnywhereLeavesOldOrNewBytesAfterRecovery) {
     FAIL() << "the save never finished";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InPlaceSaveCrash,
-                         ::testing::Values(SCrashCase{"Grows", {60, 700, 300}, false},
-                                           SCrashCase{"Shrinks", {20, 500, 400}, false},
-                                           SCrashCase{"FolderTakesNoFile", {30, 600, 300}, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InPlaceSaveCrash,
+    ::testing::Values(
+        SCrashCase{"Grows", {60, 700, 300}, false}, SCrashCase{"Shrinks", {20, 500, 400}, false},
+        SCrashCase{"FolderTakesNoFile", {30, 600, 300}, true},
+        SCrashCase{"RelativePath", {20, 500, 300}, false, PathForm::kRelative},
+        SCrashCase{"ThroughFolderDescriptor", {20, 500, 300}, false, PathForm::kThroughFolderDescriptor}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Without unnamed files a kill between the data and the rename would leave a copy each time.
 TEST(RenameSaveCrash, KilledAnywhereLeavesNoHiddenCopyThatStays) {
@@ -226,6 +249,108 @@ TEST(StaleTemporaries, NextSaveRemovesOnlyThisProgramsOwnStaleOnes) {
     EXPECT_EQ(FolderNames(folder.Path()), expected);
     EXPECT_EQ(ReadFileBytes(target), "new");
 }
+
+// A journal that is out of reach at a start (its drive not mounted yet) is recovered at a later one.
+class SaveRecoveryOutOfReach : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SaveRecoveryOutOfReach, KeepsThePointerForALaterStart) {
+    const ScopedJournalFolder journals;
+    TempFolder root;
+    const std::string folder = root.MakeFolder("drive");
+    const std::string target = folder + "/linked.bin";
+    const std::string old = Pattern(20000, 'a');
+    WriteFile(target, old);
+    ASSERT_EQ(::link(target.c_str(), (folder + "/second.bin").c_str()), 0);
+    ASSERT_TRUE(KilledAfter(40, [&] { return RunScript(target, {30, 500, 100}); }));
+    ASSERT_NE(ReadFileBytes(target), old);
+    const std::string away = root.Path("away");
+    ASSERT_EQ(::rename(folder.c_str(), away.c_str()), 0);
+    if (std::string(GetParam()) == "FolderIsAFile") WriteFile(folder, "not a folder");
+
+    EXPECT_TRUE(platform::RecoverInterruptedSaves(journals.Path()).empty());
+    EXPECT_FALSE(FolderNames(journals.Path()).empty()) << "the pointer went with the journal out of reach";
+
+    ::unlink(folder.c_str());
+    ASSERT_EQ(::rename(away.c_str(), folder.c_str()), 0);
+    const auto recovered = platform::RecoverInterruptedSaves(journals.Path());
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_TRUE(recovered[0].restored);
+    EXPECT_EQ(ReadFileBytes(target), old);
+    EXPECT_TRUE(FolderNames(journals.Path()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveRecoveryOutOfReach, ::testing::Values("FolderMissing", "FolderIsAFile"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// Old bytes that cannot be put back are kept as the old file, and the message says why.
+struct SKeptCase {
+    const char* name;
+    void (*meanwhile)(const std::string& target, const std::string& journal);
+    const char* says;
+    bool keepsOldBytes;  // else the journal, unreadable, is kept whole
+};
+
+void PrintTo(const SKeptCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveRecoveryKept : public ::testing::TestWithParam<SKeptCase> {};
+
+TEST_P(SaveRecoveryKept, KeepsTheOldFileAndSaysWhy) {
+    const SKeptCase& c = GetParam();
+    const ScopedJournalFolder journals;
+    TempFolder folder;
+    const std::string target = folder.Path("linked.bin");
+    const std::string old = Pattern(20000, 'a');
+    WriteFile(target, old);
+    ASSERT_EQ(::link(target.c_str(), folder.Path("second.bin").c_str()), 0);
+    ASSERT_TRUE(KilledAfter(40, [&] { return RunScript(target, {30, 500, 100}); }));
+    std::string journal;
+    for (const std::string& name : FolderNames(folder.Path()))
+        if (name.find(".journal") != std::string::npos) journal = folder.Path(name);
+    ASSERT_FALSE(journal.empty());
+    const std::string journalBytes = ReadFileBytes(journal);
+    c.meanwhile(target, journal);
+    const std::string damaged = ReadFileBytes(journal);
+
+    const auto recovered = platform::RecoverInterruptedSaves(journals.Path());
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_FALSE(recovered[0].restored);
+    EXPECT_EQ(ReadFileBytes(recovered[0].keptAt), c.keepsOldBytes ? old : damaged);
+    EXPECT_EQ(FolderNames(journals.Path()), std::set<std::string>{});
+    EXPECT_TRUE(platform::RecoverInterruptedSaves(journals.Path()).empty()) << "reported twice";
+    std::vector<std::string> boxes;
+    const auto previous =
+        platform::SetMessageBoxHandler([&](const std::string& text, const std::string&, unsigned) {
+            boxes.push_back(text);
+            return platform::IDOK;
+        });
+    platform::ReportRecoveredSaves(recovered);
+    platform::SetMessageBoxHandler(previous);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find(recovered[0].keptAt), std::string::npos) << boxes[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveRecoveryKept,
+                         ::testing::Values(SKeptCase{"Replaced",
+                                                     [](const std::string& target, const std::string&) {
+                                                         const std::string other = target + ".new";
+                                                         testsupport::WriteFileBytes(other, "other program");
+                                                         ::rename(other.c_str(), target.c_str());
+                                                     },
+                                                     "linked.bin: the file changed meanwhile", true},
+                                           SKeptCase{"Removed",
+                                                     [](const std::string& target, const std::string&) {
+                                                         ::unlink(target.c_str());
+                                                     },
+                                                     "linked.bin: the file is gone", true},
+                                           SKeptCase{"JournalDamaged",
+                                                     [](const std::string&, const std::string& journal) {
+                                                         (void)::truncate(journal.c_str(), 100);
+                                                     },
+                                                     "A save's journal could not be read", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Recovery never writes old bytes over a file that is no longer the one the save wrote: it keeps
 // them aside and says where.
