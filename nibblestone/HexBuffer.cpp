@@ -227,14 +227,17 @@ CHexBuffer::SaveStep CHexBuffer::WriteRange(platform::CAtomicSave& save, std::ui
     return SaveStep::kDone;
 }
 
-// Long runs of the original go file to file; everything between them through the chunk.
+// Long runs of the original go file to file; everything between them through the chunk. Written in
+// place, the target may be the very file the pieces read, already overwritten where a run lay: every
+// run of it then goes through the save, which reads the target's old bytes from its journal.
 CHexBuffer::SaveStep CHexBuffer::WriteData(platform::CAtomicSave& save) {
     std::vector<std::uint8_t> chunk;
     const int fd = m_source ? m_source->FileDescriptor() : -1;
+    const std::uint64_t copyMin = save.WritesInPlace() ? 0 : kKernelCopyMin;
     std::uint64_t written = 0;
     std::uint64_t position = 0;
     for (const Piece& piece : fd >= 0 ? m_table.PiecesIn(0, Length()) : std::vector<Piece>{}) {
-        if (piece.source == Piece::Original && piece.length >= kKernelCopyMin) {
+        if (piece.source == Piece::Original && piece.length >= copyMin) {
             const SaveStep before = WriteRange(save, written, position, chunk);
             if (before != SaveStep::kDone) return before;
             if (!save.CopyFrom(fd, piece.offset, piece.length))

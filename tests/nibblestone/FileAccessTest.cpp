@@ -223,6 +223,30 @@ TEST(FileAccessTest, ASaveMixingTheFilesRunsAndEditsWritesTheRightBytes) {
     }
 }
 
+// Written in place, the file is overwritten ahead of where its own short runs lie once the data has
+// grown before them; nothing reads the file before the save, so none of it is in the cache.
+TEST(FileAccessTest, ASaveInPlaceWritesTheFilesShortRunsAsTheyWereBeforeIt) {
+    TempFolder folder;
+    std::mt19937 random(4);
+    Bytes expected = RandomBytes(1 << 20, random);
+    const std::string path = folder.Write("grown.bin", expected);
+    ASSERT_EQ(::link(path.c_str(), folder.Path("other-name.bin").c_str()), 0);
+    CHexBuffer buffer;
+    std::string error;
+    ASSERT_TRUE(buffer.Open(path, error)) << error;
+    const Bytes head(100, 7);
+    const std::uint8_t byte = 1;
+    ASSERT_TRUE(buffer.Insert(0, head.data(), head.size()));
+    ASSERT_TRUE(buffer.Insert(500000, &byte, 1));
+    ASSERT_TRUE(buffer.Insert(500011, &byte, 1));
+    expected.insert(expected.begin(), head.begin(), head.end());
+    expected.insert(expected.begin() + 500000, byte);
+    expected.insert(expected.begin() + 500011, byte);
+    ASSERT_TRUE(buffer.Save(path, error)) << error;
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(Contents(buffer), expected);
+}
+
 TEST(FileAccessTest, SaveAsLeavesTheOriginalAndFollowsTheNewFile) {
     TempFolder folder;
     const std::string first = folder.Write("first.bin", FromText("first"));
