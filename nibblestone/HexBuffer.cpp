@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/AtomicSave.h"
@@ -54,8 +55,8 @@ std::vector<MovedRun> MovedRuns(const std::vector<Piece>& saved) {
     return runs;
 }
 
-// Cuts a piece of the replaced file into the parts the saved file holds (handed on as pieces of the
-// saved file, moved) and the parts it does not (handed on as they are), in order.
+// Cuts a piece of the replaced file into its parts, in order, each handed on with the piece of the
+// saved file that holds the same bytes, or with none where the saved file does not hold them.
 template <typename Emit>
 void SplitByRuns(const Piece& piece, const std::vector<MovedRun>& runs, Emit emit) {
     const std::uint64_t end = piece.offset + piece.length;
@@ -66,14 +67,48 @@ void SplitByRuns(const Piece& piece, const std::vector<MovedRun>& runs, Emit emi
         if (next != runs.begin() && position < std::prev(next)->from + std::prev(next)->length) {
             const MovedRun& run = *std::prev(next);
             const std::uint64_t stop = std::min(end, run.from + run.length);
-            emit(Piece{run.to + (position - run.from), stop - position, Piece::Original}, true);
+            emit(Piece{position, stop - position, Piece::Original},
+                 std::optional<Piece>{
+                     Piece{run.to + (position - run.from), stop - position, Piece::Original}});
             position = stop;
             continue;
         }
         const std::uint64_t stop = next == runs.end() ? end : std::min(end, next->from);
-        emit(Piece{position, stop - position, Piece::Original}, false);
+        emit(Piece{position, stop - position, Piece::Original}, std::optional<Piece>{});
         position = stop;
     }
+}
+
+// Replaces each piece of the replaced file in every step by what part makes of each of its parts.
+template <typename Part>
+void ChangeFilePieces(CEditHistory& history, const std::vector<MovedRun>& runs, Part part) {
+    history.ChangePieces([&](std::vector<Piece>& pieces) {
+        std::vector<Piece> changed;
+        for (const Piece& piece : pieces) {
+            if (piece.source != Piece::Original) {
+                changed.push_back(piece);
+                continue;
+            }
+            SplitByRuns(piece, runs, [&](const Piece& before, const std::optional<Piece>& after) {
+                changed.push_back(part(before, after));
+            });
+        }
+        pieces = std::move(changed);
+    });
+}
+
+// Bytes of the replaced file that the history refers to and the saved file will not hold.
+std::uint64_t DroppedBytes(CEditHistory& history, const std::vector<MovedRun>& runs) {
+    std::uint64_t dropped = 0;
+    history.ChangePieces([&](const std::vector<Piece>& pieces) {
+        for (const Piece& piece : pieces) {
+            if (piece.source != Piece::Original) continue;
+            SplitByRuns(piece, runs, [&](const Piece& before, const std::optional<Piece>& after) {
+                dropped += after ? 0 : before.length;
+            });
+        }
+    });
+    return dropped;
 }
 
 }  // namespace
@@ -86,11 +121,17 @@ CHexBuffer::CHexBuffer(std::size_t blockSize, std::size_t blockCount) : m_cache(
 
 CHexBuffer::~CHexBuffer() = default;
 
-void CHexBuffer::Adopt(std::unique_ptr<IByteSource> source, std::uint64_t length, std::string path) {
+void CHexBuffer::Adopt(std::unique_ptr<IByteSource> source, std::uint64_t length, std::string path,
+                       bool keepHistory) {
     m_source = std::move(source);
     m_cache.SetSource(m_source.get());
-    m_table.Reset(length);
-    m_history.Clear();
+    if (keepHistory) {
+        m_table.Rebase(length);
+        m_history.SetSavePoint();
+    } else {
+        m_table.Reset(length);
+        m_history.Clear();
+    }
     m_path = std::move(path);
 }
 
@@ -186,14 +227,17 @@ CHexBuffer::SaveStep CHexBuffer::WriteRange(platform::CAtomicSave& save, std::ui
     return SaveStep::kDone;
 }
 
-// Long runs of the original go file to file; everything between them through the chunk.
+// Long runs of the original go file to file; everything between them through the chunk. Written in
+// place, the target may be the very file the pieces read, already overwritten where a run lay: every
+// run of it then goes through the save, which reads the target's old bytes from its journal.
 CHexBuffer::SaveStep CHexBuffer::WriteData(platform::CAtomicSave& save) {
     std::vector<std::uint8_t> chunk;
     const int fd = m_source ? m_source->FileDescriptor() : -1;
+    const std::uint64_t copyMin = save.WritesInPlace() ? 0 : kKernelCopyMin;
     std::uint64_t written = 0;
     std::uint64_t position = 0;
     for (const Piece& piece : fd >= 0 ? m_table.PiecesIn(0, Length()) : std::vector<Piece>{}) {
-        if (piece.source == Piece::Original && piece.length >= kKernelCopyMin) {
+        if (piece.source == Piece::Original && piece.length >= copyMin) {
             const SaveStep before = WriteRange(save, written, position, chunk);
             if (before != SaveStep::kDone) return before;
             if (!save.CopyFrom(fd, piece.offset, piece.length))
@@ -224,39 +268,35 @@ std::optional<Piece> CHexBuffer::CopyOriginal(const Piece& piece) {
     return m_table.AddBytes(bytes.data(), bytes.size());
 }
 
-bool CHexBuffer::CarryHistoryOver() {
-    const std::vector<MovedRun> runs = MovedRuns(m_table.PiecesIn(0, Length()));
-    std::uint64_t copied = 0;
-    m_history.ChangePieces([&](std::vector<Piece>& pieces) {
-        for (const Piece& piece : pieces) {
-            if (piece.source != Piece::Original) continue;
-            SplitByRuns(piece, runs,
-                        [&](const Piece& part, bool moved) { copied += moved ? 0 : part.length; });
-        }
-    });
-    if (copied > kCarriedBytesLimit) return false;
+// Before the write, since a save in place overwrites the very file the source reads: the bytes the
+// history needs and the saved file will not hold are copied into the add buffer. No step's bytes
+// change, so a save that then fails leaves a history that still works. False when that would copy
+// too much or a read fails (the history is then emptied once the save is done).
+bool CHexBuffer::CopyWhatTheSaveDrops(const std::vector<Piece>& saved) {
+    const std::vector<MovedRun> runs = MovedRuns(saved);
+    if (DroppedBytes(m_history, runs) > kCarriedBytesLimit) return false;
     bool complete = true;
-    m_history.ChangePieces([&](std::vector<Piece>& pieces) {
-        std::vector<Piece> carried;
-        for (const Piece& piece : pieces) {
-            if (piece.source != Piece::Original) {
-                carried.push_back(piece);
-                continue;
-            }
-            SplitByRuns(piece, runs, [&](const Piece& part, bool moved) {
-                const std::optional<Piece> kept = moved ? part : CopyOriginal(part);
-                if (kept) carried.push_back(*kept);
-                complete = complete && kept.has_value();
-            });
-        }
-        pieces = std::move(carried);
+    ChangeFilePieces(m_history, runs, [&](const Piece& before, const std::optional<Piece>& after) {
+        if (after) return before;
+        const std::optional<Piece> copy = CopyOriginal(before);
+        complete = complete && copy.has_value();
+        return copy ? *copy : before;
     });
     return complete;
+}
+
+// After the write: what the history still reads from the replaced file, the saved file holds.
+void CHexBuffer::MoveHistoryOnto(const std::vector<Piece>& saved) {
+    ChangeFilePieces(m_history, MovedRuns(saved), [](const Piece& before, const std::optional<Piece>& after) {
+        return after.value_or(before);
+    });
 }
 
 // The save path follows a symbolic link to its file and refuses a file the user may not write.
 // The edit history outlives the save, as the data's history, not the file's.
 bool CHexBuffer::Save(const std::string& path, std::string& error) {
+    const std::vector<Piece> saved = m_table.PiecesIn(0, Length());
+    const bool historyReady = CopyWhatTheSaveDrops(saved);
     if (!WriteTo(path, error)) return false;
     auto file = std::make_unique<CFileByteSource>();
     if (file->Open(path, kLengthLimit) != CFileByteSource::OpenStatus::Ok) {
@@ -265,15 +305,9 @@ bool CHexBuffer::Save(const std::string& path, std::string& error) {
         return true;
     }
     const std::uint64_t length = file->Length();
-    if (length != Length() || !CarryHistoryOver()) {
-        Adopt(std::move(file), length, path);
-        return true;
-    }
-    m_source = std::move(file);
-    m_cache.SetSource(m_source.get());
-    m_table.Rebase(length);
-    m_history.SetSavePoint();
-    m_path = path;
+    const bool keepHistory = historyReady && length == Length();
+    if (keepHistory) MoveHistoryOnto(saved);
+    Adopt(std::move(file), length, path, keepHistory);
     return true;
 }
 

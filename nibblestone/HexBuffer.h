@@ -2,8 +2,8 @@
 // The data of one hex editor: a file opened for reading, the piece table over it, the cache of its
 // blocks and the edit history. Offsets are 64-bit inside; the window's contract counts in 32 bits,
 // so files and data stay below 4 GiB. Saving writes a temporary file beside the target and renames
-// it over the target (never in place over the file the pieces still read), then reads the new file;
-// long runs still as the file had them are copied file to file, never through this process.
+// it over the target (or, where the save path must, writes into the target itself), then reads the
+// new file; long runs still as the file had them are copied file to file, never through this process.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -85,11 +85,13 @@ private:
     SaveStep WriteData(platform::CAtomicSave& save);
     SaveStep WriteRange(platform::CAtomicSave& save, std::uint64_t from, std::uint64_t to,
                         std::vector<std::uint8_t>& chunk);
-    void Adopt(std::unique_ptr<IByteSource> source, std::uint64_t length, std::string path);
-    // Before a save's file replaces the source: the history's pieces of the replaced file become
-    // pieces of the saved file where it holds their bytes, else copies in the add buffer. False
-    // when that would copy too much or a read fails.
-    bool CarryHistoryOver();
+    // Reads source as the data; with keepHistory the source holds the data as it is now (just saved)
+    // and the history, already pointed at it, stays.
+    void Adopt(std::unique_ptr<IByteSource> source, std::uint64_t length, std::string path,
+               bool keepHistory = false);
+    // The two halves of keeping the history across a save of the data as saved (its pieces).
+    bool CopyWhatTheSaveDrops(const std::vector<Piece>& saved);
+    void MoveHistoryOnto(const std::vector<Piece>& saved);
     std::optional<Piece> CopyOriginal(const Piece& piece);
 
     std::unique_ptr<IByteSource> m_source;

@@ -1,4 +1,6 @@
 // Edits, undo and redo of the hex engine against a plain byte vector that does the same.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,12 +59,16 @@ void PrintTo(const Geometry& g, std::ostream* os) {
 class RandomEditTest : public ::testing::TestWithParam<Geometry> {};
 
 // Insert, delete and overwrite (which extends the data at its end, as typing over the last byte
-// does) at random places, with undo, redo and saves in between.
+// does) at random places, with undo, redo and saves in between. The last seed's file has a second
+// link, so its saves write into the file the buffer reads.
 TEST_P(RandomEditTest, EditsUndoAndRedoMatchAByteVector) {
-    TempFolder folder;
     for (unsigned seed = 1; seed <= 3; ++seed) {
+        TempFolder folder;
         std::mt19937 random(seed);
         const std::string path = folder.Write("data.bin", RandomBytes(3000, random));
+        if (seed == 3) {
+            ASSERT_EQ(::link(path.c_str(), folder.Path("other-name.bin").c_str()), 0);
+        }
         CHexBuffer buffer(GetParam().blockSize, GetParam().blockCount);
         std::string error;
         ASSERT_TRUE(buffer.Open(path, error)) << error;

@@ -92,40 +92,75 @@ TEST(FileAccessTest, SavingOverItsOwnSourceWritesTheEditsAndReadsTheNewFile) {
 
 // The history outlives the save: its pieces of the replaced file now read the saved file or copies of
 // the bytes only the replaced file had (the deleted run here), never the saved file's bytes there.
+// A file with a second link is written in place, so its old bytes are gone once the save is done.
 TEST(FileAccessTest, UndoAfterASaveOverItsSourceBringsBackTheBytesBeforeEachEdit) {
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "hard-linked" : "one link");
+        TempFolder folder;
+        std::mt19937 random(5);
+        const Bytes original = RandomBytes(300000, random);
+        const std::string path = folder.Write("self.bin", original);
+        if (hardLinked) {
+            ASSERT_EQ(::link(path.c_str(), folder.Path("other-name.bin").c_str()), 0);
+        }
+        CHexBuffer buffer;
+        std::string error;
+        ASSERT_TRUE(buffer.Open(path, error)) << error;
+        const Bytes head = FromText("HEAD");
+        std::vector<Bytes> states{original};
+        ASSERT_TRUE(buffer.Insert(0, head.data(), head.size()));
+        states.push_back(Contents(buffer));
+        ASSERT_TRUE(buffer.Erase(100000, 150000));
+        states.push_back(Contents(buffer));
+        ASSERT_TRUE(buffer.Replace(10, 3, head.data(), head.size()));
+        states.push_back(Contents(buffer));
+        ASSERT_TRUE(buffer.Save(path, error)) << error;
+        ASSERT_EQ(ReadFile(path), states.back());
+
+        for (size_t i = states.size() - 1; i-- > 0;) {
+            ASSERT_TRUE(buffer.CanUndo());
+            buffer.Undo();
+            EXPECT_EQ(Contents(buffer), states[i]) << "undo to state " << i;
+            EXPECT_TRUE(buffer.IsModified());
+        }
+        EXPECT_FALSE(buffer.CanUndo());
+        while (buffer.CanRedo()) buffer.Redo();
+        EXPECT_EQ(Contents(buffer), states.back());
+        EXPECT_FALSE(buffer.IsModified());
+        buffer.Undo();
+        ASSERT_TRUE(buffer.Save(path, error)) << error;
+        EXPECT_EQ(ReadFile(path), states[2]);
+        buffer.Undo();
+        EXPECT_EQ(Contents(buffer), states[1]);
+        buffer.Undo();
+        EXPECT_EQ(Contents(buffer), states[0]);
+    }
+}
+
+// Same length before and after, so the file written in place still has bytes where the deleted ones
+// were: undo must bring back the deleted bytes, not the saved ones now there.
+TEST(FileAccessTest, UndoAfterASaveInPlaceBringsBackTheDeletedBytesNotTheSavedOnes) {
     TempFolder folder;
-    std::mt19937 random(5);
-    const Bytes original = RandomBytes(300000, random);
-    const std::string path = folder.Write("self.bin", original);
+    std::mt19937 random(8);
+    const Bytes original = RandomBytes(1 << 20, random);
+    const std::string path = folder.Write("linked.bin", original);
+    ASSERT_EQ(::link(path.c_str(), folder.Path("other-name.bin").c_str()), 0);
     CHexBuffer buffer;
     std::string error;
     ASSERT_TRUE(buffer.Open(path, error)) << error;
-    const Bytes head = FromText("HEAD");
-    std::vector<Bytes> states{original};
-    ASSERT_TRUE(buffer.Insert(0, head.data(), head.size()));
-    states.push_back(Contents(buffer));
-    ASSERT_TRUE(buffer.Erase(100000, 150000));
-    states.push_back(Contents(buffer));
-    ASSERT_TRUE(buffer.Replace(10, 3, head.data(), head.size()));
-    states.push_back(Contents(buffer));
+    ASSERT_TRUE(buffer.Erase(305000, 3));
+    const Bytes edit = FromText("abc");
+    ASSERT_TRUE(buffer.Insert(900000, edit.data(), edit.size()));
+    const Bytes saved = Contents(buffer);
     ASSERT_TRUE(buffer.Save(path, error)) << error;
-    ASSERT_EQ(ReadFile(path), states.back());
-
-    for (size_t i = states.size() - 1; i-- > 0;) {
-        ASSERT_TRUE(buffer.CanUndo());
-        buffer.Undo();
-        EXPECT_EQ(Contents(buffer), states[i]) << "undo to state " << i;
-        EXPECT_TRUE(buffer.IsModified());
-    }
-    EXPECT_FALSE(buffer.CanUndo());
-    while (buffer.CanRedo()) buffer.Redo();
-    EXPECT_EQ(Contents(buffer), states.back());
+    ASSERT_EQ(ReadFile(folder.Path("other-name.bin")), saved);
+    buffer.Undo();
+    buffer.Undo();
+    EXPECT_EQ(Contents(buffer), original);
+    buffer.Redo();
+    buffer.Redo();
+    EXPECT_EQ(Contents(buffer), saved);
     EXPECT_FALSE(buffer.IsModified());
-    buffer.Undo();
-    ASSERT_TRUE(buffer.Save(path, error)) << error;
-    EXPECT_EQ(ReadFile(path), states[2]);
-    buffer.Undo();
-    EXPECT_EQ(Contents(buffer), states[1]);
 }
 
 // Long runs of the file are copied file to file, short runs go with the edits through memory:
@@ -158,10 +193,15 @@ TEST(FileAccessTest, ASaveMixingTheFilesRunsAndEditsWritesTheRightBytes) {
         std::string error;
         ASSERT_TRUE(buffer.Open(path, error)) << error;
         const Bytes edit = FromText("edit");
+        std::vector<Bytes> states{original};
         ASSERT_TRUE(buffer.Replace(300000, 4, edit.data(), edit.size()));
+        states.push_back(Contents(buffer));
         ASSERT_TRUE(buffer.Insert(300010, edit.data(), edit.size()));
+        states.push_back(Contents(buffer));
         ASSERT_TRUE(buffer.Erase(305000, 3));
+        states.push_back(Contents(buffer));
         ASSERT_TRUE(buffer.Insert(700000, edit.data(), edit.size()));
+        states.push_back(Contents(buffer));
         ASSERT_TRUE(buffer.Erase(buffer.Length() - 10, 10));
         const Bytes expected = Contents(buffer);
         const std::string target = c.otherFileSystem ? mountPoint.Path("copy.bin")
@@ -175,7 +215,36 @@ TEST(FileAccessTest, ASaveMixingTheFilesRunsAndEditsWritesTheRightBytes) {
         if (c.hardLinked) {
             EXPECT_EQ(ReadFile(folder.Path("other-name.bin")), expected);
         }
+        for (size_t i = states.size(); i-- > 0;) {
+            ASSERT_TRUE(buffer.CanUndo());
+            buffer.Undo();
+            EXPECT_EQ(Contents(buffer), states[i]) << "undo to state " << i;
+        }
     }
+}
+
+// Written in place, the file is overwritten ahead of where its own short runs lie once the data has
+// grown before them; nothing reads the file before the save, so none of it is in the cache.
+TEST(FileAccessTest, ASaveInPlaceWritesTheFilesShortRunsAsTheyWereBeforeIt) {
+    TempFolder folder;
+    std::mt19937 random(4);
+    Bytes expected = RandomBytes(1 << 20, random);
+    const std::string path = folder.Write("grown.bin", expected);
+    ASSERT_EQ(::link(path.c_str(), folder.Path("other-name.bin").c_str()), 0);
+    CHexBuffer buffer;
+    std::string error;
+    ASSERT_TRUE(buffer.Open(path, error)) << error;
+    const Bytes head(100, 7);
+    const std::uint8_t byte = 1;
+    ASSERT_TRUE(buffer.Insert(0, head.data(), head.size()));
+    ASSERT_TRUE(buffer.Insert(500000, &byte, 1));
+    ASSERT_TRUE(buffer.Insert(500011, &byte, 1));
+    expected.insert(expected.begin(), head.begin(), head.end());
+    expected.insert(expected.begin() + 500000, byte);
+    expected.insert(expected.begin() + 500011, byte);
+    ASSERT_TRUE(buffer.Save(path, error)) << error;
+    EXPECT_EQ(ReadFile(path), expected);
+    EXPECT_EQ(Contents(buffer), expected);
 }
 
 TEST(FileAccessTest, SaveAsLeavesTheOriginalAndFollowsTheNewFile) {
@@ -228,6 +297,8 @@ TEST(FileAccessTest, AFailedSaveLeavesTheFileAsItWasAndSaysWhy) {
         if (buffer.Save(path, error)) ::_exit(11);
         if (error.find(std::strerror(EFBIG)) == std::string::npos) ::_exit(12);
         if (!buffer.IsModified() || buffer.Length() != original.size() + 1) ::_exit(13);
+        buffer.Undo();
+        if (Contents(buffer) != original) ::_exit(14);
         ::_exit(0);
     }
     int status = 0;
