@@ -1,7 +1,7 @@
 #!/bin/bash
 # Installs the Debian packages the build, the tests and the program need (the fonts: a monospaced
 # family with bold, italic and bold italic faces, which the font tests choose; xdg-utils: xdg-open,
-# which opens documents, folders and addresses in the desktop's programs, and xdg-email; dbus-daemon:
+# which opens documents, folders and addresses in the desktop's programs; dbus-daemon:
 # the tests run a session bus of their own to announce a screen reader on).
 set -euo pipefail
 SUDO=""

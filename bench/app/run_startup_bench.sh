@@ -7,7 +7,12 @@
 set -eu
 build=$1
 runs=${2:-7}
-work=${3:-$(mktemp -d)}
+if [ -n "${3:-}" ]; then
+    work=$3
+else
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+fi
 here=$(dirname "$0")
 if [ -n "${DISPLAY:-}" ]; then
     python3 "$here/side_by_side.py" "$build" "$work" --runs "$runs"

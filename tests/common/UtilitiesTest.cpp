@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QTemporaryDir>
 
 using common::CRegistryManager;
@@ -198,6 +199,9 @@ TEST(SamePathKeyTest, TheCachedLookupAgreesWithTheRule) {
 // Open in File Manager where nothing opens folders (the offscreen platform has no opener): the
 // user is told in words which folder did not open.
 TEST(FileUtilsTest, OpenWithShellSaysSoWhenNoProgramOpensTheFolder) {
+    // Only the offscreen platform is sure to have no program that opens folders.
+    if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+        GTEST_SKIP() << "a desktop may open the folder";
     testsupport::MessageBoxAnswerer boxes;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
