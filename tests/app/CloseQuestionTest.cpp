@@ -47,15 +47,7 @@ void PrintTo(const CloseCase& c, std::ostream* os) {
     *os << (c.hex ? "hex " : "text ") << NameOf(c.first) << " then " << NameOf(c.second);
 }
 
-// Runs a nested event loop, as a shown question does, and delivers the request from inside it.
-void DeliverInNestedLoop(const std::function<void()>& request) {
-    QEventLoop loop;
-    QTimer::singleShot(0, &loop, [&] {
-        request();
-        QTimer::singleShot(0, &loop, &QEventLoop::quit);
-    });
-    loop.exec();
-}
+using apptest::DeliverInNestedLoop;
 
 class CloseQuestionTest : public apptest::FrameWithHexTest, public ::testing::WithParamInterface<CloseCase> {
 protected:

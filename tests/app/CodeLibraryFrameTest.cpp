@@ -744,14 +744,7 @@ TEST_F(CodeLibraryFrameTest, AnItemThatWentWhileItsDeleteQuestionWasUpIsLeftAlon
         int asked = 0;
         m_boxes.Clear();
         m_boxes.Respond([&](const testsupport::ShownBox&) {
-            if (++asked == 1) {
-                QEventLoop loop;
-                QTimer::singleShot(0, &loop, [&] {
-                    Run(c.id, c.item);
-                    QTimer::singleShot(0, &loop, &QEventLoop::quit);
-                });
-                loop.exec();
-            }
+            if (++asked == 1) apptest::DeliverInNestedLoop([&] { Run(c.id, c.item); });
             return c.yes;
         });
         ASSERT_TRUE(Run(c.id, c.item));

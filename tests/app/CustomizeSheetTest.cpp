@@ -450,13 +450,10 @@ TEST_F(CustomizeSheetTest, TheKeyQuestionIsAskedOnceWhateverArrivesWhileItIsUp) 
         CKeyboardPage* page = sheet.GetKeyboardPage();
         m_boxes.Respond([&](const testsupport::ShownBox&) {
             if (++asked == 1) {
-                QEventLoop loop;
-                QTimer::singleShot(0, &loop, [&] {
+                apptest::DeliverInNestedLoop([&] {
                     page->GetAssignButton()->click();
                     m_frame->ExecuteCommand(res::ID_APP_EXIT);
-                    QTimer::singleShot(0, &loop, &QEventLoop::quit);
                 });
-                loop.exec();
             }
             return int(platform::IDYES);
         });

@@ -10,11 +10,24 @@
 #include "text/document/QuireView.h"
 #include "text/document/TextTemplate.h"
 
+#include <QEventLoop>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <string>
 
 namespace apptest {
+
+// Runs a nested event loop, as a shown question does, and delivers the request from inside it.
+inline void DeliverInNestedLoop(const std::function<void()>& request) {
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        request();
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+}
 
 // Installs a runner for the frame's modal dialogs for the life of the object.
 class DialogAnswerer {
