@@ -107,6 +107,10 @@ bool CDocument::DeferCloseWhileBusy() {
 
 void CDocument::OnCloseDocument() {
     if (m_bClosing || DeferCloseWhileBusy()) return;
+    {
+        const BusyScope busy(*this);
+        OnClosing();
+    }
     m_bClosing = true;
     QList<CMDIChildWnd*> frames;
     for (CView* view : m_views) {

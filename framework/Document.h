@@ -43,8 +43,7 @@ public:
     virtual bool OnSaveDocument(const QString& path);
     // Closes every frame of the document and then the document itself. While a call of the document
     // waits in a nested event loop the close is put off until that call is over.
-    virtual void OnCloseDocument();
-    bool IsClosing() const { return m_bClosing; }
+    void OnCloseDocument();
 
     // Marks the document busy for its life: one of its calls waits in a nested event loop (a
     // question, a file dialog), during which anything may happen. A busy document is not asked again
@@ -82,11 +81,14 @@ signals:
 protected:
     // Asks the user for a path to save to; empty when cancelled.
     virtual QString PromptSaveAsPath();
-    // True when the document is busy: the close is then recorded and runs when it is no longer.
-    bool DeferCloseWhileBusy();
+    // What a kind of document does before its frames go; the document is busy meanwhile, so a
+    // question asked here (a nested event loop) outlives any close that arrives during it.
+    virtual void OnClosing() {}
 
 private:
     friend class CMultiDocTemplate;
+    // True when the document is busy: the close is then recorded and runs when it is no longer.
+    bool DeferCloseWhileBusy();
     void OnFileClose();
     void EndBusy();
 

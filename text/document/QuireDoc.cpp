@@ -367,14 +367,9 @@ void CQuireDoc::ShowDocumentHistory() {
     host->OpenCompareDocument(pathOf(first), pathOf(second));
 }
 
-// Deleting the backups may warn (a nested event loop): the document stays busy until it is done.
-void CQuireDoc::OnCloseDocument() {
-    if (IsClosing() || DeferCloseWhileBusy()) return;
-    {
-        const BusyScope busy(*this);
-        m_backups.DeleteDocumentBackups();
-    }
-    CDocument::OnCloseDocument();
+// Deleting the backups may warn (a nested event loop); the document is busy meanwhile.
+void CQuireDoc::OnClosing() {
+    m_backups.DeleteDocumentBackups();
 }
 
 void CQuireDoc::SetModifiedFlag(bool modified) {

@@ -32,7 +32,7 @@ public:
     // Nor may it write a read-only document or one whose encoding cannot be written: Save goes to Save As.
     bool MaySaveInPlace() const override;
     // Deletes the document's backups when so configured, then closes it.
-    void OnCloseDocument() override;
+    void OnClosing() override;
 
     // The title with "*" while modified, or " [Read Only]" while the text may not be edited.
     void UpdateTitle(bool modified, bool readOnly);
