@@ -1,11 +1,11 @@
 #include "common/FileUtils.h"
 
 #include "common/PathParts.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
+
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
@@ -42,15 +42,7 @@ QString CSamePathKeys::Key(const QString& path) {
 }
 
 bool IsFileReadOnly(const QString& path) {
-    if (path.isEmpty()) return false;
-    return IsFileReadOnly(QFile::encodeName(path));
-}
-
-bool IsFileReadOnly(const QByteArray& path) {
-    struct stat status {};
-    if (path.isEmpty() || ::stat(path.constData(), &status) != 0) return false;
-    // The effective user, as the text document asks when it opens a file.
-    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0;
+    return platform::IsFileReadOnly(QFile::encodeName(path));
 }
 
 bool CreateFolderPath(const QString& path) {

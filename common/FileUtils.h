@@ -21,10 +21,8 @@ public:
 private:
     QHash<QString, QString> m_folders;
 };
-// True when the file exists and this user may not write it.
+// True when the file exists and this user may not write it (platform::IsFileReadOnly).
 bool IsFileReadOnly(const QString& path);
-// The same for a path as bytes, whatever they are.
-bool IsFileReadOnly(const QByteArray& path);
 // Creates the folder and its missing parents; false also when it already existed.
 bool CreateFolderPath(const QString& path);
 // Opens the folder that holds the path in the desktop's file manager; when no program opens it,

@@ -5,10 +5,8 @@
 #include "framework/MDIFrameWnd.h"
 #include "framework/View.h"
 #include "framework/WinApp.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileDialog>
@@ -143,12 +141,9 @@ bool CDocument::DoFileSave() {
     return DoSave(MaySaveInPlace() ? m_strPathName : QString());
 }
 
-// A file that is gone is written anew. The check is the effective user's, as the save's own is.
+// A file that is gone is written anew.
 bool CDocument::MaySaveInPlace() const {
-    if (m_strPathName.isEmpty()) return false;
-    const QByteArray name = QFile::encodeName(m_strPathName);
-    return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0 ||
-           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
+    return !m_strPathName.isEmpty() && !platform::IsFileReadOnly(QFile::encodeName(m_strPathName));
 }
 
 bool CDocument::DoSave(const QString& path) {

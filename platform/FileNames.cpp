@@ -1,5 +1,9 @@
 #include "platform/FileNames.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QMimeData>
 #include <QUrl>
@@ -105,6 +109,12 @@ bool IsOpenableFileName(const QString& path) {
     if (!path.contains(QChar::ReplacementCharacter) || QFile::exists(path)) return true;
     Refuse(path);
     return false;
+}
+
+bool IsFileReadOnly(const QByteArray& path) {
+    struct stat status {};
+    if (path.isEmpty() || ::stat(path.constData(), &status) != 0) return false;
+    return ::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0;
 }
 
 }  // namespace platform

@@ -23,5 +23,8 @@ QStringList DroppedLocalFiles(const QMimeData* mime);
 // For a name a dialog gives, already decoded: false, after the message, when it stands for a name that
 // was not valid UTF-8 (it holds U+FFFD and names no file).
 bool IsOpenableFileName(const QString& path);
+// True when the file exists and this (effective) user may not write it: the rule by which files
+// open read-only and saves go elsewhere.
+bool IsFileReadOnly(const QByteArray& path);
 
 }  // namespace platform
