@@ -91,6 +91,7 @@ public:
     // The hand-off of files from another process through "FilesToOpen".
     bool HasFilesToOpen() const;
     void OpenFilesToOpen();
+    // Opens the requests now, or at the next idle moment while a question or dialog is up.
     void CheckFilesToOpen();
 
     // HTML Help commands: the table of contents, the index, the search page, or the page of a
@@ -174,6 +175,7 @@ private:
     CMultiDocTemplate* m_pHexTemplate = nullptr;
     std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
     std::int32_t m_bFirstIdle = 1;
+    bool m_bFilesToOpenPending = false;
     CNavigationHistory m_history;
     OpenOptions m_open;
     QStringList m_arguments;
