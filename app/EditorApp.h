@@ -93,6 +93,9 @@ public:
     void OpenFilesToOpen();
     // Opens the requests now, or at the next idle moment while a question or dialog is up.
     void CheckFilesToOpen();
+    // The main window's close went ahead: requests not yet taken stay for the next start, and the
+    // next start serves the hand-off at once instead of handing its file to this ending process.
+    void EndHandOff();
 
     // HTML Help commands: the table of contents, the index, the search page, or the page of a
     // context id (the data). False when the context has no page (the contents are shown instead).

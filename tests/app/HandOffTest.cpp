@@ -51,6 +51,11 @@ public:
     }
 };
 
+// A list of paths as one readable text, for messages.
+std::string Listed(const QStringList& paths) {
+    return paths.join(u'\n').toStdString();
+}
+
 class HandOffTest : public AppTest {
 protected:
     void SetUp() override {
@@ -170,8 +175,9 @@ TEST_F(HandOffTest, AStaleSocketFromACrashedInstanceIsReplaced) {
 }
 
 // While the exit questions are up, a file handed over is not opened: the answer may close every
-// document and end the program, and the file would go unseen. Answered No, the program ends and the
-// request stays for the next start; answered Cancel, it goes on and opens the file when idle.
+// document and end the program, and the file would go unseen. Answered No, the program ends, and
+// an idle moment before its end takes nothing: the request stays for the next start. Answered
+// Cancel, the program goes on and opens the file when idle.
 TEST_F(HandOffTest, AFileHandedOverWhileAQuestionIsUpWaitsForTheAnswer) {
     const struct {
         const char* name;
@@ -206,18 +212,17 @@ TEST_F(HandOffTest, AFileHandedOverWhileAQuestionIsUpWaitsForTheAnswer) {
         });
         frame.ExecuteCommand(res::ID_APP_EXIT);
         Settle();
+        theApp.OnIdle(0);  // an idle moment may come before the program has ended
         EXPECT_EQ(boxes.Count(), 1u);
         EXPECT_TRUE(handedOver);
-        EXPECT_EQ(openedMeanwhile, QStringList{changed});
+        EXPECT_EQ(Listed(openedMeanwhile), Listed({changed}));
         EXPECT_EQ(doc.isNull(), c.exits);
         if (c.exits) {
-            EXPECT_EQ(RecordingDoc::opened, QStringList{changed});
+            EXPECT_EQ(Listed(RecordingDoc::opened), Listed({changed}));
             EXPECT_TRUE(theApp.HasFilesToOpen());
             theApp.OpenFilesToOpen();  // as the next start does
-        } else {
-            theApp.OnIdle(0);
         }
-        EXPECT_EQ(RecordingDoc::opened, (QStringList{changed, handed}));
+        EXPECT_EQ(Listed(RecordingDoc::opened), Listed({changed, handed}));
         EXPECT_FALSE(theApp.HasFilesToOpen());
         theApp.CloseAllDocuments();
         CloseFrame();
@@ -240,10 +245,10 @@ TEST_F(HandOffTest, AFileHandedOverWhileAModalDialogIsUpOpensOnceItHasGone) {
     ASSERT_TRUE(HandFileToRunningInstance(handed));
     ASSERT_TRUE(QTest::qWaitFor([&] { return wakes > 0; }, 2000));
     theApp.OnIdle(0);
-    EXPECT_TRUE(RecordingDoc::opened.isEmpty());
+    EXPECT_EQ(Listed(RecordingDoc::opened), "");
     dialog.hide();
     theApp.OnIdle(0);
-    EXPECT_EQ(RecordingDoc::opened, QStringList{handed});
+    EXPECT_EQ(Listed(RecordingDoc::opened), Listed({handed}));
 }
 
 // When no descriptor is left to take a connection with, the listener rests a moment instead of
