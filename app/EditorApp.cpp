@@ -203,6 +203,11 @@ bool CEditorApp::TakeHandOffRole(const QString& file, bool& openHandedOff) {
     return true;
 }
 
+void CEditorApp::EndHandOff() {
+    m_pFilesToOpenServer.reset();
+    m_bFilesToOpenPending = false;
+}
+
 void CEditorApp::CreateDocTemplates() {
     if (m_pTextTemplate) return;
     const auto add = [this](res::UINT id) {

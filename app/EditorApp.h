@@ -91,7 +91,11 @@ public:
     // The hand-off of files from another process through "FilesToOpen".
     bool HasFilesToOpen() const;
     void OpenFilesToOpen();
+    // Opens the requests now, or at the next idle moment while a question or dialog is up.
     void CheckFilesToOpen();
+    // The main window's close went ahead: requests not yet taken stay for the next start, and the
+    // next start serves the hand-off at once instead of handing its file to this ending process.
+    void EndHandOff();
 
     // HTML Help commands: the table of contents, the index, the search page, or the page of a
     // context id (the data). False when the context has no page (the contents are shown instead).
@@ -174,6 +178,7 @@ private:
     CMultiDocTemplate* m_pHexTemplate = nullptr;
     std::array<std::int32_t, 2> m_bRefreshPending = {0, 0};
     std::int32_t m_bFirstIdle = 1;
+    bool m_bFilesToOpenPending = false;
     CNavigationHistory m_history;
     OpenOptions m_open;
     QStringList m_arguments;

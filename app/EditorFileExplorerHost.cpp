@@ -33,6 +33,7 @@ void ShowFilePropertiesDialog(QWidget* owner, const QByteArray& path) {
 
 bool CEditorApp::OnIdle(int count) {
     if (m_bFirstIdle && IsMainWindowPainted()) FillFileExplorer();
+    if (m_bFilesToOpenPending) CheckFilesToOpen();
     return CWinApp::OnIdle(count);
 }
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QUuid>
 #include <cerrno>
 #include <chrono>
@@ -28,7 +29,9 @@ constexpr mode_t kLockMode = 0600;
 constexpr int kListenBacklog = 64;
 constexpr auto kStartWait = std::chrono::seconds(5);
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
-constexpr const char kWakeByte[] = "\n";
+// After a failed accept (no descriptors left), the pending connection stays and would wake the
+// listener again at once; it waits this long before it tries again.
+constexpr auto kAcceptRetryPause = std::chrono::milliseconds(100);
 
 // Whether the process at the other end of a local socket runs as this user.
 bool IsOwnPeer(int descriptor) {
@@ -50,14 +53,6 @@ bool SocketAddress(const QString& path, sockaddr_un& address) {
 
 int NewSocket() {
     return ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-}
-
-// The wake byte goes in whole or not at all: the socket is new and its buffer empty.
-bool SendWake(int descriptor) {
-    ssize_t written;
-    while ((written = ::send(descriptor, kWakeByte, 1, MSG_NOSIGNAL)) < 0 && errno == EINTR) {
-    }
-    return written == 1;
 }
 
 // Opens a lock file in the folder: the user's own, never through a link. -1 on failure.
@@ -184,6 +179,13 @@ void CFilesToOpenServer::OnNewConnection() {
         connect(notifier, &QSocketNotifier::activated, this,
                 [this, connection] { OnConnectionReadable(connection); });
     }
+    if (errno != EAGAIN && errno != EWOULDBLOCK) PauseListener();
+}
+
+void CFilesToOpenServer::PauseListener() {
+    m_pListenerNotifier->setEnabled(false);
+    QTimer::singleShot(kAcceptRetryPause, m_pListenerNotifier,
+                       [notifier = m_pListenerNotifier] { notifier->setEnabled(true); });
 }
 
 void CFilesToOpenServer::OnConnectionReadable(int connection) {
@@ -215,8 +217,8 @@ bool HandFileToRunningInstance(const QString& path) {
            errno == EINTR) {
     }
     // The request is written only once the instance is known to be this user's and to listen.
+    // Closing the connection is what wakes it.
     const bool handed = connected == 0 && IsOwnPeer(socket) && WriteRequest(path);
-    if (handed) SendWake(socket);
     ::close(socket);
     return handed;
 }

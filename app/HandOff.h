@@ -35,6 +35,9 @@ public:
 
 private:
     void OnNewConnection();
+    // Stops listening for a moment when a connection cannot be taken now, such as when the process
+    // has no descriptors left: the listener would report the waiting connection again and again.
+    void PauseListener();
     // Reads what a connection sends; once it has gone, it is closed and the instance woken.
     void OnConnectionReadable(int connection);
     void Resign();

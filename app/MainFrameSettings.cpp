@@ -1,4 +1,5 @@
 // The main frame's settings: read once when the frame is created, written when it closes.
+#include "app/EditorApp.h"
 #include "app/MainFrame.h"
 #include "app/SearchRouting.h"
 #include "app/commands/ViewCommands.h"
@@ -23,5 +24,7 @@ void CMainFrame::SaveSettings() {
 bool CMainFrame::OnClose() {
     m_search->DestroyDialogs();
     SaveSettings();
-    return CMDIFrameWnd::OnClose();
+    if (!CMDIFrameWnd::OnClose()) return false;
+    theApp.EndHandOff();
+    return true;
 }

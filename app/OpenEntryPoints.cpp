@@ -22,6 +22,7 @@
 #include "text/core/TextPreload.h"
 #include "text/document/FileDetection.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -178,6 +179,10 @@ void CEditorApp::OpenFilesToOpen() {
     }
 }
 
+// A question or dialog runs a nested loop, and its answer may close every document and end the
+// program: a file opened meanwhile would go unseen. So the requests wait for an idle moment with
+// nothing modal up; those the program never takes stay for the next start.
 void CEditorApp::CheckFilesToOpen() {
-    if (HasFilesToOpen()) OpenFilesToOpen();
+    m_bFilesToOpenPending = platform::IsMessageBoxOpen() || QApplication::activeModalWidget();
+    if (!m_bFilesToOpenPending && HasFilesToOpen()) OpenFilesToOpen();
 }

@@ -1,22 +1,30 @@
 #include "AppTestSupport.h"
 #include "app/HandOff.h"
 #include "app/HandOffFolder.h"
+#include "platform/Window.h"
+#include "resources/CommandIds.h"
+#include "tests/support/MessageBoxAnswerer.h"
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +50,11 @@ public:
         return CDocument::OnOpenDocument(path);
     }
 };
+
+// A list of paths as one readable text, for messages.
+std::string Listed(const QStringList& paths) {
+    return paths.join(u'\n').toStdString();
+}
 
 class HandOffTest : public AppTest {
 protected:
@@ -89,6 +102,7 @@ public:
     bool WaitWakes(int count) {
         return QTest::qWaitFor([&] { return m_wakes >= count; }, 2000);
     }
+    QList<QSocketNotifier*> Notifiers() const { return m_server.findChildren<QSocketNotifier*>(); }
 
 private:
     int m_wakes = 0;
@@ -157,6 +171,123 @@ TEST_F(HandOffTest, AStaleSocketFromACrashedInstanceIsReplaced) {
     client.connectToServer(path);
     ASSERT_TRUE(client.waitForConnected(1000));
     client.disconnectFromServer();
+    EXPECT_TRUE(server.WaitWakes(1));
+}
+
+// While the exit questions are up, a file handed over is not opened: the answer may close every
+// document and end the program, and the file would go unseen. Answered No, the program ends, and
+// an idle moment before its end takes nothing: the request stays for the next start. Answered
+// Cancel, the program goes on and opens the file when idle.
+TEST_F(HandOffTest, AFileHandedOverWhileAQuestionIsUpWaitsForTheAnswer) {
+    const struct {
+        const char* name;
+        int answer;
+        bool exits;
+    } cases[] = {{"No, the program ends", platform::IDNO, true},
+                 {"Cancel, the program goes on", platform::IDCANCEL, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainFrame& frame = OpenFrame();
+        RecordingDoc::opened.clear();
+        int wakes = 0;
+        CFilesToOpenServer server([&] {
+            ++wakes;
+            platform::SendMessage(&frame, UM_OPENFILESTOOPEN);
+        });
+        ASSERT_TRUE(server.Elect() == CFilesToOpenServer::Election::Won && server.Listen());
+        const QString changed = m_dir.path() + "/changed.txt";
+        const QString handed = m_dir.path() + "/handed.txt";
+        const QPointer<CDocument> doc = theApp.OpenDocumentFile(changed);
+        ASSERT_NE(doc, nullptr);
+        doc->SetModifiedFlag(true);
+
+        testsupport::MessageBoxAnswerer boxes;
+        bool handedOver = false;
+        QStringList openedMeanwhile;
+        boxes.Respond([&](const testsupport::ShownBox&) {
+            handedOver =
+                HandFileToRunningInstance(handed) && QTest::qWaitFor([&] { return wakes > 0; }, 2000);
+            openedMeanwhile = RecordingDoc::opened;
+            return c.answer;
+        });
+        frame.ExecuteCommand(res::ID_APP_EXIT);
+        Settle();
+        theApp.OnIdle(0);  // an idle moment may come before the program has ended
+        EXPECT_EQ(boxes.Count(), 1u);
+        EXPECT_TRUE(handedOver);
+        EXPECT_EQ(Listed(openedMeanwhile), Listed({changed}));
+        EXPECT_EQ(doc.isNull(), c.exits);
+        if (c.exits) {
+            EXPECT_EQ(Listed(RecordingDoc::opened), Listed({changed}));
+            EXPECT_TRUE(theApp.HasFilesToOpen());
+            theApp.OpenFilesToOpen();  // as the next start does
+        }
+        EXPECT_EQ(Listed(RecordingDoc::opened), Listed({changed, handed}));
+        EXPECT_FALSE(theApp.HasFilesToOpen());
+        theApp.CloseAllDocuments();
+        CloseFrame();
+    }
+}
+
+// A modal dialog is a nested loop too: the request waits until it has gone.
+TEST_F(HandOffTest, AFileHandedOverWhileAModalDialogIsUpOpensOnceItHasGone) {
+    int wakes = 0;
+    CFilesToOpenServer server([&] {
+        ++wakes;
+        platform::SendMessage(m_frame.get(), UM_OPENFILESTOOPEN);
+    });
+    ASSERT_TRUE(server.Elect() == CFilesToOpenServer::Election::Won && server.Listen());
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+    const QString handed = m_dir.path() + "/handed.txt";
+    ASSERT_TRUE(HandFileToRunningInstance(handed));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return wakes > 0; }, 2000));
+    theApp.OnIdle(0);
+    EXPECT_EQ(Listed(RecordingDoc::opened), "");
+    dialog.hide();
+    theApp.OnIdle(0);
+    EXPECT_EQ(Listed(RecordingDoc::opened), Listed({handed}));
+}
+
+// When no descriptor is left to take a connection with, the listener rests a moment instead of
+// reporting the waiting connection over and over; the connection is taken once descriptors are free.
+// The limit is lowered in this process and restored: a forked child of a process with Qt's threads
+// could not run an event loop safely.
+TEST_F(HandOffTest, TheListenerRestsWhileNoDescriptorIsLeft) {
+    Served server;
+    ASSERT_TRUE(server.Start());
+    const QByteArray path = QFile::encodeName(HandOffSocketPath());
+    const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(client, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit lowered = saved;
+    lowered.rlim_cur = std::min<rlim_t>(saved.rlim_cur, 256);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    const bool connected =
+        ::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(client);  // the connection waits to be taken all the same
+    std::vector<int> filler;
+    for (int fd; (fd = ::dup(STDERR_FILENO)) >= 0;) filler.push_back(fd);
+    ASSERT_EQ(errno, EMFILE);
+
+    int reports = 0;
+    for (QSocketNotifier* notifier : server.Notifiers())
+        QObject::connect(notifier, &QSocketNotifier::activated, [&] { ++reports; });
+    for (int pass = 0; pass < 50; ++pass) QCoreApplication::processEvents();
+    const int reportsWhileFull = reports;
+
+    for (const int fd : filler) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_TRUE(connected);
+    EXPECT_GE(reportsWhileFull, 1);
+    EXPECT_LE(reportsWhileFull, 2);
     EXPECT_TRUE(server.WaitWakes(1));
 }
 
