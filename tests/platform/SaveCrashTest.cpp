@@ -250,6 +250,16 @@ TEST(StaleTemporaries, NextSaveRemovesOnlyThisProgramsOwnStaleOnes) {
     EXPECT_EQ(ReadFileBytes(target), "new");
 }
 
+// A save in place of a hard-linked file at path, killed while it wrote the new bytes: the old
+// bytes it started from.
+std::string InterruptedSaveInPlace(const std::string& target, const std::string& secondName) {
+    const std::string old = Pattern(20000, 'a');
+    WriteFile(target, old);
+    EXPECT_EQ(::link(target.c_str(), secondName.c_str()), 0);
+    EXPECT_TRUE(KilledAfter(40, [&] { return RunScript(target, {30, 500, 100}); }));
+    return old;
+}
+
 // A journal that is out of reach at a start (its drive not mounted yet) is recovered at a later one.
 class SaveRecoveryOutOfReach : public ::testing::TestWithParam<const char*> {};
 
@@ -258,10 +268,7 @@ TEST_P(SaveRecoveryOutOfReach, KeepsThePointerForALaterStart) {
     TempFolder root;
     const std::string folder = root.MakeFolder("drive");
     const std::string target = folder + "/linked.bin";
-    const std::string old = Pattern(20000, 'a');
-    WriteFile(target, old);
-    ASSERT_EQ(::link(target.c_str(), (folder + "/second.bin").c_str()), 0);
-    ASSERT_TRUE(KilledAfter(40, [&] { return RunScript(target, {30, 500, 100}); }));
+    const std::string old = InterruptedSaveInPlace(target, folder + "/second.bin");
     ASSERT_NE(ReadFileBytes(target), old);
     const std::string away = root.Path("away");
     ASSERT_EQ(::rename(folder.c_str(), away.c_str()), 0);
@@ -301,10 +308,7 @@ TEST_P(SaveRecoveryKept, KeepsTheOldFileAndSaysWhy) {
     const ScopedJournalFolder journals;
     TempFolder folder;
     const std::string target = folder.Path("linked.bin");
-    const std::string old = Pattern(20000, 'a');
-    WriteFile(target, old);
-    ASSERT_EQ(::link(target.c_str(), folder.Path("second.bin").c_str()), 0);
-    ASSERT_TRUE(KilledAfter(40, [&] { return RunScript(target, {30, 500, 100}); }));
+    const std::string old = InterruptedSaveInPlace(target, folder.Path("second.bin"));
     std::string journal;
     for (const std::string& name : FolderNames(folder.Path()))
         if (name.find(".journal") != std::string::npos) journal = folder.Path(name);
@@ -358,11 +362,7 @@ TEST(SaveRecovery, KeepsOldBytesItCannotPutBackAndSaysWhere) {
     const ScopedJournalFolder journals;
     TempFolder folder;
     const std::string target = folder.Path("linked.bin");
-    const std::string old = Pattern(20000, 'a');
-    WriteFile(target, old);
-    ASSERT_EQ(::link(target.c_str(), folder.Path("second.bin").c_str()), 0);
-    // Killed while writing the new bytes.
-    ASSERT_TRUE(KilledAfter(40, [&] { return RunScript(target, {30, 500, 100}); }));
+    const std::string old = InterruptedSaveInPlace(target, folder.Path("second.bin"));
     ASSERT_NE(ReadFileBytes(target), old);
     // Meanwhile another program replaced the file by a new one.
     const std::string replacement = folder.Write("replacement.bin", "other program");
