@@ -67,14 +67,13 @@ void SplitByRuns(const Piece& piece, const std::vector<MovedRun>& runs, Emit emi
         if (next != runs.begin() && position < std::prev(next)->from + std::prev(next)->length) {
             const MovedRun& run = *std::prev(next);
             const std::uint64_t stop = std::min(end, run.from + run.length);
-            emit(Piece{position, stop - position, Piece::Original},
-                 std::optional<Piece>{
-                     Piece{run.to + (position - run.from), stop - position, Piece::Original}});
+            const Piece moved{run.to + (position - run.from), stop - position, Piece::Original};
+            emit(Piece{position, stop - position, Piece::Original}, &moved);
             position = stop;
             continue;
         }
         const std::uint64_t stop = next == runs.end() ? end : std::min(end, next->from);
-        emit(Piece{position, stop - position, Piece::Original}, std::optional<Piece>{});
+        emit(Piece{position, stop - position, Piece::Original}, nullptr);
         position = stop;
     }
 }
@@ -89,7 +88,7 @@ void ChangeFilePieces(CEditHistory& history, const std::vector<MovedRun>& runs, 
                 changed.push_back(piece);
                 continue;
             }
-            SplitByRuns(piece, runs, [&](const Piece& before, const std::optional<Piece>& after) {
+            SplitByRuns(piece, runs, [&](const Piece& before, const Piece* after) {
                 changed.push_back(part(before, after));
             });
         }
@@ -103,7 +102,7 @@ std::uint64_t DroppedBytes(CEditHistory& history, const std::vector<MovedRun>& r
     history.ChangePieces([&](const std::vector<Piece>& pieces) {
         for (const Piece& piece : pieces) {
             if (piece.source != Piece::Original) continue;
-            SplitByRuns(piece, runs, [&](const Piece& before, const std::optional<Piece>& after) {
+            SplitByRuns(piece, runs, [&](const Piece& before, const Piece* after) {
                 dropped += after ? 0 : before.length;
             });
         }
@@ -276,7 +275,7 @@ bool CHexBuffer::CopyWhatTheSaveDrops(const std::vector<Piece>& saved) {
     const std::vector<MovedRun> runs = MovedRuns(saved);
     if (DroppedBytes(m_history, runs) > kCarriedBytesLimit) return false;
     bool complete = true;
-    ChangeFilePieces(m_history, runs, [&](const Piece& before, const std::optional<Piece>& after) {
+    ChangeFilePieces(m_history, runs, [&](const Piece& before, const Piece* after) {
         if (after) return before;
         const std::optional<Piece> copy = CopyOriginal(before);
         complete = complete && copy.has_value();
@@ -287,9 +286,8 @@ bool CHexBuffer::CopyWhatTheSaveDrops(const std::vector<Piece>& saved) {
 
 // After the write: what the history still reads from the replaced file, the saved file holds.
 void CHexBuffer::MoveHistoryOnto(const std::vector<Piece>& saved) {
-    ChangeFilePieces(m_history, MovedRuns(saved), [](const Piece& before, const std::optional<Piece>& after) {
-        return after.value_or(before);
-    });
+    ChangeFilePieces(m_history, MovedRuns(saved),
+                     [](const Piece& before, const Piece* after) { return after ? *after : before; });
 }
 
 // The save path follows a symbolic link to its file and refuses a file the user may not write.
